@@ -1,0 +1,40 @@
+# railshot_module(NAME DIR... DEPS dep...)
+# One static library from every .cpp below the given folders. A module without sources yet
+# is an interface library, so later modules can already name it.
+set_property(GLOBAL PROPERTY RAILSHOT_MODULES "")
+
+function(railshot_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(srcs "")
+  foreach(dir ${M_UNPARSED_ARGUMENTS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${M_DEPS} railshot_pch)
+    target_precompile_headers(${name} REUSE_FROM railshot_pch)
+    set_property(GLOBAL APPEND PROPERTY RAILSHOT_MODULES ${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${M_DEPS} railshot_pch)
+  endif()
+endfunction()
+
+# An interface target that links every module whole, so that the component registrations
+# of files nobody references by name are kept.
+function(railshot_link_all name)
+  get_property(mods GLOBAL PROPERTY RAILSHOT_MODULES)
+  add_library(${name} INTERFACE)
+  set(files "")
+  foreach(m ${mods})
+    list(APPEND files $<TARGET_FILE:${m}>)
+  endforeach()
+  target_link_libraries(${name} INTERFACE -Wl,--whole-archive ${files} -Wl,--no-whole-archive
+                        ${mods})
+  foreach(m ${mods})
+    add_dependencies(${name} ${m})
+  endforeach()
+endfunction()

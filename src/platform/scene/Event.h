@@ -1,0 +1,178 @@
+#pragma once
+// The one notification template behind the game's event bus and every per-class
+// notification list (button clicks, catalog events, ad notifications).
+//   Subscribe(target, &Type::Handler)   appends (target, handler)
+//   Unsubscribe(target, &Type::Handler) removes that pair; nothing if absent
+//   Raise(args...)                      calls every handler in subscription order
+// Changes made while a raise runs take effect from the next raise. A destroyed target is
+// skipped and dropped. Raising never allocates.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Handle.h"
+
+namespace platform {
+
+template <class... Args>
+class Notification {
+public:
+    // A member-function handler on a target that has GetHandle() (objects, components).
+    template <class T>
+    void Subscribe(T* target, void (T::*fn)(Args...)) {
+        Entry e;
+        e.target = HandleOf(target);
+        e.hasTarget = target != nullptr;
+        e.object = target;
+        e.key = KeyOf(fn);
+        e.invoke = [](void* obj, const Key& key, Args... args) {
+            decltype(fn) f;
+            std::memcpy(&f, key.data(), sizeof(f));
+            (static_cast<T*>(obj)->*f)(args...);
+        };
+        Add(std::move(e));
+    }
+    template <class T>
+    void Unsubscribe(T* target, void (T::*fn)(Args...)) {
+        Remove(HandleOf(target), target, KeyOf(fn));
+    }
+
+    // A callable tied to a target (skipped once the target is gone); `key` tells two
+    // callables of one target apart for Unsubscribe. A null target never dies.
+    template <class T>
+    void Subscribe(T* target, std::function<void(Args...)> fn, uint64_t key = 0) {
+        Entry e;
+        e.target = HandleOf(target);
+        e.hasTarget = target != nullptr;
+        e.object = target;
+        e.key = {};
+        std::memcpy(e.key.data(), &key, sizeof(key));
+        e.key[sizeof(Key) - 1] = 1;  // never equal to a member-function key
+        e.callable = std::move(fn);
+        Add(std::move(e));
+    }
+    // A callable with no target (engine code, the trace): removed by key only.
+    void Listen(std::function<void(Args...)> fn, uint64_t key = 0) {
+        Subscribe<Handle>(nullptr, std::move(fn), key);
+    }
+    void Unlisten(uint64_t key = 0) { Unsubscribe<Handle>(nullptr, key); }
+
+    template <class T>
+    void Unsubscribe(T* target, uint64_t key = 0) {
+        Key k{};
+        std::memcpy(k.data(), &key, sizeof(key));
+        k[sizeof(Key) - 1] = 1;
+        Remove(HandleOf(target), target, k);
+    }
+
+    void Raise(Args... args) {
+        const uint64_t serial = ++serial_;
+        ++depth_;
+        const size_t n = entries_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Entry& e = entries_[i];
+            if (e.added >= serial || e.removed < serial) continue;
+            if (e.hasTarget && !HandleTable::IsAlive(e.target)) {
+                e.removed = serial_;
+                dirty_ = true;
+                continue;
+            }
+            if (e.callable)
+                e.callable(args...);
+            else
+                e.invoke(e.object, e.key, args...);
+            // (entries_ does not move during a raise, so `e` stays valid)
+        }
+        if (--depth_ == 0) {
+            if (dirty_) Compact();
+            if (!pending_.empty()) MergePending();
+        }
+    }
+
+    void Clear() {
+        pending_.clear();
+        for (auto& e : entries_) e.removed = serial_;
+        dirty_ = true;
+        if (depth_ == 0) Compact();
+    }
+    // Live subscriptions (for tests and diagnostics).
+    size_t Count() const {
+        size_t c = 0;
+        for (auto& e : entries_)
+            if (e.removed == kNever && (!e.hasTarget || HandleTable::IsAlive(e.target))) ++c;
+        return c + pending_.size();
+    }
+
+private:
+    template <class T>
+    static Handle HandleOf(T* t) {
+        if constexpr (std::is_same_v<T, Handle>)
+            return {};
+        else
+            return t ? t->GetHandle() : Handle{};
+    }
+    using Key = std::array<unsigned char, 24>;
+    static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+    struct Entry {
+        Handle target;
+        bool hasTarget = false;
+        void* object = nullptr;
+        Key key{};
+        void (*invoke)(void*, const Key&, Args...) = nullptr;
+        std::function<void(Args...)> callable;
+        uint64_t added = 0;
+        uint64_t removed = kNever;
+    };
+
+    template <class F>
+    static Key KeyOf(F fn) {
+        static_assert(sizeof(F) <= sizeof(Key) - 1);
+        Key k{};
+        std::memcpy(k.data(), &fn, sizeof(F));
+        return k;
+    }
+    void Add(Entry e) {
+        e.added = serial_;
+        // Inside a raise the list being walked must not move: new entries wait aside.
+        if (depth_ > 0)
+            pending_.push_back(std::move(e));
+        else
+            entries_.push_back(std::move(e));
+    }
+    void Remove(Handle target, const void* object, const Key& key) {
+        for (auto& e : entries_) {
+            if (e.removed == kNever && e.object == object && e.target == target && e.key == key) {
+                e.removed = serial_;
+                dirty_ = true;
+                break;
+            }
+        }
+        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+            if (it->object == object && it->target == target && it->key == key) {
+                pending_.erase(it);
+                break;
+            }
+        }
+        if (depth_ == 0 && dirty_) Compact();
+    }
+    void Compact() {
+        std::erase_if(entries_, [](const Entry& e) { return e.removed != kNever; });
+        dirty_ = false;
+    }
+    void MergePending() {
+        for (auto& e : pending_) entries_.push_back(std::move(e));
+        pending_.clear();
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<Entry> pending_;
+    uint64_t serial_ = 0;
+    int depth_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,276 @@
+#include "platform/scene/FieldCodec.h"
+
+#include <cstdio>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/SceneFile.h"
+
+namespace platform {
+
+namespace {
+std::string Shown(const nlohmann::json& j) {
+    std::string s = j.dump();
+    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    return s;
+}
+bool Numbers(const nlohmann::json& j, size_t n, float* out) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool ReadContext::Fail(std::string_view expected) {
+    if (error.empty()) error = file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": expected " +
+                               std::string(expected);
+    return false;
+}
+
+#define FAIL_GOT(ctx, what, j) (ctx).Fail(std::string(what) + ", got " + Shown(j))
+
+bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+        auto v = j.get<int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) return FAIL_GOT(ctx, "a 32-bit integer", j);
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (d == static_cast<double>(static_cast<int64_t>(d)) && d >= INT32_MIN && d <= INT32_MAX) {
+            out = static_cast<int>(d);
+            return true;
+        }
+    }
+    return FAIL_GOT(ctx, Expected(), j);
+}
+
+bool FieldCodec<float>::Read(const nlohmann::json& j, float& out, ReadContext& ctx) {
+    if (!j.is_number()) return FAIL_GOT(ctx, Expected(), j);
+    out = j.get<float>();
+    return true;
+}
+
+bool FieldCodec<double>::Read(const nlohmann::json& j, double& out, ReadContext& ctx) {
+    if (!j.is_number()) return FAIL_GOT(ctx, Expected(), j);
+    out = j.get<double>();
+    return true;
+}
+
+bool FieldCodec<bool>::Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
+    if (!j.is_boolean()) return FAIL_GOT(ctx, Expected(), j);
+    out = j.get<bool>();
+    return true;
+}
+
+bool FieldCodec<std::string>::Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
+    if (!j.is_string()) return FAIL_GOT(ctx, Expected(), j);
+    out = j.get<std::string>();
+    return true;
+}
+
+bool FieldCodec<vec2>::Read(const nlohmann::json& j, vec2& out, ReadContext& ctx) {
+    float v[2];
+    if (!Numbers(j, 2, v)) return FAIL_GOT(ctx, Expected(), j);
+    out = {v[0], v[1]};
+    return true;
+}
+
+bool FieldCodec<vec3>::Read(const nlohmann::json& j, vec3& out, ReadContext& ctx) {
+    float v[3];
+    if (!Numbers(j, 3, v)) return FAIL_GOT(ctx, Expected(), j);
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool FieldCodec<vec4>::Read(const nlohmann::json& j, vec4& out, ReadContext& ctx) {
+    float v[4];
+    if (!Numbers(j, 4, v)) return FAIL_GOT(ctx, Expected(), j);
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool FieldCodec<quat>::Read(const nlohmann::json& j, quat& out, ReadContext& ctx) {
+    float v[3];
+    if (!Numbers(j, 3, v)) return FAIL_GOT(ctx, Expected(), j);
+    out = math::Euler(v[0], v[1], v[2]);
+    return true;
+}
+
+bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float c[4] = {1, 1, 1, 1};
+            bool ok = true;
+            for (size_t i = 0; i + 1 < s.size() && ok; i += 2) {
+                int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+                if (hi < 0 || lo < 0) ok = false;
+                else c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+            }
+            if (ok) {
+                out = {c[0], c[1], c[2], c[3]};
+                return true;
+            }
+        }
+        return FAIL_GOT(ctx, Expected(), j);
+    }
+    float v[4] = {1, 1, 1, 1};
+    if (Numbers(j, 3, v) || Numbers(j, 4, v)) {
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    return FAIL_GOT(ctx, Expected(), j);
+}
+
+bool FieldCodec<Ref<Object>>::Read(const nlohmann::json& j, Ref<Object>& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return FAIL_GOT(ctx, Expected(), j);
+    Object* o = ctx.resolveObject ? ctx.resolveObject(j.get<std::string>()) : nullptr;
+    if (!o) return ctx.Fail("the path of an object of this scene, but nothing is at " + Shown(j));
+    out = o;
+    return true;
+}
+
+bool FieldCodec<nlohmann::json>::Read(const nlohmann::json& j, nlohmann::json& out, ReadContext&) {
+    out = j;
+    return true;
+}
+
+bool FieldCodec<Value>::Read(const nlohmann::json& j, Value& out, ReadContext& ctx) {
+    if (j.is_null()) out = Value();
+    else if (j.is_boolean()) out = Value(j.get<bool>());
+    else if (j.is_number_integer()) out = Value(j.get<int>());
+    else if (j.is_number()) out = Value(j.get<float>());
+    else if (j.is_string()) out = Value(j.get<std::string>());
+    else if (j.is_object() && j.contains("object")) {
+        Ref<Object> r;
+        ReadContext::Scope s(ctx, "object");
+        if (!FieldCodec<Ref<Object>>::Read(j["object"], r, ctx)) return false;
+        out = Value(r.Get());
+    } else {
+        return FAIL_GOT(ctx, Expected(), j);
+    }
+    return true;
+}
+
+bool ReadEnumValue(const nlohmann::json& j, std::type_index type, int& out, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+        out = j.get<int>();
+        return true;
+    }
+    if (j.is_string() && EnumRegistry::Lookup(type, j.get<std::string>(), &out)) return true;
+    return FAIL_GOT(ctx, "an enumeration member name or number", j);
+}
+
+Component* ResolveComponentRef(const nlohmann::json& j, std::type_index type,
+                               const std::function<Component*(Object*)>& pick, ReadContext& ctx) {
+    if (!j.is_string()) {
+        FAIL_GOT(ctx, "the path of an object with that component", j);
+        return nullptr;
+    }
+    Object* o = ctx.resolveObject ? ctx.resolveObject(j.get<std::string>()) : nullptr;
+    if (!o) {
+        ctx.Fail("the path of an object of this scene, but nothing is at " + Shown(j));
+        return nullptr;
+    }
+    Component* c = pick(o);
+    if (!c) {
+        const TypeInfo* t = Registry::Find(type);
+        ctx.Fail("an object with a " + (t ? t->name : std::string("matching")) +
+                 " component, but '" + o->Path() + "' has none");
+    }
+    return c;
+}
+
+bool FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out = {};
+        return true;
+    }
+    if (!j.is_string()) return FAIL_GOT(ctx, Expected(), j);
+    out.name = j.get<std::string>();
+    out.asset = ctx.resolveTemplate ? ctx.resolveTemplate(out.name) : nullptr;
+    if (!out.asset)
+        return ctx.Fail("the name of a template in assets/templates/, but there is no '" +
+                        out.name + "'");
+    return true;
+}
+
+bool FieldCodec<ActionList>::Read(const nlohmann::json& j, ActionList& out, ReadContext& ctx) {
+    if (!j.is_array()) return FAIL_GOT(ctx, Expected(), j);
+    out.actions.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+        ReadContext::Scope s(ctx, std::to_string(i));
+        const auto& a = j[i];
+        if (!a.is_object() || !a.contains("target") || !a.contains("call"))
+            return FAIL_GOT(ctx, "an action {\"target\": path, \"call\": operation, \"arg\": value}", a);
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (it.key() != "target" && it.key() != "call" && it.key() != "arg" &&
+                it.key() != "component") {
+                ReadContext::Scope k(ctx, it.key());
+                return ctx.Fail("one of target, component, call, arg (unknown key)");
+            }
+        }
+        Action act;
+        {
+            ReadContext::Scope k(ctx, "target");
+            if (!FieldCodec<Ref<Object>>::Read(a["target"], act.target, ctx)) return false;
+        }
+        if (a.contains("component")) {
+            ReadContext::Scope k(ctx, "component");
+            if (!FieldCodec<std::string>::Read(a["component"], act.component, ctx)) return false;
+        }
+        {
+            ReadContext::Scope k(ctx, "call");
+            if (!FieldCodec<std::string>::Read(a["call"], act.op, ctx)) return false;
+        }
+        if (a.contains("arg")) {
+            ReadContext::Scope k(ctx, "arg");
+            if (!FieldCodec<Value>::Read(a["arg"], act.arg, ctx)) return false;
+        }
+        ArgKind kind = ArgKind::None;
+        if (!Registry::HasOperation(act.target.Get(), act.op, &kind, act.component)) {
+            ReadContext::Scope k(ctx, "call");
+            return ctx.Fail("an operation of '" + act.target->Path() + "', but it has no '" +
+                            act.op + "'" +
+                            (act.component.empty() ? "" : " on a " + act.component));
+        }
+        ArgKind given = act.arg.Kind();
+        bool ok = given == kind || (kind == ArgKind::Float && given == ArgKind::Int) ||
+                  (kind == ArgKind::None && given == ArgKind::None);
+        if (!ok) {
+            ReadContext::Scope k(ctx, "arg");
+            return ctx.Fail(std::string(ArgKindName(kind)) + " for '" + act.op + "'");
+        }
+        out.actions.push_back(std::move(act));
+    }
+    return true;
+}
+
+void ActionList::Invoke() const {
+    for (const Action& a : actions) {
+        Object* o = a.target.Get();
+        if (!o) {
+            Log::Debug("Action '" + a.op + "' skipped: its target is gone");
+            continue;
+        }
+        Registry::Call(o, a.op, a.arg, a.component);
+    }
+}
+
+}  // namespace platform

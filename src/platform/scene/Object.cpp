@@ -1,0 +1,63 @@
+#include "platform/scene/Object.h"
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+Object::Object(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(this) {
+    handle_ = HandleTable::Issue(this);
+}
+
+Object::~Object() { HandleTable::Release(handle_); }
+
+std::string Object::Path() const {
+    std::string p = name_;
+    for (const Transform* t = transform_.Parent(); t; t = t->Parent())
+        p = t->GetObject()->Name() + "/" + p;
+    return p;
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive(inWorld_);
+}
+
+void Object::OnParentChanged() { RefreshActive(inWorld_); }
+
+void Object::RefreshActive(bool runHooks) {
+    const Transform* p = transform_.Parent();
+    bool now = activeSelf_ && (!p || p->GetObject()->activeInHierarchy_);
+    if (!inWorld_) {
+        // Still being built: the flag is settled when the world hooks it up.
+        activeInHierarchy_ = now;
+        return;
+    }
+    if (now == activeInHierarchy_) return;
+    if (world_ && runHooks)
+        world_->OnActiveChanged(this, now);
+    else
+        activeInHierarchy_ = now;
+}
+
+void Object::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    raw->type_ = Registry::Find(std::type_index(typeid(*raw)));
+    components_.push_back(std::move(c));
+    if (world_ && inWorld_) world_->OnComponentAttached(raw);
+}
+
+Component* Object::AddComponentByName(std::string_view typeName) {
+    const TypeInfo* t = Registry::Find(typeName);
+    if (!t || !t->create) return nullptr;
+    auto c = t->create();
+    Component* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+}
+
+}  // namespace platform

@@ -1,0 +1,437 @@
+#include "platform/scene/SceneFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/scene/Layers.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+#include "platform/storage/Assets.h"
+
+namespace platform {
+
+bool ParseJson(const std::string& text, const std::string& file, nlohmann::json* out,
+               std::string* error) {
+    try {
+        *out = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i < byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        // nlohmann's text: "[json.exception.parse_error.101] parse error at line 3, ...: <what>"
+        auto p = what.rfind(": ");
+        if (p != std::string::npos) what = what.substr(p + 2);
+        if (error)
+            *error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+                     ": broken JSON: " + what;
+        return false;
+    }
+}
+
+std::shared_ptr<SceneAsset> SceneAsset::Load(const std::string& path, std::string* error) {
+    std::string text;
+    if (!Assets::ReadText(path, &text, error)) return nullptr;
+    auto s = std::make_shared<SceneAsset>();
+    s->file = path;
+    if (!ParseJson(text, path, &s->doc, error)) return nullptr;
+    if (!s->doc.is_object() || !s->doc.contains("objects") || !s->doc["objects"].is_array()) {
+        if (error) *error = path + ": /: expected {\"name\": ..., \"objects\": [...]}";
+        return nullptr;
+    }
+    for (auto it = s->doc.begin(); it != s->doc.end(); ++it) {
+        if (it.key() != "name" && it.key() != "objects") {
+            if (error) *error = path + ": /" + it.key() + ": expected one of name, objects (unknown key)";
+            return nullptr;
+        }
+    }
+    s->name = s->doc.value("name", std::filesystem::path(path).stem().string());
+    return s;
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<TemplateAsset>, std::less<>>& TemplateCache() {
+    static std::map<std::string, std::shared_ptr<TemplateAsset>, std::less<>> cache;
+    return cache;
+}
+}  // namespace
+
+std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view name, std::string* error) {
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    // Names are plain relative names ("enemies/Melee"): no way out of the templates folder.
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) {
+        if (error) *error = "bad template name '" + std::string(name) + "'";
+        return nullptr;
+    }
+    std::string path = Assets::Path("templates/" + std::string(name) + ".json");
+    std::string text;
+    if (!Assets::ReadText(path, &text, nullptr)) {
+        if (error) *error = "no template named '" + std::string(name) + "' (" + path + ")";
+        return nullptr;
+    }
+    auto t = std::make_shared<TemplateAsset>();
+    t->name = std::string(name);
+    t->file = path;
+    if (!ParseJson(text, path, &t->root, error)) return nullptr;
+    if (!t->root.is_object()) {
+        if (error) *error = path + ": /: expected one object";
+        return nullptr;
+    }
+    cache.emplace(std::string(name), t);
+    return t;
+}
+
+void TemplateAsset::ClearCache() { TemplateCache().clear(); }
+
+namespace {
+
+// Where references of a piece of content are resolved: the scene's top-level objects, or
+// the root of the template instance that the content belongs to.
+struct Scope {
+    const std::vector<Object*>* sceneRoots = nullptr;
+    Object* templateRoot = nullptr;
+};
+
+Object* Resolve(const Scope& scope, std::string_view path) {
+    if (scope.templateRoot) {
+        if (path.empty() || path == ".") return scope.templateRoot;
+        Transform* t = scope.templateRoot->transform().Find(path);
+        return t ? t->GetObject() : nullptr;
+    }
+    if (!scope.sceneRoots) return nullptr;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* r : *scope.sceneRoots) {
+        if (r->Name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().Find(path.substr(slash + 1))) return t->GetObject();
+    }
+    return nullptr;
+}
+
+const char* kObjectKeys[] = {"name",       "tag",      "layer",    "active",    "position",
+                             "rotation",   "scale",    "components", "children", "template",
+                             "overrides",  "keepAcrossScenes"};
+
+class Builder {
+public:
+    Builder(World& w, std::string* error) : world_(w), error_(error) {}
+
+    Object* Build(const nlohmann::json& j, Object* parent, const std::string& file,
+                  const std::string& path, Scope scope);
+    bool ApplyFields();
+    bool Failed() const { return failed_; }
+    std::vector<Object*> keep;
+    // Objects made with a parent outside this build: discarding them discards everything.
+    std::vector<Object*> tops;
+    std::vector<Object*> made;
+
+private:
+    struct PendingFields {
+        Component* component;
+        const nlohmann::json* json;
+        std::string file;
+        std::string path;
+        Scope scope;
+    };
+    bool Fail(const std::string& file, const std::string& path, const std::string& what) {
+        if (!failed_ && error_) *error_ = file + ": " + (path.empty() ? "/" : path) + ": " + what;
+        failed_ = true;
+        return false;
+    }
+    bool FailRaw(const std::string& message) {
+        if (!failed_ && error_) *error_ = message;
+        failed_ = true;
+        return false;
+    }
+    bool ApplyPlacement(Object* o, const nlohmann::json& j, const std::string& file,
+                        const std::string& path);
+    bool AddComponents(Object* o, const nlohmann::json& list, const std::string& file,
+                       const std::string& path, Scope scope);
+    bool AddChildren(Object* o, const nlohmann::json& list, const std::string& file,
+                     const std::string& path, Scope scope);
+    bool ApplyOverrides(Object* root, const nlohmann::json& j, const std::string& file,
+                        const std::string& path, Scope scope);
+
+    World& world_;
+    std::string* error_;
+    bool failed_ = false;
+    std::vector<PendingFields> pending_;
+    std::vector<std::string> templateStack_;
+};
+
+bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::string& file,
+                             const std::string& path) {
+    ReadContext ctx;
+    ctx.file = file;
+    ctx.jsonPath = path;
+    if (j.contains("name")) {
+        ReadContext::Scope s(ctx, "name");
+        std::string n;
+        if (!FieldCodec<std::string>::Read(j["name"], n, ctx)) return FailRaw(ctx.error);
+        o->SetName(n);
+    }
+    if (j.contains("tag")) {
+        ReadContext::Scope s(ctx, "tag");
+        std::string t;
+        if (!FieldCodec<std::string>::Read(j["tag"], t, ctx)) return FailRaw(ctx.error);
+        o->SetTag(t);
+    }
+    if (j.contains("layer")) {
+        const auto& l = j["layer"];
+        int layer = -1;
+        if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
+        else if (l.is_number_integer()) layer = l.get<int>();
+        if (layer < 0 || layer > 31)
+            return Fail(file, path + "/layer", "expected a layer name or number 0-31, got " + l.dump());
+        o->SetLayer(layer);
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) return Fail(file, path + "/active", "expected true or false");
+        o->SetActive(j["active"].get<bool>());
+    }
+    if (j.contains("keepAcrossScenes")) {
+        if (!j["keepAcrossScenes"].is_boolean())
+            return Fail(file, path + "/keepAcrossScenes", "expected true or false");
+        if (j["keepAcrossScenes"].get<bool>()) keep.push_back(o);
+    }
+    auto readVec = [&](const char* key, vec3* out) {
+        if (!j.contains(key)) return true;
+        ReadContext::Scope s(ctx, key);
+        const auto& v = j[key];
+        if (v.is_number()) {
+            float f = v.get<float>();
+            *out = vec3(f);
+            return true;
+        }
+        if (!FieldCodec<vec3>::Read(v, *out, ctx)) return FailRaw(ctx.error);
+        return true;
+    };
+    vec3 p = o->transform().LocalPosition(), r = o->transform().LocalEulerAngles(),
+         sc = o->transform().LocalScale();
+    bool hasRot = j.contains("rotation");
+    if (!readVec("position", &p) || !readVec("rotation", &r) || !readVec("scale", &sc)) return false;
+    o->transform().SetLocalPosition(p);
+    if (hasRot) o->transform().SetLocalEulerAngles(r);
+    o->transform().SetLocalScale(sc);
+    return true;
+}
+
+bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::string& file,
+                            const std::string& path, Scope scope) {
+    if (!list.is_array()) return Fail(file, path, "expected an array of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string cpath = path + "/" + std::to_string(i);
+        const auto& cj = list[i];
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            return Fail(file, cpath, "expected a component {\"type\": name, fields...}");
+        const std::string type = cj["type"].get<std::string>();
+        const TypeInfo* info = Registry::Find(type);
+        if (!info) return Fail(file, cpath + "/type", "expected a component type, but '" + type + "' is unknown");
+        if (!info->create) return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
+        Component* c = o->AddComponentByName(type);
+        if (cj.contains("enabled")) {
+            if (!cj["enabled"].is_boolean()) return Fail(file, cpath + "/enabled", "expected true or false");
+            c->SetEnabled(cj["enabled"].get<bool>());
+        }
+        pending_.push_back({c, &cj, file, cpath, scope});
+    }
+    return true;
+}
+
+bool Builder::AddChildren(Object* o, const nlohmann::json& list, const std::string& file,
+                          const std::string& path, Scope scope) {
+    if (!list.is_array()) return Fail(file, path, "expected an array of objects");
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!Build(list[i], o, file, path + "/" + std::to_string(i), scope)) return false;
+    return true;
+}
+
+Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::string& file,
+                       const std::string& path, Scope scope) {
+    if (!j.is_object()) {
+        Fail(file, path, "expected an object {\"name\": ..., \"components\": [...]}");
+        return nullptr;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys)) {
+            Fail(file, path + "/" + it.key(),
+                 "expected one of name, tag, layer, active, position, rotation, scale, "
+                 "components, children, template, overrides, keepAcrossScenes (unknown key)");
+            return nullptr;
+        }
+    }
+    Object* o = nullptr;
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) {
+            Fail(file, path + "/template", "expected a template name");
+            return nullptr;
+        }
+        const std::string name = j["template"].get<std::string>();
+        if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
+            Fail(file, path + "/template", "template '" + name + "' contains itself");
+            return nullptr;
+        }
+        std::string err;
+        auto t = TemplateAsset::Load(name, &err);
+        if (!t) {
+            if (err.rfind("no template", 0) == 0 || err.rfind("bad template", 0) == 0)
+                Fail(file, path + "/template", "expected a template name, but there is " + err);
+            else if (!failed_ && error_) {
+                *error_ = err;
+                failed_ = true;
+            }
+            return nullptr;
+        }
+        templateStack_.push_back(name);
+        // The template's own content resolves inside the instance.
+        o = Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
+        templateStack_.pop_back();
+        if (!o) return nullptr;
+        if (!ApplyPlacement(o, j, file, path)) return nullptr;
+        if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
+            return nullptr;
+        if (j.contains("children") && !AddChildren(o, j["children"], file, path + "/children", scope))
+            return nullptr;
+        if (j.contains("overrides") && !ApplyOverrides(o, j["overrides"], file, path + "/overrides", scope))
+            return nullptr;
+        return o;
+    }
+    if (j.contains("overrides")) {
+        Fail(file, path + "/overrides", "expected overrides only on a template instance");
+        return nullptr;
+    }
+    o = world_.CreateDetached("Object", parent);
+    if (!parent || std::find(made.begin(), made.end(), parent) == made.end()) tops.push_back(o);
+    made.push_back(o);
+    if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
+    if (!ApplyPlacement(o, j, file, path)) return nullptr;
+    if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
+        return nullptr;
+    if (j.contains("children") && !AddChildren(o, j["children"], file, path + "/children", scope))
+        return nullptr;
+    return o;
+}
+
+bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::string& file,
+                             const std::string& path, Scope scope) {
+    // {"Type": {fields}, "Child/Path:Type": {fields}, "Child/Path": {"active": false, ...}}
+    if (!j.is_object()) return Fail(file, path, "expected an object of overrides");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string key = it.key();
+        const std::string opath = path + "/" + key;
+        std::string objPath, type;
+        if (auto colon = key.find(':'); colon != std::string::npos) {
+            objPath = key.substr(0, colon);
+            type = key.substr(colon + 1);
+        } else if (Registry::Find(key)) {
+            type = key;
+        } else {
+            objPath = key;
+        }
+        Object* target = Resolve(Scope{nullptr, root}, objPath);
+        if (!target) return Fail(file, opath, "expected a path inside the template, but '" + objPath + "' is not there");
+        if (!it.value().is_object()) return Fail(file, opath, "expected an object");
+        if (type.empty()) {
+            for (auto k = it.value().begin(); k != it.value().end(); ++k) {
+                const std::string& n = k.key();
+                if (n != "active" && n != "position" && n != "rotation" && n != "scale" &&
+                    n != "tag" && n != "layer" && n != "name")
+                    return Fail(file, opath + "/" + n,
+                                "expected one of active, position, rotation, scale, tag, layer, name");
+            }
+            if (!ApplyPlacement(target, it.value(), file, opath)) return false;
+            continue;
+        }
+        Component* c = nullptr;
+        for (auto& comp : target->Components())
+            if (comp->Type() && comp->Type()->IsA(type)) {
+                c = comp.get();
+                break;
+            }
+        if (!c) return Fail(file, opath, "expected a component of the template, but '" + target->Path() + "' has no " + type);
+        if (it.value().contains("enabled")) {
+            if (!it.value()["enabled"].is_boolean()) return Fail(file, opath + "/enabled", "expected true or false");
+            c->SetEnabled(it.value()["enabled"].get<bool>());
+        }
+        pending_.push_back({c, &it.value(), file, opath, scope});
+    }
+    return true;
+}
+
+bool Builder::ApplyFields() {
+    for (auto& p : pending_) {
+        const TypeInfo* info = p.component->Type();
+        ReadContext ctx;
+        ctx.file = p.file;
+        ctx.jsonPath = p.path;
+        Scope scope = p.scope;
+        ctx.resolveObject = [scope](std::string_view path) { return Resolve(scope, path); };
+        ctx.resolveTemplate = [](std::string_view name) { return TemplateAsset::Load(name, nullptr); };
+        for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+            if (it.key() == "type" || it.key() == "enabled") continue;
+            const FieldInfo* f = info ? info->FindField(it.key()) : nullptr;
+            if (!f) {
+                std::string known;
+                if (info)
+                    for (auto& fi : info->fields) known += (known.empty() ? "" : ", ") + fi.name;
+                return Fail(p.file, p.path + "/" + it.key(),
+                            "expected a field of " + std::string(info ? info->name : "?") + " (" +
+                                (known.empty() ? "it has none" : known) + "), but '" + it.key() +
+                                "' is unknown");
+            }
+            ReadContext::Scope s(ctx, it.key());
+            if (!f->read(p.component, it.value(), ctx)) {
+                if (!failed_ && error_) *error_ = ctx.error;
+                failed_ = true;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roots,
+                std::string* error) {
+    Builder b(world, error);
+    const auto& objects = scene.doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Object* o = b.Build(objects[i], nullptr, scene.file, "/objects/" + std::to_string(i),
+                            Scope{roots, nullptr});
+        if (!o) break;
+        roots->push_back(o);
+    }
+    if (b.Failed() || !b.ApplyFields()) {
+        for (Object* t : b.tops) world.DiscardBuilt(t);
+        roots->clear();
+        return false;
+    }
+    for (Object* o : b.keep)
+        if (!o->transform().Parent()) world.KeepAcrossScenes(o);
+    return true;
+}
+
+Object* BuildTemplateInstance(World& world, const TemplateAsset& tmpl, Object* parent,
+                              std::string* error) {
+    Builder b(world, error);
+    Object* root = b.Build(tmpl.root, parent, tmpl.file, "", Scope{nullptr, nullptr});
+    if (root && !b.Failed() && b.ApplyFields()) return root;
+    // Discard whatever was built: the instance never enters the world.
+    for (Object* t : b.tops) world.DiscardBuilt(t);
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// Scene and template files (JSON). The format is described in docs/scene-format.md.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class Object;
+class World;
+
+// A parsed scene file: {"name": ..., "objects": [...]}.
+class SceneAsset {
+public:
+    std::string file;
+    std::string name;
+    nlohmann::json doc;
+    // Reads and parses; nullptr with "<file>: line L, column C: <what>" on bad JSON.
+    static std::shared_ptr<SceneAsset> Load(const std::string& path, std::string* error);
+};
+
+// An object template: one object (with children) in assets/templates/<name>.json.
+class TemplateAsset {
+public:
+    std::string name;
+    std::string file;
+    nlohmann::json root;
+    // Parsed once and shared; nullptr with a message when missing or broken.
+    static std::shared_ptr<TemplateAsset> Load(std::string_view name, std::string* error);
+    static void ClearCache();
+};
+
+// Parses JSON text, turning a syntax error into "<file>: line L, column C: <what>".
+bool ParseJson(const std::string& text, const std::string& file, nlohmann::json* out,
+               std::string* error);
+
+// Builds every object of the scene, not yet hooked up (World::ActivateBuilt does that).
+// On failure nothing of it is left in the world.
+bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roots,
+                std::string* error);
+// Builds one template instance under `parent`, not yet hooked up. nullptr on failure.
+Object* BuildTemplateInstance(World& world, const TemplateAsset& tmpl, Object* parent,
+                              std::string* error);
+
+}  // namespace platform

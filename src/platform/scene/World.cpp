@@ -1,0 +1,778 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/Time.h"
+#include "platform/storage/Assets.h"
+#include "platform/storage/Prefs.h"
+
+namespace platform {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxFixedStepsPerFrame = 20;
+}  // namespace
+
+World::World() : previous_(s_current) {
+    s_current = this;
+    Time::Reset();
+}
+
+World::~World() {
+    // Tear down with hooks, as a scene unload would, then the systems.
+    inFrame_ = true;
+    std::vector<Object*> roots = roots_;
+    for (Object* r : roots) DestroyNow(r);
+    for (auto& e : routines_)
+        if (e.frame) e.frame.destroy();
+    routines_.clear();
+    objects_.clear();
+    systemIndex_.clear();
+    while (!systems_.empty()) systems_.pop_back();
+    if (s_current == this) s_current = previous_;
+}
+
+// ---------------------------------------------------------------- objects
+
+Object* World::CreateDetached(std::string name, Object* parent) {
+    auto obj = std::make_unique<Object>(this, std::move(name));
+    Object* o = obj.get();
+    objectIndex_[o] = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        o->transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o->transform_);
+        o->transform_.MarkDirty();
+    }
+    return o;
+}
+
+Object* World::CreateObject(std::string name, Object* parent) {
+    Object* o = CreateDetached(std::move(name), parent);
+    ActivateBuilt({o});
+    return o;
+}
+
+void World::AddRoot(Object* o) {
+    if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
+}
+
+void World::RemoveRoot(Object* o) { std::erase(roots_, o); }
+
+Object* World::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* r : roots_) {
+        if (r->Name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().Find(path.substr(slash + 1))) return t->GetObject();
+    }
+    return nullptr;
+}
+
+namespace {
+template <class F>
+bool Walk(Object* o, F&& f) {
+    if (f(o)) return true;
+    for (Transform* c : o->transform().Children())
+        if (Walk(c->GetObject(), f)) return true;
+    return false;
+}
+}  // namespace
+
+Object* World::FindByName(std::string_view name) const {
+    Object* found = nullptr;
+    for (Object* r : roots_) {
+        if (Walk(r, [&](Object* o) {
+                if (o->ActiveInHierarchy() && o->Name() == name) found = o;
+                return found != nullptr;
+            }))
+            break;
+    }
+    return found;
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    for (Object* r : roots_) {
+        if (Walk(r, [&](Object* o) {
+                if (o->ActiveInHierarchy() && o->CompareTag(tag)) found = o;
+                return found != nullptr;
+            }))
+            break;
+    }
+    return found;
+}
+
+std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (Object* r : roots_)
+        Walk(r, [&](Object* o) {
+            if (o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o);
+            return false;
+        });
+    return out;
+}
+
+void World::KeepAcrossScenes(Object* o) {
+    if (!o) return;
+    if (o->transform().Parent()) {
+        Log::Warning("Only top-level objects can be kept across scene loads: " + o->Path());
+        return;
+    }
+    o->keepAcrossScenes_ = true;
+}
+
+// ---------------------------------------------------------------- hooks
+
+void World::CollectHooks(Object* o, std::vector<Component*>& awake,
+                         std::vector<Component*>& enable) {
+    if (!o->activeInHierarchy_) return;
+    for (auto& c : o->components_) {
+        if (c->destroying_) continue;
+        if (!c->awoken_) awake.push_back(c.get());
+        if (c->enabled_ && !c->enableHooked_) enable.push_back(c.get());
+    }
+    for (Transform* ch : o->transform_.children_) CollectHooks(ch->owner_, awake, enable);
+}
+
+void World::RunAwakeEnable(std::vector<Component*>& awake, std::vector<Component*>& enable) {
+    // Creation hooks of everything first, then the enable hooks. A hook may deactivate or
+    // destroy what comes after it; those are skipped.
+    for (Component* c : awake) {
+        if (c->awoken_ || c->destroying_ || !c->object_->activeInHierarchy_) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    for (Component* c : enable) {
+        if (c->enableHooked_ || c->destroying_ || !c->enabled_ || !c->object_->activeInHierarchy_)
+            continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+            if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        }
+        c->enableHooked_ = true;
+        for (int h = 0; h < 3; ++h) {
+            if ((c->hookMask_ & (1 << h)) && c->slot_[h] < 0) {
+                c->slot_[h] = static_cast<int32_t>(hookLists_[h].size());
+                hookLists_[h].push_back(c);
+            }
+        }
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.push_back(c);
+        }
+        c->OnEnable();
+    }
+}
+
+void World::ActivateBuilt(const std::vector<Object*>& roots) {
+    // Settle the hierarchy flags top-down, then run the hooks.
+    std::vector<Object*> stack(roots.begin(), roots.end());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->inWorld_ = true;
+        const Transform* p = o->transform_.parent_;
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->owner_->activeInHierarchy_);
+        if (!p) AddRoot(o);
+        for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+    }
+    std::vector<Component*> awake, enable;
+    for (Object* r : roots) CollectHooks(r, awake, enable);
+    RunAwakeEnable(awake, enable);
+}
+
+void World::OnComponentAttached(Component* c) {
+    if (!c->object_->activeInHierarchy_) return;
+    std::vector<Component*> awake{c}, enable;
+    if (c->enabled_) enable.push_back(c);
+    RunAwakeEnable(awake, enable);
+}
+
+void World::SetComponentEnabled(Component* c, bool enabled) {
+    c->enabled_ = enabled;
+    if (!c->object_->activeInHierarchy_) return;
+    if (enabled) {
+        std::vector<Component*> awake, enable{c};
+        RunAwakeEnable(awake, enable);
+    } else if (c->enableHooked_) {
+        c->enableHooked_ = false;
+        RemoveFromLists(c);
+        c->OnDisable();
+    }
+}
+
+void World::RemoveFromLists(Component* c) {
+    for (int h = 0; h < 3; ++h) {
+        if (c->slot_[h] >= 0) {
+            hookLists_[h][static_cast<size_t>(c->slot_[h])] = nullptr;
+            c->slot_[h] = -1;
+            hookListsDirty_[h] = true;
+        }
+    }
+}
+
+void World::OnActiveChanged(Object* o, bool nowActive) {
+    if (nowActive) {
+        std::vector<Object*> stack{o};
+        while (!stack.empty()) {
+            Object* x = stack.back();
+            stack.pop_back();
+            const Transform* p = x->transform_.parent_;
+            bool a = x->activeSelf_ && (!p || p->owner_->activeInHierarchy_);
+            if (!a) continue;
+            x->activeInHierarchy_ = true;
+            for (Transform* c : x->transform_.children_) stack.push_back(c->owner_);
+        }
+        std::vector<Component*> awake, enable;
+        CollectHooks(o, awake, enable);
+        RunAwakeEnable(awake, enable);
+        return;
+    }
+    // Deactivation: flags first (so OnDisable sees the object inactive), then hooks, and the
+    // routines of everything below stop.
+    std::vector<Object*> affected;
+    std::vector<Object*> stack{o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        if (!x->activeInHierarchy_) continue;
+        x->activeInHierarchy_ = false;
+        affected.push_back(x);
+        for (Transform* c : x->transform_.children_) stack.push_back(c->owner_);
+    }
+    for (Object* x : affected) {
+        for (auto& c : x->components_) {
+            StopRoutinesOf(c.get());
+            if (c->enableHooked_) {
+                c->enableHooked_ = false;
+                RemoveFromLists(c.get());
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::DestroyObject(Object* o, float delay) {
+    if (!o) return;
+    pendingDestroy_.push_back({o->GetHandle(), {}, delay > 0 ? Time::GameTime() + delay : -1.0});
+}
+
+void World::DestroyComponent(Component* c, float delay) {
+    if (!c) return;
+    pendingDestroy_.push_back({{}, c->GetHandle(), delay > 0 ? Time::GameTime() + delay : -1.0});
+}
+
+void World::DestroyNow(Object* o) {
+    if (o->destroying_) return;
+    std::vector<Object*> all;
+    Walk(o, [&](Object* x) {
+        x->destroying_ = true;
+        all.push_back(x);
+        return false;
+    });
+    for (Object* x : all) {
+        for (auto& c : x->components_) {
+            c->destroying_ = true;
+            StopRoutinesOf(c.get());
+            if (c->enableHooked_) {
+                c->enableHooked_ = false;
+                RemoveFromLists(c.get());
+                c->OnDisable();
+            }
+        }
+    }
+    for (Object* x : all)
+        for (auto& c : x->components_)
+            if (c->awoken_) c->OnDestroy();
+    for (auto& s : systems_) s->OnDestroying(o, nullptr);
+    // Routines started by the destroy hooks die with their owners too.
+    for (Object* x : all)
+        for (auto& c : x->components_) StopRoutinesOf(c.get());
+    if (Transform* p = o->transform_.parent_) {
+        std::erase(p->children_, &o->transform_);
+        o->transform_.parent_ = nullptr;
+    } else {
+        RemoveRoot(o);
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
+}
+
+void World::FreeObject(Object* o) {
+    for (auto& c : o->components_) {
+        RemoveFromLists(c.get());
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
+                     static_cast<Component*>(nullptr));
+    }
+    auto it = objectIndex_.find(o);
+    if (it == objectIndex_.end()) return;
+    size_t idx = it->second;
+    objectIndex_.erase(it);
+    if (idx != objects_.size() - 1) {
+        std::swap(objects_[idx], objects_.back());
+        objectIndex_[objects_[idx].get()] = idx;
+    }
+    objects_.pop_back();
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->destroying_) return;
+    c->destroying_ = true;
+    StopRoutinesOf(c);
+    if (c->enableHooked_) {
+        c->enableHooked_ = false;
+        RemoveFromLists(c);
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    StopRoutinesOf(c);
+    Object* o = c->object_;
+    for (auto& s : systems_) s->OnDestroying(o, c);
+    RemoveFromLists(c);
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    auto& list = o->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h || !owner) {
+        if (h) h.destroy();
+        return {};
+    }
+    if (!owner->object_ || !owner->object_->activeInHierarchy_ || owner->destroying_) {
+        // Like the engines we know: a routine cannot start on an inactive object.
+        h.destroy();
+        Log::Warning("Routine not started: its object is inactive (" +
+                     (owner->object_ ? owner->object_->Path() : std::string("?")) + ")");
+        return {};
+    }
+    RoutineHandle id{nextRoutineId_++};
+    routines_.push_back({id, h, owner->GetHandle(), false, false});
+    ResumeEntry(routines_.size() - 1);
+    return id;
+}
+
+bool World::ResumeEntry(size_t index) {
+    Routine::Handle frame = routines_[index].frame;
+    int prev = runningRoutine_;
+    runningRoutine_ = static_cast<int>(index);
+    routines_[index].running = true;
+    frame.resume();
+    runningRoutine_ = prev;
+    RoutineEntry& e = routines_[index];  // the list may have grown meanwhile
+    e.running = false;
+    if (frame.done() || e.dead) {
+        e.dead = true;
+        frame.destroy();
+        e.frame = {};
+        routinesDirty_ = true;
+        if (runningRoutine_ < 0 && !inRoutinePass_) CompactRoutines();
+        return false;
+    }
+    return true;
+}
+
+void World::CompactRoutines() {
+    std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.running; });
+    routinesDirty_ = false;
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    if (!handle) return;
+    for (auto& e : routines_) {
+        if (e.id == handle && !e.dead) {
+            e.dead = true;
+            routinesDirty_ = true;
+            if (!e.running && e.frame) {
+                e.frame.destroy();
+                e.frame = {};
+            }
+            break;
+        }
+    }
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+    if (!owner) return;
+    Handle h = owner->GetHandle();
+    for (auto& e : routines_) {
+        if (e.owner == h && !e.dead) {
+            e.dead = true;
+            routinesDirty_ = true;
+            if (!e.running && e.frame) {
+                e.frame.destroy();
+                e.frame = {};
+            }
+        }
+    }
+}
+
+bool World::IsRoutineRunning(RoutineHandle handle) const {
+    if (!handle) return false;
+    for (auto& e : routines_)
+        if (e.id == handle) return !e.dead;
+    return false;
+}
+
+Component* World::RunningRoutineOwner() const {
+    if (runningRoutine_ < 0) return nullptr;
+    return static_cast<Component*>(
+        HandleTable::Get(routines_[static_cast<size_t>(runningRoutine_)].owner));
+}
+
+bool World::WaitSatisfied(const RoutineWait& w) const {
+    const int64_t frame = Time::FrameCount();
+    switch (w.kind) {
+        case RoutineWait::Kind::None: return true;
+        case RoutineWait::Kind::GameTime:
+            return frame > w.startFrame && Time::GameTime() + kTimeEpsilon >= w.resumeAt;
+        case RoutineWait::Kind::RealTime:
+            return frame > w.startFrame && Time::RealTime() + kTimeEpsilon >= w.resumeAt;
+        case RoutineWait::Kind::Frame: return frame > w.startFrame;
+        case RoutineWait::Kind::Until: return frame > w.startFrame && w.until && w.until();
+        case RoutineWait::Kind::Child: return !IsRoutineRunning(w.child);
+    }
+    return true;
+}
+
+void World::RunRoutines() {
+    inRoutinePass_ = true;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.dead || !e.frame) continue;
+        auto* owner = static_cast<Component*>(HandleTable::Get(e.owner));
+        if (!owner || !owner->object_->activeInHierarchy_) {
+            e.dead = true;
+            e.frame.destroy();
+            e.frame = {};
+            routinesDirty_ = true;
+            continue;
+        }
+        if (WaitSatisfied(e.frame.promise().wait)) ResumeEntry(i);
+    }
+    inRoutinePass_ = false;
+    if (routinesDirty_) CompactRoutines();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
+    WorldSystem* raw = sys.get();
+    systemIndex_[type] = raw;
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), raw->Order(),
+                               [](int order, const auto& s) { return order < s->Order(); });
+    systems_.insert(it, std::move(sys));
+}
+
+void World::RunPendingStarts() {
+    for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component*& c : batch) {
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+template <int Hook>
+void World::RunHookList() {
+    auto& list = hookLists_[Hook];
+    const uint8_t bit = static_cast<uint8_t>(1 << Hook);
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_) continue;
+        if constexpr (Hook == 0) c->Update();
+        if constexpr (Hook == 1) c->LateUpdate();
+        if constexpr (Hook == 2) c->FixedUpdate();
+        if (!(c->hookMask_ & bit) && c->slot_[Hook] == static_cast<int32_t>(i)) {
+            // The default hook ran: this component does not need this list.
+            list[i] = nullptr;
+            c->slot_[Hook] = -1;
+            hookListsDirty_[Hook] = true;
+        }
+    }
+    if (hookListsDirty_[Hook]) {
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->slot_[Hook] = static_cast<int32_t>(w);
+                list[w++] = c;
+            }
+        }
+        list.resize(w);
+        hookListsDirty_[Hook] = false;
+    }
+}
+
+void World::Step(float unscaledDt) {
+    inFrame_ = true;
+    Time::BeginFrame(unscaledDt);
+    RunPendingStarts();
+    fixedAccumulator_ += Time::DeltaTime();
+    const double fixed = Time::FixedDeltaTime();
+    for (int steps = 0; fixed > 0 && fixedAccumulator_ + kTimeEpsilon >= fixed &&
+                        steps < kMaxFixedStepsPerFrame;
+         ++steps) {
+        fixedAccumulator_ -= fixed;
+        Time::BeginFixedStep();
+        RunHookList<2>();
+        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        Time::EndFixedStep();
+    }
+    if (fixedAccumulator_ > fixed) fixedAccumulator_ = 0.0;
+    RunPendingStarts();
+    RunHookList<0>();
+    for (auto& s : systems_) s->Update(Time::DeltaTime());
+    RunRoutines();
+    RunHookList<1>();
+    for (auto& s : systems_) s->LateUpdate(Time::DeltaTime());
+    EndFrame();
+    inFrame_ = false;
+    OnEndOfFrame.Raise();
+}
+
+void World::EndFrame() {
+    // Deferred destruction: everything due by now; destroy hooks may ask for more.
+    for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        const double now = Time::GameTime() + kTimeEpsilon;
+        auto it = std::stable_partition(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                        [&](const PendingDestroy& p) { return p.dueAt > now; });
+        if (it == pendingDestroy_.end()) break;
+        due.assign(std::make_move_iterator(it), std::make_move_iterator(pendingDestroy_.end()));
+        pendingDestroy_.erase(it, pendingDestroy_.end());
+        for (auto& p : due) {
+            if (auto* o = static_cast<Object*>(HandleTable::Get(p.object))) DestroyNow(o);
+            if (auto* c = static_cast<Component*>(HandleTable::Get(p.component)))
+                DestroyComponentNow(c);
+        }
+    }
+    AdvanceLoad();
+    PrefsStore::SaveIfDirty();
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool World::LoadBuildList(std::string* error) {
+    std::string text, err;
+    const std::string path = Assets::Path("scenes/build.json");
+    if (!Assets::ReadText(path, &text, &err)) {
+        if (error) *error = err;
+        return false;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        if (error) *error = path + ": expected {\"scenes\": [\"file.json\", ...]}";
+        return false;
+    }
+    buildList_.clear();
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const auto& s = j["scenes"][i];
+        if (!s.is_string()) {
+            if (error) *error = path + ": /scenes/" + std::to_string(i) + ": expected a file name";
+            return false;
+        }
+        buildList_.push_back(s.get<std::string>());
+    }
+    return true;
+}
+
+std::string World::ScenePath(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) return {};
+    return Assets::Path("scenes/" + buildList_[static_cast<size_t>(buildIndex)]);
+}
+
+bool World::LoadScene(int buildIndex, std::string* error) {
+    const std::string path = ScenePath(buildIndex);
+    if (path.empty()) {
+        if (error)
+            *error = "scene build index " + std::to_string(buildIndex) + " is not in the build list (" +
+                     std::to_string(buildList_.size()) + " scenes)";
+        return false;
+    }
+    std::string err;
+    auto asset = SceneAsset::Load(path, &err);
+    if (!asset) {
+        if (error) *error = err;
+        return false;
+    }
+    if (inFrame_) {
+        // Mid-frame loads take effect at the end of the frame, like every other change of the
+        // object set.
+        auto op = std::make_shared<SceneLoadOperation>();
+        op->buildIndex = buildIndex;
+        op->asset = asset;
+        op->step = 3;
+        op->progress = 0.9f;
+        pendingLoad_ = op;
+        return true;
+    }
+    return ActivateScene(asset, buildIndex, error);
+}
+
+bool World::LoadSceneFile(const std::string& path, std::string* error) {
+    std::string err;
+    auto asset = SceneAsset::Load(path, &err);
+    if (!asset) {
+        if (error) *error = err;
+        return false;
+    }
+    return ActivateScene(asset, -1, error);
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->buildIndex = buildIndex;
+    if (ScenePath(buildIndex).empty()) {
+        op->error = "scene build index " + std::to_string(buildIndex) + " is not in the build list";
+        op->isDone = true;
+        loadError_ = op->error;
+        Log::Error(op->error);
+        return op;
+    }
+    pendingLoad_ = op;
+    return op;
+}
+
+void World::AdvanceLoad() {
+    if (!pendingLoad_) return;
+    auto op = pendingLoad_;
+    // Three frames of loading (read, parse, templates), each reported; then it waits at 0.9
+    // until activation is allowed.
+    if (op->step == 0) {
+        op->step = 1;
+        op->progress = 0.3f;
+        return;
+    }
+    if (op->step == 1) {
+        std::string err;
+        op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
+        if (!op->asset) {
+            op->error = err;
+            op->isDone = true;
+            loadError_ = err;
+            Log::Error(err);
+            pendingLoad_.reset();
+            return;
+        }
+        op->step = 2;
+        op->progress = 0.6f;
+        return;
+    }
+    if (op->step == 2) {
+        op->step = 3;
+        op->progress = 0.9f;
+        return;
+    }
+    if (!op->allowSceneActivation) return;
+    pendingLoad_.reset();
+    std::string err;
+    if (!ActivateScene(op->asset, op->buildIndex, &err)) {
+        op->error = err;
+        loadError_ = err;
+        Log::Error(err);
+    } else {
+        op->progress = 1.f;
+    }
+    op->isDone = true;
+}
+
+void World::UnloadCurrentScene() {
+    std::vector<Object*> roots = roots_;
+    for (Object* r : roots)
+        if (!r->keepAcrossScenes_) DestroyNow(r);
+    for (auto& s : systems_) s->OnSceneUnloaded();
+}
+
+bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,
+                          std::string* error) {
+    // Build the new scene aside first: a bad file leaves the running scene untouched.
+    std::vector<Object*> built;
+    std::string err;
+    if (!BuildScene(*this, *asset, &built, &err)) {
+        if (error) *error = err;
+        return false;
+    }
+    UnloadCurrentScene();
+    activeSceneIndex_ = buildIndex;
+    activeSceneName_ = asset->name;
+    ActivateBuilt(built);
+    OnSceneLoaded.Raise(buildIndex);
+    return true;
+}
+
+void World::DiscardBuilt(Object* root) {
+    std::vector<Object*> all;
+    Walk(root, [&](Object* x) {
+        all.push_back(x);
+        return false;
+    });
+    if (Transform* p = root->transform_.parent_) {
+        std::erase(p->children_, &root->transform_);
+        root->transform_.parent_ = nullptr;
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
+}
+
+// ---------------------------------------------------------------- templates
+
+Object* World::Instantiate(const TemplateAsset& tmpl, Object* parent) {
+    std::string err;
+    Object* root = BuildTemplateInstance(*this, tmpl, parent, &err);
+    if (!root) {
+        Log::Error(err);
+        return nullptr;
+    }
+    ActivateBuilt({root});
+    return root;
+}
+
+Object* World::Instantiate(const TemplateAsset& tmpl, const vec3& position, const quat& rotation,
+                           Object* parent) {
+    std::string err;
+    Object* root = BuildTemplateInstance(*this, tmpl, parent, &err);
+    if (!root) {
+        Log::Error(err);
+        return nullptr;
+    }
+    root->transform().SetPositionAndRotation(position, rotation);
+    ActivateBuilt({root});
+    return root;
+}
+
+Object* World::Instantiate(std::string_view templateName, const vec3& position,
+                           const quat& rotation, Object* parent) {
+    std::string err;
+    auto t = TemplateAsset::Load(templateName, &err);
+    if (!t) {
+        Log::Error(err);
+        return nullptr;
+    }
+    return Instantiate(*t, position, rotation, parent);
+}
+
+}  // namespace platform
