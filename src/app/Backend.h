@@ -1,0 +1,41 @@
+#pragma once
+// The window backend as the runner sees it. The SDL2 + OpenGL implementation lives in
+// src/app/sdl/ and is the only code that sees SDL or GL; game code never includes this.
+#include <memory>
+#include <string>
+
+namespace platform {
+class World;
+}
+
+namespace app {
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    bool touch = false;  // the mouse drives finger 0 instead of the pointer
+    bool fullscreen = false;
+    std::string title = "Railshot";
+};
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    // Opens the window and the audio output. False with a one-line reason (no display...).
+    virtual bool Open(const WindowOptions& options, std::string* error) = 0;
+    // Feeds this frame's window events to platform::Input and platform::Screen.
+    // Returns false when the window was closed.
+    virtual bool PumpEvents() = 0;
+    // Draws the world's render data and UI, then presents the frame.
+    virtual void RenderFrame(platform::World& world) = 0;
+    // Saves the last drawn frame as a PNG.
+    virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
+    // Waits so that frames follow the engine's target frame rate; returns the seconds that
+    // passed since the previous call (the frame's unscaled time).
+    virtual float WaitForNextFrame() = 0;
+};
+
+// nullptr when the program was built without a window backend.
+std::unique_ptr<WindowBackend> CreateWindowBackend();
+
+}  // namespace app
