@@ -26,6 +26,13 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+// A half-line in world space; direction is normalised by whoever builds it.
+struct Ray {
+    vec3 origin{0};
+    vec3 direction{0, 0, 1};
+    vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 constexpr float kPi = 3.14159265358979323846f;
