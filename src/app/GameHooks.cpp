@@ -1,0 +1,36 @@
+#include "app/GameHooks.h"
+
+#include <cstdio>
+
+#include "app/Trace.h"
+#include "core/EventManager.h"
+#include "platform/scene/World.h"
+
+namespace app {
+
+namespace {
+Trace* g_trace = nullptr;
+void TraceRaise(const char* name, bool hasArg, int arg) {
+    if (g_trace) g_trace->Event(name, hasArg, arg);
+}
+}  // namespace
+
+void InstallTraceObserver(Trace* trace) {
+    g_trace = trace;
+    EventManager::SetRaiseObserver(trace ? &TraceRaise : nullptr);
+}
+
+bool LocateUi(const std::string& path, glm::vec2* centre) {
+    (void)path;
+    (void)centre;
+    return false;
+}
+
+int RunValidator(const Options&) {
+    std::fprintf(stderr, "railshot: --validate comes with the first chapter; it is not built yet\n");
+    return 2;
+}
+
+bool AutoplayAvailable() { return false; }
+
+}  // namespace app
