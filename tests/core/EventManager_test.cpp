@@ -18,6 +18,9 @@ namespace {
 std::atomic<bool> g_countAllocs{false};
 std::atomic<int> g_allocs{0};
 }  // namespace
+// (GCC 12 takes the malloc/free pair of a replaced operator new for a mismatch.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (g_countAllocs) ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -25,6 +28,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 // Follows the bus rule: subscribed while enabled.
 class BusListener : public Component {
