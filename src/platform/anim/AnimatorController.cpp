@@ -324,24 +324,26 @@ bool BuildTransitions(const ControllerDef& def, const nlohmann::json& doc, Anima
         t.duration = d.duration;
         t.offset = d.offset;
         t.canTransitionToSelf = d.canTransitionToSelf;
-        Scope conds(ctx, "conditions");
-        for (size_t k = 0; k < d.conditions.size(); ++k) {
-            const CondDef& cd = d.conditions[k];
-            Scope ci(ctx, std::to_string(k));
-            AnimCondition cond;
-            cond.threshold = cd.threshold;
-            {
-                Scope p(ctx, "parameter");
-                if ((cond.parameter = c.FindParameter(cd.parameter)) < 0)
-                    return ctx.Fail("a parameter name, but there is no parameter " +
-                                    Quoted(cd.parameter));
+        {
+            Scope conds(ctx, "conditions");
+            for (size_t k = 0; k < d.conditions.size(); ++k) {
+                const CondDef& cd = d.conditions[k];
+                Scope ci(ctx, std::to_string(k));
+                AnimCondition cond;
+                cond.threshold = cd.threshold;
+                {
+                    Scope p(ctx, "parameter");
+                    if ((cond.parameter = c.FindParameter(cd.parameter)) < 0)
+                        return ctx.Fail("a parameter name, but there is no parameter " +
+                                        Quoted(cd.parameter));
+                }
+                const AnimParamType type = c.parameters[cond.parameter].type;
+                Scope m(ctx, "mode");
+                if (!ParseMode(cd.mode, &cond.mode) || !ModeFits(cond.mode, type))
+                    return ctx.Fail(std::string(ModesFor(type)) + " for the " + AnimParamTypeName(type) +
+                                    " parameter " + Quoted(cd.parameter) + ", got \"" + cd.mode + "\"");
+                t.conditions.push_back(cond);
             }
-            const AnimParamType type = c.parameters[cond.parameter].type;
-            Scope m(ctx, "mode");
-            if (!ParseMode(cd.mode, &cond.mode) || !ModeFits(cond.mode, type))
-                return ctx.Fail(std::string(ModesFor(type)) + " for the " + AnimParamTypeName(type) +
-                                " parameter " + Quoted(cd.parameter) + ", got \"" + cd.mode + "\"");
-            t.conditions.push_back(cond);
         }
         if (t.conditions.empty() && !t.HasExitTime())
             return ctx.Fail("at least one condition (or an exit time) for the transition");

@@ -57,6 +57,7 @@ void PlayableDirector::Rebind() {
     const size_t n = bound_ ? bound_->targets.size() : 0;
     targets_.assign(n, Ref<Object>());
     warned_.assign(n, false);
+    unheard_.assign(bound_ ? bound_->signals.size() : 0, false);
     activeAtStart_.assign(bound_ ? bound_->activations.size() : 0, -1);
 }
 
@@ -182,16 +183,22 @@ void PlayableDirector::ApplyTracks(double time) {
 }
 
 bool PlayableDirector::FireSignals(double from, double to, bool includeStart) {
+    const std::shared_ptr<const TimelineAsset> keep = bound_;
     const uint64_t gen = generation_;
-    for (const TimelineSignal& s : bound_->signals) {
+    for (size_t i = 0; i < keep->signals.size(); ++i) {
+        const TimelineSignal& s = keep->signals[i];
         const double at = s.time;
         if (at > to + kEpsilon) break;
         if (at < from - kEpsilon || (!includeStart && at <= from + kEpsilon)) continue;
         Object* o = Target(s.target);
         if (!o) continue;
         if (Registry::Call(o, s.op, s.arg, s.component) == 0) {
-            Log::Warning("Timeline '" + bound_->name + "': signal '" + s.op + "' at " +
-                         std::to_string(s.time) + " s found no receiver on '" + o->Path() + "'");
+            if (!unheard_[i]) {
+                unheard_[i] = true;
+                Log::Warning("Timeline '" + keep->name + "': signal '" + s.op + "' at " +
+                             std::to_string(s.time) + " s found no receiver on '" + o->Path() + "'");
+            }
+            continue;
         }
         // Stopped, restarted, jumped or switched off by the callee: the rest is not ours.
         if (generation_ != gen) return false;
