@@ -187,6 +187,9 @@ private:
         double dueAt;
     };
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys);
+    void InsertSystem(std::unique_ptr<WorldSystem> sys);
+    template <class F>
+    void ForEachSystem(F&& f);
     void RunPendingStarts();
     template <int Hook>
     void RunHookList();
@@ -226,6 +229,8 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<std::unique_ptr<WorldSystem>> pendingSystems_;  // made during a pass
+    int systemPass_ = 0;
 
     std::vector<std::string> buildList_;
     int activeSceneIndex_ = -1;
