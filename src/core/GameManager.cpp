@@ -18,6 +18,8 @@ void GameManager::Awake() {
     instance = this;
     isGamePlayable = !stopPlayableAtStart;
     _levelData = LevelData::Load();
+    // The overlay plays its opening as it comes up.
+    if (platform::Animator* overlay = loadLevelAnim.Get()) overlay->GetObject()->SetActive(true);
 }
 
 bool GameManager::FirstTapThisFrame() const {
@@ -69,12 +71,14 @@ void GameManager::CloseSettings() {
 void GameManager::LoadLevel() { StartRoutine(LoadLevelRoutine()); }
 
 platform::Routine GameManager::LoadLevelRoutine() {
+    if (platform::Animator* overlay = loadLevelAnim.Get()) overlay->SetTrigger("Start");
     co_await platform::Wait(kTransitionSeconds);
     GetWorld()->LoadSceneAsync(_levelData->GetLastSceneIndex());
 }
 
 RAILSHOT_COMPONENT(GameManager) {
     t.Field("music", &GameManager::music)
+        .Field("loadLevelAnim", &GameManager::loadLevelAnim)
         .Field("stopPlayableAtStart", &GameManager::stopPlayableAtStart)
         .Field("isMissionLevel", &GameManager::isMissionLevel)
         .Field("isGamePlayable", &GameManager::isGamePlayable);

@@ -7,6 +7,7 @@
 
 #include "core/LevelData.h"
 #include "core/WeaponType.h"
+#include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -27,6 +28,8 @@ public:
 
     // Scene data.
     platform::Ref<platform::Object> music;
+    // The level transition overlay; trigger "Start" plays its closing.
+    platform::Ref<platform::Animator> loadLevelAnim;
     bool stopPlayableAtStart = false;
     bool isMissionLevel = false;
 
