@@ -1,9 +1,11 @@
 #include "core/LevelData.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/ContentCheck.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
@@ -186,4 +188,38 @@ TEST_F(LevelDataTest, MissingCatalogIsAnErrorNotACrash) {
     Write({0, 0, 0, 1, 0});
     d->CompletedLevel();
     EXPECT_EQ(Read(), (Progress{0, 0, 1, 1, 0}));
+}
+
+TEST_F(LevelDataTest, ValidatorFindsCatalogsThatDoNotFitTheBuildOrder) {
+    const platform::ContentChecks::Named* check = nullptr;
+    for (const auto& c : platform::ContentChecks::All())
+        if (c.name == "LevelCatalog") check = &c;
+    ASSERT_NE(check, nullptr);
+    const std::vector<std::string> sevenScenes(7, "Scene.json");
+    auto problems = [&](const std::string& catalog) {
+        const std::string root = platform::Assets::Root();
+        const std::string dir = test::ScratchDir("core_catalog_check");
+        std::filesystem::create_directories(dir + "/data");
+        std::ofstream(dir + "/data/LevelData.json") << catalog;
+        platform::Assets::SetRoot(dir);
+        platform::ContentReport report("project");
+        check->project(sevenScenes, report);
+        platform::Assets::SetRoot(root);
+        std::string all;
+        for (auto& p : report.Problems()) all += p.message + "\n";
+        return all;
+    };
+    const std::string five = R"([{}, {}, {}, {}, {}])";
+    EXPECT_EQ(problems(R"({"firstLevel": 2, "_chapters": [{"_levels": )" + five + "}]}"), "");
+    EXPECT_NE(problems(R"({"firstLevel": 2, "_chapters": [{"_levels": [{}, {}, {}, {}, {}, {}]}]})")
+                  .find("only 5 fit"),
+              std::string::npos);
+    EXPECT_NE(problems(R"({"firstLevel": 3, "_chapters": [{"_levels": )" + five + "}]}")
+                  .find("needs scene 7, but the build list has 7"),
+              std::string::npos);
+    EXPECT_NE(problems(R"({"firstLevel": 1, "_chapters": [{"_levels": [{}]}]})").find("firstLevel 1"),
+              std::string::npos);
+    EXPECT_NE(problems(R"({"firstLevel": 2, "_chapters": [{"_levels": [{"gold": "x"}]}]})")
+                  .find("/_chapters/0/_levels/0/gold"),
+              std::string::npos);
 }
