@@ -13,11 +13,16 @@
 
 using namespace platform;
 
-// Counts heap allocations while armed (raising must not allocate).
+// Counts heap allocations while armed (raising must not allocate). Not under AddressSanitizer,
+// which owns operator new there.
 namespace {
 std::atomic<bool> g_countAllocs{false};
 std::atomic<int> g_allocs{0};
 }  // namespace
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountingAllocations = false;
+#else
+constexpr bool kCountingAllocations = true;
 // (GCC 12 takes the malloc/free pair of a replaced operator new for a mismatch.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -26,9 +31,13 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) { return operator new(n); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 // Follows the bus rule: subscribed while enabled.
 class BusListener : public Component {
@@ -261,6 +270,8 @@ TEST_F(EventManagerTest, RaisingDoesNotAllocateAndIsObserved) {
         EventManager::OnWin.Raise();  // nobody listens
     }
     g_countAllocs = false;
-    EXPECT_EQ(g_allocs, 0);
+    if (kCountingAllocations) {
+        EXPECT_EQ(g_allocs, 0);
+    }
     EXPECT_EQ(l->shots, 101);
 }
