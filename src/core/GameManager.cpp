@@ -58,12 +58,13 @@ void GameManager::Win() { EventManager::OnWin.Raise(); }
 void GameManager::OpenSettings() {
     if (links.openSettingsPanel) links.openSettingsPanel();
     platform::Time::SetTimeScale(0.f);
+    if (audioMixer) audioMixer->SetFloat(platform::AudioMixer::kMusic, platform::AudioMixer::kSilentDb);
 }
 
 void GameManager::CloseSettings() {
-    // "MusicOn" holds 0 while the music is enabled.
-    if (platform::PrefsStore::GetInt("MusicOn", 0) == 0) {
-    }
+    // "MusicOn" holds 0 while the music is enabled; disabled music stays silent.
+    if (audioMixer && platform::PrefsStore::GetInt("MusicOn", 0) == 0)
+        audioMixer->SetFloat(platform::AudioMixer::kMusic, 0.f);
     if (links.closeSettingsPanel) links.closeSettingsPanel();
     platform::Time::SetTimeScale(1.f);
 }
@@ -77,7 +78,8 @@ platform::Routine GameManager::LoadLevelRoutine() {
 }
 
 RAILSHOT_COMPONENT(GameManager) {
-    t.Field("music", &GameManager::music)
+    t.Field("audioMixer", &GameManager::audioMixer)
+        .Field("music", &GameManager::music)
         .Field("loadLevelAnim", &GameManager::loadLevelAnim)
         .Field("stopPlayableAtStart", &GameManager::stopPlayableAtStart)
         .Field("isMissionLevel", &GameManager::isMissionLevel)

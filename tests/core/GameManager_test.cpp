@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/LevelData.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/Prefs.h"
 #include "support/BusRecorder.h"
@@ -117,4 +118,42 @@ TEST(GameManagerFlow, GameStartOffersTheTrialGunAndStartsTheMissionClock) {
     EXPECT_EQ(bus.Count("OnGameStart"), 4);
     gm->Win();
     EXPECT_EQ(bus.Count("OnWin"), 1);
+}
+
+TEST(GameManagerFlow, SettingsPauseStopsTimeAndSilencesTheMusic) {
+    struct Case {
+        const char* what;
+        int musicOn;  // "MusicOn" holds 0 while music is enabled; -1 leaves it unset
+        float musicAfterClose;
+    };
+    const Case cases[] = {
+        {"music enabled", 0, 0.f},
+        {"nothing stored reads as enabled", -1, 0.f},
+        {"music disabled stays silent", 1, -80.f},
+    };
+    for (const Case& c : cases) {
+        test::TestWorld tw;
+        static int s_panel = 0;
+        s_panel = 0;
+        GameManager::links = {};
+        GameManager::links.openSettingsPanel = [] { s_panel = 1; };
+        GameManager::links.closeSettingsPanel = [] { s_panel = 2; };
+        if (c.musicOn >= 0) PrefsStore::SetInt("MusicOn", c.musicOn);
+        auto* gm = tw.Make<GameManager>();
+        gm->audioMixer = AudioMixer::Main();
+        float db = 1.f;
+
+        gm->OpenSettings();
+        EXPECT_EQ(Time::TimeScale(), 0.f) << c.what;
+        ASSERT_TRUE(gm->audioMixer->GetFloat("Music", &db));
+        EXPECT_EQ(db, -80.f) << c.what;
+        EXPECT_EQ(s_panel, 1);
+
+        gm->CloseSettings();
+        EXPECT_EQ(Time::TimeScale(), 1.f) << c.what;
+        ASSERT_TRUE(gm->audioMixer->GetFloat("Music", &db));
+        EXPECT_EQ(db, c.musicAfterClose) << c.what;
+        EXPECT_EQ(s_panel, 2);
+        GameManager::links = {};
+    }
 }

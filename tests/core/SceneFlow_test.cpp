@@ -95,3 +95,23 @@ TEST_F(SceneFlowTest, LoadLevelClosesTheOverlayAndLoadsTheSavedLevelAfterOneAndA
     EXPECT_GE(loadTimes.back() - asked, 1.5);
     EXPECT_LT(loadTimes.back() - asked, 1.6);
 }
+
+TEST_F(SceneFlowTest, TheTransitionWaitsWhileTheSettingsPauseHoldsTime) {
+    PrefsStore::SetInt("PlayedCinematicLevel", 1);
+    Load(2);
+    tw.Advance(1.f);
+    GameManager* gm = GameManager::instance.Get();
+    ASSERT_NE(gm->audioMixer, nullptr);
+    gm->LoadLevel();
+    tw.Advance(0.5f);
+    gm->OpenSettings();
+    tw.Advance(3.f);  // game time stands still
+    EXPECT_EQ(tw.world.ActiveSceneIndex(), 2);
+    gm->CloseSettings();
+    const double closed = Time::GameTime();
+    while (loads.size() < 2 && Time::GameTime() < closed + 3.0) tw.Step();
+    ASSERT_EQ(loads.size(), 2u);
+    // The rest of the 1.5 s wait ran after the pause; nothing moved the progress.
+    EXPECT_NEAR(loadTimes.back() - closed, 1.0, 0.1);
+    EXPECT_EQ(loads.back(), 2);
+}
