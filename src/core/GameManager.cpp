@@ -6,13 +6,9 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/EventSystem.h"
 
 using platform::Input;
-
-namespace {
-// FACILITY: pointer-over-UI test, mixer and animator come with the ui, audio and anim modules.
-bool OverUI(int /*pointerId*/) { return false; }
-}  // namespace
 
 void GameManager::Awake() {
     instance = this;
@@ -26,11 +22,11 @@ bool GameManager::FirstTapThisFrame() const {
     if (Input::TouchSupported()) {
         if (Input::TouchCount() == 0) return false;
         const platform::Touch touch = Input::GetTouch(0);
-        if (OverUI(touch.fingerId)) return false;
+        if (platform::IsPointerOverUI(touch.fingerId)) return false;
         if (!isMainMenuOpened || !isGamePlayable) return false;
         return touch.phase == platform::TouchPhase::Began;
     }
-    if (OverUI(-1)) return false;
+    if (platform::IsPointerOverUI(-1)) return false;
     if (!isMainMenuOpened || !isGamePlayable) return false;
     return Input::GetMouseButtonDown(0);
 }

@@ -8,6 +8,7 @@
 #include "platform/storage/Prefs.h"
 
 void LoadScreen::Start() {
+    ShowProgress(0.f);
     // A fresh start is never inside a side mission (the mission end screen's flag).
     platform::PrefsStore::SetInt("IsOpenMissionLevel", 0);
     _levelData = LevelData::Load();
@@ -22,7 +23,10 @@ int LoadScreen::TargetSceneIndex() const {
 
 float LoadScreen::BarFill(float progress) { return std::clamp(progress / 0.9f, 0.f, 1.f); }
 
-void LoadScreen::ShowProgress(float fill) { loadingProgress = fill; }
+void LoadScreen::ShowProgress(float fill) {
+    loadingProgress = fill;
+    if (platform::Image* bar = loadingBar.Get()) bar->SetFillAmount(fill);
+}
 
 platform::Routine LoadScreen::LoadRoutine() {
     co_await platform::Wait(kStartDelay);
@@ -45,4 +49,7 @@ platform::Routine LoadScreen::LoadRoutine() {
     }
 }
 
-RAILSHOT_COMPONENT(LoadScreen) { t.Field("loadingProgress", &LoadScreen::loadingProgress); }
+RAILSHOT_COMPONENT(LoadScreen) {
+    t.Field("loadingBar", &LoadScreen::loadingBar)
+        .Field("loadingProgress", &LoadScreen::loadingProgress);
+}

@@ -8,9 +8,12 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
+#include "platform/ui/Image.h"
 
 class LoadScreen : public platform::Component {
 public:
+    // The bar: a filled image.
+    platform::Ref<platform::Image> loadingBar;
     float loadingProgress = 0.f;
     std::shared_ptr<const LevelData> _levelData;
 

@@ -6,6 +6,8 @@
 #include "core/LoadScreen.h"
 #include "platform/anim/Animator.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
 
@@ -114,4 +116,76 @@ TEST_F(SceneFlowTest, TheTransitionWaitsWhileTheSettingsPauseHoldsTime) {
     // The rest of the 1.5 s wait ran after the pause; nothing moved the progress.
     EXPECT_NEAR(loadTimes.back() - closed, 1.0, 0.1);
     EXPECT_EQ(loads.back(), 2);
+}
+
+TEST(LoadScreenBar, FillFollowsTheReportedProgress) {
+    struct Case {
+        float progress, fill;
+    };
+    for (const Case& c : {Case{0.f, 0.f}, Case{0.3f, 1.f / 3.f}, Case{0.45f, 0.5f},
+                          Case{0.9f, 1.f}, Case{1.f, 1.f}, Case{-0.2f, 0.f}})
+        EXPECT_NEAR(LoadScreen::BarFill(c.progress), c.fill, 1e-6) << c.progress;
+}
+
+TEST_F(SceneFlowTest, TheStartUpBarShowsTheLoadAndIsFullFromNinetyPercent) {
+    Load(0);
+    auto* screen = tw.world.FindObjectOfType<LoadScreen>();
+    ASSERT_NE(screen, nullptr);
+    Image* bar = screen->loadingBar.Get();
+    ASSERT_NE(bar, nullptr);
+    tw.Advance(0.5f);
+    EXPECT_EQ(bar->fillAmount, 0.f);
+    std::vector<float> fills;
+    for (int i = 0; i < 6; ++i) {
+        tw.Step();
+        fills.push_back(bar->fillAmount);
+    }
+    // The load reports 0.3, 0.6, then holds at 0.9 while activation waits.
+    EXPECT_NEAR(fills[1], 1.f / 3.f, 1e-5);
+    EXPECT_NEAR(fills[2], 2.f / 3.f, 1e-5);
+    EXPECT_EQ(fills[3], 1.f);
+    EXPECT_EQ(fills[5], 1.f);
+    EXPECT_EQ(screen->loadingProgress, 1.f);
+    EXPECT_EQ(tw.world.ActiveSceneIndex(), 0);  // still held back
+}
+
+class LevelSceneTapTest : public SceneFlowTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Devices, LevelSceneTapTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Touch" : "Pointer"; });
+
+TEST_P(LevelSceneTapTest, ATapThatBeginsOnAButtonNeverStartsTheLevel) {
+    Input::SetTouchMode(GetParam());
+    PrefsStore::SetInt("PlayedCinematicLevel", 1);
+    Load(2);
+    tw.Advance(1.f);  // the start menu has opened
+    GameManager* gm = GameManager::instance.Get();
+    ASSERT_TRUE(gm->isMainMenuOpened);
+    vec2 button;
+    ASSERT_TRUE(UiScreenCenter(tw.world.Find("UI/MainMenu/SettingsButton"), &button));
+    test::BusRecorder bus;
+
+    // Pressed on the button, dragged off and released over the world: nothing at all.
+    tw.Down(button.x, button.y);
+    tw.Step();
+    tw.Move(540, 900);
+    tw.Step();
+    tw.Up();
+    tw.Step(2);
+    EXPECT_EQ(bus.Count("OnGameStart"), 0);
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+
+    // A click on the button opens the settings, and does not start the level either.
+    tw.Tap(button.x, button.y);
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+    EXPECT_TRUE(tw.world.Find("UI/SettingsPanel")->ActiveSelf());
+    vec2 close;
+    ASSERT_TRUE(UiScreenCenter(tw.world.Find("UI/SettingsPanel/CloseButton"), &close));
+    tw.Tap(close.x, close.y);
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+    EXPECT_FALSE(tw.world.Find("UI/SettingsPanel")->ActiveSelf());
+    EXPECT_EQ(bus.Count("OnGameStart"), 0);
+
+    // The world under the menu starts it.
+    tw.Tap(540, 900);
+    EXPECT_EQ(bus.Count("OnGameStart"), 1);
 }
