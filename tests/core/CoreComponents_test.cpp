@@ -10,6 +10,8 @@
 #include "core/MainMenuOpened.h"
 #include "core/ParentNull.h"
 #include "core/SetParent.h"
+#include "core/TimelineEdit.h"
+#include "platform/anim/PlayableDirector.h"
 #include "platform/scene/Registry.h"
 #include "support/TestWorld.h"
 
@@ -29,10 +31,10 @@ public:
 }  // namespace
 RAILSHOT_COMPONENT(Wallet) { t.Base<SingletonBase>(); }
 
-class SingletonTest : public ::testing::Test {
+class CoreComponentsTest : public ::testing::Test {
 protected:
     test::TestWorld tw;
-    std::string dir = test::ScratchDir("core_singleton");
+    std::string dir = test::ScratchDir("core_components");
     std::string Scene(const std::string& name, const std::string& objects) {
         const std::string path = dir + "/" + name + ".json";
         std::ofstream(path) << R"({"name": ")" << name << R"(", "objects": [)" << objects << "]}";
@@ -40,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(SingletonTest, TheFirstInstanceWinsAndLaterOnesGoBeforeTheyAreEnabled) {
+TEST_F(CoreComponentsTest, TheFirstInstanceWinsAndLaterOnesGoBeforeTheyAreEnabled) {
     auto* first = tw.Make<Wallet>("First");
     auto* second = tw.Make<Wallet>("Second");
     EXPECT_EQ(Wallet::Instance(), first);
@@ -58,7 +60,7 @@ TEST_F(SingletonTest, TheFirstInstanceWinsAndLaterOnesGoBeforeTheyAreEnabled) {
     EXPECT_EQ(Wallet::Instance(), third);
 }
 
-TEST_F(SingletonTest, KeptInstanceSurvivesSceneLoadsAndTheNextSceneCopyGivesWay) {
+TEST_F(CoreComponentsTest, KeptInstanceSurvivesSceneLoadsAndTheNextSceneCopyGivesWay) {
     const std::string scene = Scene("Level", R"(
         {"name": "Managers", "children": [
             {"name": "Wallet", "components": [{"type": "Wallet", "_keepAcrossScenes": true}]}]})");
@@ -76,7 +78,7 @@ TEST_F(SingletonTest, KeptInstanceSurvivesSceneLoadsAndTheNextSceneCopyGivesWay)
     EXPECT_EQ(kept->enables, 1);
 }
 
-TEST_F(SingletonTest, SmallComponentsFromSceneData) {
+TEST_F(CoreComponentsTest, SmallComponentsFromSceneData) {
     const std::string scene = Scene("Small", R"(
         {"name": "Holder", "position": [5, 0, 0]},
         {"name": "Group", "position": [1, 0, 0], "children": [
@@ -108,4 +110,27 @@ TEST_F(SingletonTest, SmallComponentsFromSceneData) {
     EXPECT_FALSE(GameManager::instance->isMainMenuOpened);
     EXPECT_EQ(Registry::Call(tw.world.Find("Menu"), "MainMenuOpen", {}), 1);
     EXPECT_TRUE(GameManager::instance->isMainMenuOpened);
+}
+
+TEST_F(CoreComponentsTest, TimelineEditJumpsAndEvaluatesAtOnce) {
+    const std::string scene = Scene("Edit", R"(
+        {"name": "Cut", "components": [
+            {"type": "PlayableDirector", "timeline": "cinematic/Opening", "playOnAwake": false}],
+         "children": [{"name": "Title", "active": false}, {"name": "Train"},
+                      {"name": "CinematicCamera"}]},
+        {"name": "Editor", "components": [{"type": "TimelineEdit", "playableDirector": "Cut"}]},
+        {"name": "Unset", "components": [{"type": "TimelineEdit"}]})");
+    std::string error;
+    ASSERT_TRUE(tw.world.LoadSceneFile(scene, &error)) << error;
+    auto* director = tw.world.Find("Cut")->GetComponent<PlayableDirector>();
+    EXPECT_EQ(Registry::Call(tw.world.Find("Editor"), "GoToTime", 2.f), 1);
+    // No frame has run: the jump was applied inside the call.
+    EXPECT_FLOAT_EQ(director->GetTime(), 2.f);
+    EXPECT_TRUE(tw.world.Find("Cut/Title")->ActiveSelf());
+    EXPECT_GT(tw.world.Find("Cut/Train")->transform().LocalPosition().x, -60.f);
+
+    tw.logs.clear();
+    EXPECT_EQ(Registry::Call(tw.world.Find("Unset"), "GoToTime", 1.f), 1);
+    EXPECT_TRUE(tw.Logged("warning: TimelineEdit: no timeline player set on Unset"));
+    EXPECT_FLOAT_EQ(director->GetTime(), 2.f);
 }
