@@ -108,7 +108,12 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.Fail(std::string("an array of ") + FieldCodec<T>::Expected());
+        if (!j.is_array()) {
+            // (appended rather than concatenated: GCC 12 warns falsely on string + literal here)
+            std::string expected = "an array of ";
+            expected += FieldCodec<T>::Expected();
+            return ctx.Fail(expected);
+        }
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {

@@ -1,0 +1,95 @@
+#include "platform/path/SplinePath.h"
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+RAILSHOT_COMPONENT(SplinePath) {
+    t.Field("points", &SplinePath::points);
+    t.Field("closed", &SplinePath::closed);
+    t.Field("spacing", &SplinePath::spacing);
+    t.Field("pathType", &SplinePath::pathType);
+}
+
+std::vector<vec3> SplinePath::WorldPoints() const {
+    std::vector<vec3> out;
+    const Transform& t = transform();
+    if (!points.empty()) {
+        out.reserve(points.size());
+        for (const vec3& p : points) out.push_back(t.TransformPoint(p));
+    } else {
+        out.reserve(t.ChildCount());
+        for (const Transform* c : t.Children()) out.push_back(c->Position());
+    }
+    return out;
+}
+
+bool SplinePath::Refresh() {
+    std::vector<vec3> now = WorldPoints();
+    if (built_ && now == builtPoints_ && closed == builtClosed_ && spacing == builtSpacing_ &&
+        pathType == builtType_)
+        return false;
+    const bool first = !built_;
+    path_.Build(now, pathType, closed, spacing);
+    builtPoints_ = std::move(now);
+    builtClosed_ = closed;
+    builtSpacing_ = spacing;
+    builtType_ = pathType;
+    built_ = true;
+    if (!first) OnPathChanged.Raise();
+    return true;
+}
+
+const VertexPath& SplinePath::Path() {
+    Refresh();
+    return path_;
+}
+
+void SplinePath::Awake() { Refresh(); }
+void SplinePath::Update() { Refresh(); }
+
+void SplinePath::SetPoints(std::vector<vec3> localPoints) {
+    points = std::move(localPoints);
+    Refresh();
+}
+
+float SplinePath::Length() { return Path().Length(); }
+
+float SplinePath::DistanceFor(float t, EndOfPathInstruction end) {
+    return ApplyEndOfPath(t, end) * Path().Length();
+}
+
+vec3 SplinePath::GetPointAtTime(float t, EndOfPathInstruction end) {
+    return path_.PointAtDistance(DistanceFor(t, end));
+}
+quat SplinePath::GetRotation(float t, EndOfPathInstruction end) {
+    return path_.RotationAtDistance(DistanceFor(t, end));
+}
+vec3 SplinePath::GetDirection(float t, EndOfPathInstruction end) {
+    return path_.DirectionAtDistance(DistanceFor(t, end));
+}
+
+namespace {
+float TimeOf(float distance, float length) { return length > 0.f ? distance / length : 0.f; }
+}  // namespace
+
+vec3 SplinePath::GetPointAtDistance(float distance, EndOfPathInstruction end) {
+    return GetPointAtTime(TimeOf(distance, Length()), end);
+}
+quat SplinePath::GetRotationAtDistance(float distance, EndOfPathInstruction end) {
+    return GetRotation(TimeOf(distance, Length()), end);
+}
+vec3 SplinePath::GetDirectionAtDistance(float distance, EndOfPathInstruction end) {
+    return GetDirection(TimeOf(distance, Length()), end);
+}
+
+float SplinePath::GetClosestDistanceAlongPath(const vec3& worldPoint) {
+    return Path().ClosestDistance(worldPoint);
+}
+float SplinePath::GetClosestTimeOnPath(const vec3& worldPoint) {
+    return TimeOf(GetClosestDistanceAlongPath(worldPoint), path_.Length());
+}
+
+}  // namespace platform
