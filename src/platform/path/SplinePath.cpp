@@ -61,14 +61,19 @@ float SplinePath::DistanceFor(float t, EndOfPathInstruction end) {
     return ApplyEndOfPath(t, end) * Path().Length();
 }
 
+// A route without points is the path object itself: whatever follows it stays put there
+// rather than jumping to the world origin.
 vec3 SplinePath::GetPointAtTime(float t, EndOfPathInstruction end) {
-    return path_.PointAtDistance(DistanceFor(t, end));
+    const float d = DistanceFor(t, end);
+    return path_.Empty() ? transform().Position() : path_.PointAtDistance(d);
 }
 quat SplinePath::GetRotation(float t, EndOfPathInstruction end) {
-    return path_.RotationAtDistance(DistanceFor(t, end));
+    const float d = DistanceFor(t, end);
+    return path_.Vertices().size() < 2 ? transform().Rotation() : path_.RotationAtDistance(d);
 }
 vec3 SplinePath::GetDirection(float t, EndOfPathInstruction end) {
-    return path_.DirectionAtDistance(DistanceFor(t, end));
+    const float d = DistanceFor(t, end);
+    return path_.Vertices().size() < 2 ? transform().Forward() : path_.DirectionAtDistance(d);
 }
 
 namespace {

@@ -28,7 +28,9 @@ public:
     // Raised after the route's shape changed (not for its first build).
     Notification<> OnPathChanged;
 
-    // Total length in world units (0 with fewer than two distinct points).
+    // Total length in world units (0 with fewer than two distinct points). A route without
+    // points answers with this object's own position and rotation; a single point with that
+    // point and this object's rotation.
     float Length();
     // At a fraction t = distance / length of the route, under an end-of-path instruction.
     vec3 GetPointAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Loop);

@@ -32,6 +32,7 @@ float ApplyEndOfPath(float t, EndOfPathInstruction instruction) {
 void VertexPath::Clear() {
     vertices_.clear();
     tangents_.clear();
+    cumulative_.clear();
     length_ = step_ = 0.f;
     closed_ = false;
 }
@@ -55,16 +56,25 @@ void VertexPath::Build(std::span<const vec3> points, PathType type, bool closed,
     if (length_ <= 0.f) {
         vertices_.push_back(fine.Vertices().front());
         tangents_.push_back(math::kForward);
+        cumulative_.push_back(0.f);
         return;
     }
     // Then vertices at equal distances along it.
     size_t pieces = static_cast<size_t>(std::max(1.f, std::round(length_ / spacing)));
     pieces = std::min(pieces, kMaxVertices - 1);
-    step_ = length_ / static_cast<float>(pieces);
+    const float fineStep = length_ / static_cast<float>(pieces);
     vertices_.resize(pieces + 1);
     for (size_t i = 0; i <= pieces; ++i)
         vertices_[i] = i == pieces ? fine.Vertices().back()
-                                   : fine.PointAtDistance(step_ * static_cast<float>(i));
+                                   : fine.PointAtDistance(fineStep * static_cast<float>(i));
+    // Distances are measured along the vertices themselves, so that walking them is exactly
+    // even even where a tight bend makes a chord a little shorter than the curve.
+    cumulative_.resize(vertices_.size());
+    cumulative_[0] = 0.f;
+    for (size_t i = 1; i < vertices_.size(); ++i)
+        cumulative_[i] = cumulative_[i - 1] + glm::length(vertices_[i] - vertices_[i - 1]);
+    length_ = cumulative_.back();
+    step_ = length_ / static_cast<float>(pieces);
     // Directions at the vertices, averaged over both neighbours so turns are smooth.
     const size_t n = vertices_.size();
     tangents_.resize(n);
@@ -79,7 +89,7 @@ void VertexPath::Build(std::span<const vec3> points, PathType type, bool closed,
             next = vertices_[i == n - 1 ? n - 1 : i + 1];
         }
         vec3 d = math::SafeNormalize(next - prev);
-        if (d == vec3(0)) d = fine.DirectionAtDistance(step_ * static_cast<float>(i));
+        if (d == vec3(0)) d = fine.DirectionAtDistance(fineStep * static_cast<float>(i));
         tangents_[i] = d;
     }
 }
@@ -91,10 +101,13 @@ size_t VertexPath::Locate(float distance, float* fraction) const {
         *fraction = 1.f;
         return vertices_.size() - 2;
     }
-    const float x = distance / step_;
-    size_t i = static_cast<size_t>(x);
-    if (i > vertices_.size() - 2) i = vertices_.size() - 2;
-    *fraction = std::clamp(x - static_cast<float>(i), 0.f, 1.f);
+    // The even spacing gives the piece at once, give or take a neighbour.
+    const size_t last = vertices_.size() - 2;
+    size_t i = std::min(static_cast<size_t>(distance / step_), last);
+    while (i < last && cumulative_[i + 1] < distance) ++i;
+    while (i > 0 && cumulative_[i] > distance) --i;
+    const float piece = cumulative_[i + 1] - cumulative_[i];
+    *fraction = piece > 0.f ? std::clamp((distance - cumulative_[i]) / piece, 0.f, 1.f) : 0.f;
     return i;
 }
 
@@ -129,7 +142,7 @@ float VertexPath::ClosestDistance(const vec3& point) const {
         const float d2 = glm::dot(point - q, point - q);
         if (d2 < best) {
             best = d2;
-            bestDistance = std::min(length_, step_ * (static_cast<float>(i) + u));
+            bestDistance = cumulative_[i] + (cumulative_[i + 1] - cumulative_[i]) * u;
         }
     }
     return bestDistance;

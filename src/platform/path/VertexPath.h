@@ -30,7 +30,7 @@ public:
     bool Empty() const { return vertices_.empty(); }
     bool Closed() const { return closed_; }
     float Length() const { return length_; }
-    // Distance between neighbouring vertices (Length() / pieces).
+    // Distance between neighbouring vertices (nearly the same for all of them).
     float Step() const { return step_; }
     const std::vector<vec3>& Vertices() const { return vertices_; }
 
@@ -47,6 +47,7 @@ private:
 
     std::vector<vec3> vertices_;
     std::vector<vec3> tangents_;
+    std::vector<float> cumulative_;  // distance of each vertex along the vertices
     float length_ = 0.f;
     float step_ = 0.f;
     bool closed_ = false;

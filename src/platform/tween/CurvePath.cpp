@@ -1,6 +1,7 @@
 #include "platform/tween/CurvePath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/scene/Registry.h"
@@ -15,9 +16,18 @@ constexpr float kMergeDistanceSq = 1e-10f;
 
 vec3 CurvePath::CatmullRom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3,
                            float u) {
-    const float u2 = u * u, u3 = u2 * u;
-    return 0.5f * ((2.f * p1) + (-p0 + p2) * u + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * u2 +
-                   (-p0 + 3.f * p1 - 3.f * p2 + p3) * u3);
+    // Knots spaced by the square root of the distances (Barry and Goldman's pyramid).
+    auto knot = [](const vec3& a, const vec3& b) {
+        return std::max(std::sqrt(glm::length(b - a)), 1e-4f);
+    };
+    const float t0 = 0.f, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+    const float t = t1 + (t2 - t1) * u;
+    auto mix = [t](const vec3& a, const vec3& b, float ta, float tb) {
+        return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta));
+    };
+    const vec3 a1 = mix(p0, p1, t0, t1), a2 = mix(p1, p2, t1, t2), a3 = mix(p2, p3, t2, t3);
+    const vec3 b1 = mix(a1, a2, t0, t2), b2 = mix(a2, a3, t1, t3);
+    return mix(b1, b2, t1, t2);
 }
 
 void CurvePath::Clear() {

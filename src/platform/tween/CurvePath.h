@@ -12,7 +12,8 @@ namespace platform {
 
 enum class PathType : uint8_t {
     Linear = 0,      // straight lines between the points
-    CatmullRom = 1,  // a smooth curve through every point
+    CatmullRom = 1,  // a smooth curve through every point (centripetal: no loops or cusps
+                     // where the points are unevenly spaced)
 };
 
 class CurvePath {
@@ -38,7 +39,8 @@ public:
     // The distance along the curve of the curve point nearest to `point`.
     float ClosestDistance(const vec3& point) const;
 
-    // Catmull-Rom point between p1 and p2 at u in [0, 1] (p0 and p3 are the neighbours).
+    // Centripetal Catmull-Rom point between p1 and p2 at u in [0, 1] (p0 and p3 are the
+    // neighbours).
     static vec3 CatmullRom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3,
                            float u);
 
