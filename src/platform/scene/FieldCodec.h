@@ -109,10 +109,10 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
         if (!j.is_array()) {
-            // (appended rather than concatenated: GCC 12 warns falsely on string + literal here)
-            std::string expected = "an array of ";
-            expected += FieldCodec<T>::Expected();
-            return ctx.Fail(expected);
+            // Built in two steps: GCC 12 warns falsely (-Warray-bounds) on "literal" + char*.
+            std::string what = "an array of ";
+            what += FieldCodec<T>::Expected();
+            return ctx.Fail(what);
         }
         out.clear();
         out.resize(j.size());
