@@ -26,11 +26,38 @@ std::vector<vec3> SplinePath::WorldPoints() const {
     return out;
 }
 
+bool SplinePath::Unchanged() const {
+    if (!built_ || closed != builtClosed_ || spacing != builtSpacing_ || pathType != builtType_)
+        return false;
+    const Transform& t = transform();
+    if (!points.empty()) return t.Version() == stampVersion_ && points == stampPoints_;
+    if (!stampPoints_.empty() || t.ChildCount() != stampChildren_.size()) return false;
+    for (size_t i = 0; i < stampChildren_.size(); ++i) {
+        const Transform* c = t.GetChild(i);
+        if (c->GetObject()->GetHandle() != stampChildren_[i].first ||
+            c->Version() != stampChildren_[i].second)
+            return false;
+    }
+    return true;
+}
+
+void SplinePath::Stamp() {
+    const Transform& t = transform();
+    stampVersion_ = t.Version();
+    stampPoints_ = points;
+    stampChildren_.clear();
+    if (points.empty())
+        for (const Transform* c : t.Children())
+            stampChildren_.emplace_back(c->GetObject()->GetHandle(), c->Version());
+}
+
 bool SplinePath::Refresh() {
+    if (Unchanged()) return false;
     std::vector<vec3> now = WorldPoints();
+    Stamp();
     if (built_ && now == builtPoints_ && closed == builtClosed_ && spacing == builtSpacing_ &&
         pathType == builtType_)
-        return false;
+        return false;  // moved and back, or a parent moved without changing the shape
     const bool first = !built_;
     path_.Build(now, pathType, closed, spacing);
     builtPoints_ = std::move(now);
@@ -47,15 +74,21 @@ const VertexPath& SplinePath::Path() {
     return path_;
 }
 
-void SplinePath::Awake() { Refresh(); }
-void SplinePath::Update() { Refresh(); }
+void SplinePath::Awake() {
+    Refresh();
+}
+void SplinePath::Update() {
+    Refresh();
+}
 
 void SplinePath::SetPoints(std::vector<vec3> localPoints) {
     points = std::move(localPoints);
     Refresh();
 }
 
-float SplinePath::Length() { return Path().Length(); }
+float SplinePath::Length() {
+    return Path().Length();
+}
 
 float SplinePath::DistanceFor(float t, EndOfPathInstruction end) {
     return ApplyEndOfPath(t, end) * Path().Length();
@@ -77,7 +110,9 @@ vec3 SplinePath::GetDirection(float t, EndOfPathInstruction end) {
 }
 
 namespace {
-float TimeOf(float distance, float length) { return length > 0.f ? distance / length : 0.f; }
+float TimeOf(float distance, float length) {
+    return length > 0.f ? distance / length : 0.f;
+}
 }  // namespace
 
 vec3 SplinePath::GetPointAtDistance(float distance, EndOfPathInstruction end) {

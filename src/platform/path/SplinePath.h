@@ -60,9 +60,16 @@ public:
 
 private:
     float DistanceFor(float t, EndOfPathInstruction end);
+    // Nothing that shapes the route moved since the last look (no allocation, no maths).
+    bool Unchanged() const;
+    void Stamp();
 
     VertexPath path_;
     std::vector<vec3> builtPoints_;
+    // What the route was last checked against: settings, own points, transform versions.
+    std::vector<vec3> stampPoints_;
+    std::vector<std::pair<Handle, uint32_t>> stampChildren_;
+    uint32_t stampVersion_ = 0;
     bool built_ = false;
     bool builtClosed_ = false;
     float builtSpacing_ = 0.f;

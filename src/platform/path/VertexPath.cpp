@@ -23,8 +23,10 @@ float ApplyEndOfPath(float t, EndOfPathInstruction instruction) {
             const float r = t - std::floor(t);
             return r >= 1.f ? 0.f : r;
         }
-        case EndOfPathInstruction::Reverse: return math::PingPong(t, 1.f);
-        case EndOfPathInstruction::Stop: return math::Clamp01(t);
+        case EndOfPathInstruction::Reverse:
+            return math::PingPong(t, 1.f);
+        case EndOfPathInstruction::Stop:
+            return math::Clamp01(t);
     }
     return math::Clamp01(t);
 }

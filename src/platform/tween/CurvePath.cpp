@@ -37,8 +37,7 @@ void CurvePath::Clear() {
     closed_ = false;
 }
 
-void CurvePath::Build(std::span<const vec3> points, PathType type, int subdivisions,
-                      bool closed) {
+void CurvePath::Build(std::span<const vec3> points, PathType type, int subdivisions, bool closed) {
     Clear();
     // Drop repeated neighbours: they would make zero-length segments with no direction.
     std::vector<vec3> p;
@@ -47,7 +46,8 @@ void CurvePath::Build(std::span<const vec3> points, PathType type, int subdivisi
         if (!p.empty() && glm::dot(v - p.back(), v - p.back()) < kMergeDistanceSq) continue;
         p.push_back(v);
     }
-    if (closed && p.size() > 2 && glm::dot(p.front() - p.back(), p.front() - p.back()) < kMergeDistanceSq)
+    if (closed && p.size() > 2 &&
+        glm::dot(p.front() - p.back(), p.front() - p.back()) < kMergeDistanceSq)
         p.pop_back();
     if (p.empty()) return;
     if (p.size() == 1) {
@@ -79,8 +79,9 @@ void CurvePath::Build(std::span<const vec3> points, PathType type, int subdivisi
         }
         const vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
         for (int k = 1; k <= subdivisions; ++k)
-            vertices_.push_back(
-                k == subdivisions ? p2 : CatmullRom(p0, p1, p2, p3, float(k) / float(subdivisions)));
+            vertices_.push_back(k == subdivisions
+                                    ? p2
+                                    : CatmullRom(p0, p1, p2, p3, float(k) / float(subdivisions)));
     }
     cumulative_.resize(vertices_.size());
     cumulative_[0] = 0.f;

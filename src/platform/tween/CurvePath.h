@@ -41,8 +41,7 @@ public:
 
     // Centripetal Catmull-Rom point between p1 and p2 at u in [0, 1] (p0 and p3 are the
     // neighbours).
-    static vec3 CatmullRom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3,
-                           float u);
+    static vec3 CatmullRom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, float u);
 
 private:
     // Index i of the piece [i, i + 1] that holds `distance` and the fraction along it.

@@ -7,17 +7,15 @@
 
 namespace platform {
 
-RAILSHOT_ENUM(Ease, {{"Linear", 0},      {"InSine", 1},       {"OutSine", 2},
-                     {"InOutSine", 3},   {"InQuad", 4},       {"OutQuad", 5},
-                     {"InOutQuad", 6},   {"InCubic", 7},      {"OutCubic", 8},
-                     {"InOutCubic", 9},  {"InQuart", 10},     {"OutQuart", 11},
-                     {"InOutQuart", 12}, {"InQuint", 13},     {"OutQuint", 14},
-                     {"InOutQuint", 15}, {"InExpo", 16},      {"OutExpo", 17},
-                     {"InOutExpo", 18},  {"InCirc", 19},      {"OutCirc", 20},
-                     {"InOutCirc", 21},  {"InBack", 22},      {"OutBack", 23},
-                     {"InOutBack", 24},  {"InElastic", 25},   {"OutElastic", 26},
-                     {"InOutElastic", 27}, {"InBounce", 28},  {"OutBounce", 29},
-                     {"InOutBounce", 30}});
+RAILSHOT_ENUM(Ease,
+              {{"Linear", 0},      {"InSine", 1},     {"OutSine", 2},     {"InOutSine", 3},
+               {"InQuad", 4},      {"OutQuad", 5},    {"InOutQuad", 6},   {"InCubic", 7},
+               {"OutCubic", 8},    {"InOutCubic", 9}, {"InQuart", 10},    {"OutQuart", 11},
+               {"InOutQuart", 12}, {"InQuint", 13},   {"OutQuint", 14},   {"InOutQuint", 15},
+               {"InExpo", 16},     {"OutExpo", 17},   {"InOutExpo", 18},  {"InCirc", 19},
+               {"OutCirc", 20},    {"InOutCirc", 21}, {"InBack", 22},     {"OutBack", 23},
+               {"InOutBack", 24},  {"InElastic", 25}, {"OutElastic", 26}, {"InOutElastic", 27},
+               {"InBounce", 28},   {"OutBounce", 29}, {"InOutBounce", 30}});
 
 namespace {
 
@@ -69,51 +67,74 @@ float EaseValue(Ease ease, float t, float s) {
     };
     auto bounce = [](float x) { return 1.f - OutBounce(1.f - x); };
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return sine(t);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return 0.5f * (1.f - std::cos(kPi * t));
-        case Ease::InQuad: return quad(t);
-        case Ease::OutQuad: return Out(t, quad);
-        case Ease::InOutQuad: return InOut(t, quad);
-        case Ease::InCubic: return cubic(t);
-        case Ease::OutCubic: return Out(t, cubic);
-        case Ease::InOutCubic: return InOut(t, cubic);
-        case Ease::InQuart: return quart(t);
-        case Ease::OutQuart: return Out(t, quart);
-        case Ease::InOutQuart: return InOut(t, quart);
-        case Ease::InQuint: return quint(t);
-        case Ease::OutQuint: return Out(t, quint);
-        case Ease::InOutQuint: return InOut(t, quint);
-        case Ease::InExpo: return expo(t);
-        case Ease::OutExpo: return Out(t, expo);
-        case Ease::InOutExpo: return InOut(t, expo);
-        case Ease::InCirc: return circ(t);
-        case Ease::OutCirc: return Out(t, circ);
-        case Ease::InOutCirc: return InOut(t, circ);
-        case Ease::InBack: return back(t);
-        case Ease::OutBack: return Out(t, back);
-        case Ease::InOutBack: return InOut(t, back);
-        case Ease::InElastic: return elastic(t);
-        case Ease::OutElastic: return Out(t, elastic);
-        case Ease::InOutElastic: return InOut(t, elastic);
-        case Ease::InBounce: return bounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOut(t, bounce);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return sine(t);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return 0.5f * (1.f - std::cos(kPi * t));
+        case Ease::InQuad:
+            return quad(t);
+        case Ease::OutQuad:
+            return Out(t, quad);
+        case Ease::InOutQuad:
+            return InOut(t, quad);
+        case Ease::InCubic:
+            return cubic(t);
+        case Ease::OutCubic:
+            return Out(t, cubic);
+        case Ease::InOutCubic:
+            return InOut(t, cubic);
+        case Ease::InQuart:
+            return quart(t);
+        case Ease::OutQuart:
+            return Out(t, quart);
+        case Ease::InOutQuart:
+            return InOut(t, quart);
+        case Ease::InQuint:
+            return quint(t);
+        case Ease::OutQuint:
+            return Out(t, quint);
+        case Ease::InOutQuint:
+            return InOut(t, quint);
+        case Ease::InExpo:
+            return expo(t);
+        case Ease::OutExpo:
+            return Out(t, expo);
+        case Ease::InOutExpo:
+            return InOut(t, expo);
+        case Ease::InCirc:
+            return circ(t);
+        case Ease::OutCirc:
+            return Out(t, circ);
+        case Ease::InOutCirc:
+            return InOut(t, circ);
+        case Ease::InBack:
+            return back(t);
+        case Ease::OutBack:
+            return Out(t, back);
+        case Ease::InOutBack:
+            return InOut(t, back);
+        case Ease::InElastic:
+            return elastic(t);
+        case Ease::OutElastic:
+            return Out(t, elastic);
+        case Ease::InOutElastic:
+            return InOut(t, elastic);
+        case Ease::InBounce:
+            return bounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOut(t, bounce);
     }
     return t;
 }
 
-const char* EaseName(Ease ease) {
-    static const char* names[] = {
-        "Linear",     "InSine",     "OutSine",     "InOutSine",    "InQuad",     "OutQuad",
-        "InOutQuad",  "InCubic",    "OutCubic",    "InOutCubic",   "InQuart",    "OutQuart",
-        "InOutQuart", "InQuint",    "OutQuint",    "InOutQuint",   "InExpo",     "OutExpo",
-        "InOutExpo",  "InCirc",     "OutCirc",     "InOutCirc",    "InBack",     "OutBack",
-        "InOutBack",  "InElastic",  "OutElastic",  "InOutElastic", "InBounce",   "OutBounce",
-        "InOutBounce"};
-    const auto i = static_cast<unsigned>(ease);
-    return i < sizeof(names) / sizeof(names[0]) ? names[i] : "?";
+std::string EaseName(Ease ease) {
+    return EnumRegistry::NameOf(typeid(Ease), static_cast<int>(ease));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Easing curves: map a tween's progress in [0, 1] to the fraction of the way covered.
 // Every curve maps 0 to 0 and 1 to 1; Back and Elastic overshoot in between.
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -45,6 +46,6 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 // The eased value of `t` (clamped to [0, 1]).
 float EaseValue(Ease ease, float t, float overshoot = kDefaultOvershoot);
 // The name of an ease ("OutQuad"), as scene data writes it.
-const char* EaseName(Ease ease);
+std::string EaseName(Ease ease);
 
 }  // namespace platform

@@ -101,7 +101,8 @@ public:
     void Pause() const;
     void Play() const;
 
-    // One run in seconds (after a speed-based tween has started), or all runs; -1 forever.
+    // One run in seconds, or all runs; -1 forever. A speed-based tween knows it once it has
+    // started; a sequence as soon as its items are in.
     float Duration(bool includeLoops = true) const;
     // Seconds played since it started (delay not counted), or within the current run.
     float Elapsed(bool includeLoops = true) const;

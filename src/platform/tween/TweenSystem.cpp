@@ -35,9 +35,8 @@ public:
     double playhead = -1.0;           // -1: before the start (calls at 0 are still due)
 
     void Add(SequenceItem item) {
-        auto it = std::upper_bound(
-            items.begin(), items.end(), item.start,
-            [](double s, const SequenceItem& i) { return s < i.start; });
+        auto it = std::upper_bound(items.begin(), items.end(), item.start,
+                                   [](double s, const SequenceItem& i) { return s < i.start; });
         end = std::max(end, item.start + item.length);
         items.insert(it, std::move(item));
     }
@@ -338,7 +337,8 @@ bool TweenSystem::Matches(const TweenData& tw, const TweenTarget& target,
                           TweenProperty props) const {
     if (tw.dead || tw.nested || target.Empty()) return false;
     const bool byObject = target.target == target.object;
-    const bool hit = byObject ? tw.target.object == target.object : tw.target.target == target.target;
+    const bool hit =
+        byObject ? tw.target.object == target.object : tw.target.target == target.target;
     return hit && (props == TweenProperty::All || Any(tw.properties, props));
 }
 

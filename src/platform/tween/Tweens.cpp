@@ -30,16 +30,28 @@ namespace {
 // ---------------------------------------------------------------- interpolation
 
 // Written as a weighted sum so that e = 0 gives exactly a and e = 1 exactly b.
-float Mix(float a, float b, float e) { return a * (1.f - e) + b * e; }
-vec2 Mix(const vec2& a, const vec2& b, float e) { return a * (1.f - e) + b * e; }
-vec3 Mix(const vec3& a, const vec3& b, float e) { return a * (1.f - e) + b * e; }
-vec4 Mix(const vec4& a, const vec4& b, float e) { return a * (1.f - e) + b * e; }
+float Mix(float a, float b, float e) {
+    return a * (1.f - e) + b * e;
+}
+vec2 Mix(const vec2& a, const vec2& b, float e) {
+    return a * (1.f - e) + b * e;
+}
+vec3 Mix(const vec3& a, const vec3& b, float e) {
+    return a * (1.f - e) + b * e;
+}
+vec4 Mix(const vec4& a, const vec4& b, float e) {
+    return a * (1.f - e) + b * e;
+}
 Color Mix(const Color& a, const Color& b, float e) {
     return {Mix(a.r, b.r, e), Mix(a.g, b.g, e), Mix(a.b, b.b, e), Mix(a.a, b.a, e)};
 }
-quat Mix(const quat& a, const quat& b, float e) { return glm::normalize(glm::slerp(a, b, e)); }
+quat Mix(const quat& a, const quat& b, float e) {
+    return glm::normalize(glm::slerp(a, b, e));
+}
 
-float Span(float a, float b) { return std::abs(b - a); }
+float Span(float a, float b) {
+    return std::abs(b - a);
+}
 template <class V>
 float Span(const V& a, const V& b) {
     return glm::length(b - a);
@@ -47,18 +59,28 @@ float Span(const V& a, const V& b) {
 float Span(const Color& a, const Color& b) {
     return glm::length(vec4(b.r - a.r, b.g - a.g, b.b - a.b, b.a - a.a));
 }
-float Span(const quat& a, const quat& b) { return math::Angle(a, b); }
+float Span(const quat& a, const quat& b) {
+    return math::Angle(a, b);
+}
 
-float Offset(float a, float b) { return a + b; }
+float Offset(float a, float b) {
+    return a + b;
+}
 template <class V>
 V Offset(const V& a, const V& b) {
     return a + b;
 }
-Color Offset(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-quat Offset(const quat& a, const quat& b) { return a * b; }
+Color Offset(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+quat Offset(const quat& a, const quat& b) {
+    return a * b;
+}
 
 // The same orientation as `to`, on the near side of `from` (so slerp turns the short way).
-quat Near(const quat& from, const quat& to) { return glm::dot(from, to) < 0.f ? -to : to; }
+quat Near(const quat& from, const quat& to) {
+    return glm::dot(from, to) < 0.f ? -to : to;
+}
 
 // ---------------------------------------------------------------- transform plug-ins
 
@@ -166,7 +188,9 @@ public:
         if (tw.relative) end_ += start_;
     }
     float Distance() const override { return glm::length(end_ - start_); }
-    void Apply(TweenSystem&, TweenData&, float e) override { t_.SetLocalScale(Mix(start_, end_, e)); }
+    void Apply(TweenSystem&, TweenData&, float e) override {
+        t_.SetLocalScale(Mix(start_, end_, e));
+    }
 
 private:
     Transform& t_;
@@ -338,7 +362,9 @@ bool Loose(TweenData* tw, const char* what) {
 
 // ---------------------------------------------------------------- handles
 
-bool Tween::IsActive() const { return Live(*this) != nullptr; }
+bool Tween::IsActive() const {
+    return Live(*this) != nullptr;
+}
 bool Tween::IsPaused() const {
     TweenData* tw = Live(*this);
     return tw && tw->paused;
@@ -417,8 +443,10 @@ void Tween::Play() const {
 float Tween::Duration(bool includeLoops) const {
     TweenData* tw = Live(*this);
     if (!tw) return 0.f;
-    if (!includeLoops) return tw->duration;
-    return tw->loops < 0 ? -1.f : tw->duration * static_cast<float>(tw->loops);
+    // A sequence knows its length from its timeline before it starts.
+    const float run = tw->isSequence && !tw->started ? LiveSystem()->SequenceEnd(tw) : tw->duration;
+    if (!includeLoops) return run;
+    return tw->loops < 0 ? -1.f : run * static_cast<float>(tw->loops);
 }
 float Tween::Elapsed(bool includeLoops) const {
     TweenData* tw = Live(*this);
@@ -471,12 +499,13 @@ Tween Move(Transform& t, const vec3& end, float duration) {
                 duration);
 }
 Tween LocalMove(Transform& t, const vec3& end, float duration) {
-    return Make("LocalMove", std::make_unique<MovePlugin>(t, end, true), t,
-                TweenProperty::Position, duration);
+    return Make("LocalMove", std::make_unique<MovePlugin>(t, end, true), t, TweenProperty::Position,
+                duration);
 }
 
 namespace {
-Tween RotateEuler(const char* what, Transform& t, const vec3& e, float d, RotateMode m, bool local) {
+Tween RotateEuler(const char* what, Transform& t, const vec3& e, float d, RotateMode m,
+                  bool local) {
     auto p = std::make_unique<RotatePlugin>(t, local);
     p->ToEuler(e, m);
     return Make(what, std::move(p), t, TweenProperty::Rotation, d);
@@ -502,19 +531,18 @@ Tween LocalRotate(Transform& t, const quat& rotation, float duration) {
 }
 
 Tween Scale(Transform& t, const vec3& end, float duration) {
-    return Make("Scale", std::make_unique<ScalePlugin>(t, end), t, TweenProperty::Scale,
-                duration);
+    return Make("Scale", std::make_unique<ScalePlugin>(t, end), t, TweenProperty::Scale, duration);
 }
-Tween Scale(Transform& t, float end, float duration) { return Scale(t, vec3(end), duration); }
+Tween Scale(Transform& t, float end, float duration) {
+    return Scale(t, vec3(end), duration);
+}
 
-Tween Jump(Transform& t, const vec3& end, float jumpPower, int jumps, float duration,
-           bool local) {
+Tween Jump(Transform& t, const vec3& end, float jumpPower, int jumps, float duration, bool local) {
     return Make("Jump", std::make_unique<JumpPlugin>(t, end, jumpPower, jumps, local), t,
                 TweenProperty::Position, duration);
 }
 
-Tween LookAt(Transform& t, const vec3& worldPoint, float duration, bool upright,
-             const vec3& up) {
+Tween LookAt(Transform& t, const vec3& worldPoint, float duration, bool upright, const vec3& up) {
     return Make("LookAt", std::make_unique<LookAtPlugin>(t, worldPoint, upright, up), t,
                 TweenProperty::Rotation, duration);
 }
@@ -530,9 +558,9 @@ Tween Path(Transform& t, std::vector<vec3> points, float duration, PathOptions o
 template <class T>
 Tween To(TweenTarget target, std::type_identity_t<std::function<T()>> getter,
          std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
-    static_assert(std::is_same_v<T, float> || std::is_same_v<T, vec2> ||
-                      std::is_same_v<T, vec3> || std::is_same_v<T, vec4> ||
-                      std::is_same_v<T, Color> || std::is_same_v<T, quat>,
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, vec2> || std::is_same_v<T, vec3> ||
+                      std::is_same_v<T, vec4> || std::is_same_v<T, Color> ||
+                      std::is_same_v<T, quat>,
                   "Tweens::To supports float, vec2, vec3, vec4, Color and quat");
     if (!getter || !setter) {
         Log::Error("Tweens::To needs a getter and a setter");
@@ -553,8 +581,8 @@ template Tween To<Color>(TweenTarget, std::function<Color()>, std::function<void
                          float);
 template Tween To<quat>(TweenTarget, std::function<quat()>, std::function<void(quat)>, quat, float);
 
-Tween ToAlpha(TweenTarget target, std::function<Color()> getter,
-              std::function<void(Color)> setter, float endAlpha, float duration) {
+Tween ToAlpha(TweenTarget target, std::function<Color()> getter, std::function<void(Color)> setter,
+              float endAlpha, float duration) {
     if (!getter || !setter) {
         Log::Error("Tweens::ToAlpha needs a getter and a setter");
         return {};
@@ -573,8 +601,8 @@ Tween Value(TweenTarget target, float from, float to, float duration,
 Sequence NewSequence() {
     TweenSystem* sys = System("NewSequence");
     if (!sys) return {};
-    TweenData* tw = sys->Create(TweenSystem::MakeSequencePlugin(), {}, TweenProperty::None, 0.f,
-                                Ease::Linear);
+    TweenData* tw =
+        sys->Create(TweenSystem::MakeSequencePlugin(), {}, TweenProperty::None, 0.f, Ease::Linear);
     tw->isSequence = true;
     return sys->SequenceHandleOf(tw);
 }

@@ -26,9 +26,9 @@ enum class RotateMode : uint8_t {
 
 struct PathOptions {
     PathType type = PathType::CatmullRom;
-    int subdivisions = 10;  // straight pieces per curve segment
-    bool closed = false;    // also runs from the last point back to the first
-    bool local = false;     // points are local positions (relative to the parent)
+    int subdivisions = 10;      // straight pieces per curve segment
+    bool closed = false;        // also runs from the last point back to the first
+    bool local = false;         // points are local positions (relative to the parent)
     bool orientToPath = false;  // turn the target to face its direction of travel
     vec3 up = math::kUp;
 };
@@ -69,8 +69,8 @@ template <class T>
 Tween To(TweenTarget target, std::type_identity_t<std::function<T()>> getter,
          std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
 // Only the alpha of a colour; the colour's other channels are read back on every update.
-Tween ToAlpha(TweenTarget target, std::function<Color()> getter,
-              std::function<void(Color)> setter, float endAlpha, float duration);
+Tween ToAlpha(TweenTarget target, std::function<Color()> getter, std::function<void(Color)> setter,
+              float endAlpha, float duration);
 // A number from `from` to `to`, handed to `onValue` on every update.
 Tween Value(TweenTarget target, float from, float to, float duration,
             std::function<void(float)> onValue);
@@ -81,8 +81,7 @@ Sequence NewSequence();
 // --- Control
 // Kills the tweens of a target (of the given kinds only), optionally completing them first.
 // Returns how many were killed.
-int Kill(TweenTarget target, bool complete = false,
-         TweenProperty properties = TweenProperty::All);
+int Kill(TweenTarget target, bool complete = false, TweenProperty properties = TweenProperty::All);
 int KillAll(bool complete = false);
 int Pause(TweenTarget target);
 int Play(TweenTarget target);

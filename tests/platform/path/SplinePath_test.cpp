@@ -28,15 +28,17 @@ struct Fixture {
     }
 };
 
-float Off(const quat& q, const vec3& euler) { return math::Angle(q, math::Euler(euler)); }
+float Off(const quat& q, const vec3& euler) {
+    return math::Angle(q, math::Euler(euler));
+}
 
 TEST(SplinePath, EndOfPathInstructionsBeforeWithinAndPastTheEnd) {
     struct Case {
         float t, loop, reverse, stop;
     };
     const Case cases[] = {
-        {-1.25f, 0.75f, 0.75f, 0.f}, {-0.25f, 0.75f, 0.25f, 0.f}, {0.f, 0.f, 0.f, 0.f},
-        {0.25f, 0.25f, 0.25f, 0.25f}, {1.f, 0.f, 1.f, 1.f},       {1.25f, 0.25f, 0.75f, 1.f},
+        {-1.25f, 0.75f, 0.75f, 0.f},  {-0.25f, 0.75f, 0.25f, 0.f}, {0.f, 0.f, 0.f, 0.f},
+        {0.25f, 0.25f, 0.25f, 0.25f}, {1.f, 0.f, 1.f, 1.f},        {1.25f, 0.25f, 0.75f, 1.f},
         {2.5f, 0.5f, 0.5f, 1.f},
     };
     Fixture f;
@@ -63,10 +65,10 @@ TEST(SplinePath, AClosedRouteRunsOnFromItsEndToItsStart) {
     };
     // A 10 x 10 square walked (0,0) -> (10,0) -> (10,10) -> (0,10) -> back, 40 long.
     const Case cases[] = {
-        {0.125f, kLoop, {5, 0, 0}, 90},    {0.375f, kLoop, {10, 0, 5}, 0},
-        {0.875f, kLoop, {0, 0, 5}, 180},   {1.125f, kLoop, {5, 0, 0}, 90},
-        {-0.125f, kLoop, {0, 0, 5}, 180},  {1.125f, kReverse, {0, 0, 5}, 180},
-        {1.125f, kStop, {0, 0, 0}, 0},     {1.f, kStop, {0, 0, 0}, 0},
+        {0.125f, kLoop, {5, 0, 0}, 90},   {0.375f, kLoop, {10, 0, 5}, 0},
+        {0.875f, kLoop, {0, 0, 5}, 180},  {1.125f, kLoop, {5, 0, 0}, 90},
+        {-0.125f, kLoop, {0, 0, 5}, 180}, {1.125f, kReverse, {0, 0, 5}, 180},
+        {1.125f, kStop, {0, 0, 0}, 0},    {1.f, kStop, {0, 0, 0}, 0},
     };
     Fixture f;
     f.Line({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, true);
@@ -94,15 +96,14 @@ TEST(SplinePath, WalkingAtAFixedSpeedCoversEqualDistancesOnACurvedRoute) {
     for (float d = step; d < length; d += step) {
         // The way covered in this frame, measured along the curve in small pieces.
         float arc = 0.f;
-        for (int k = 1; k <= 8; ++k) arc += glm::length(at(d - step + step * k / 8.f) -
-                                                        at(d - step + step * (k - 1) / 8.f));
+        for (int k = 1; k <= 8; ++k)
+            arc += glm::length(at(d - step + step * k / 8.f) - at(d - step + step * (k - 1) / 8.f));
         EXPECT_NEAR(arc, step, step * 0.01f) << "at " << d;
         covered += arc;
         // The rotation faces the way it goes (blended over a vertex or two, so within a few
         // degrees in the tight bend by the bunched points).
         const vec3 way = math::SafeNormalize(at(d + 0.005f) - at(d - 0.005f));
-        EXPECT_GT(glm::dot(f.route->GetRotationAtDistance(d, kStop) * math::kForward, way),
-                  0.98f)
+        EXPECT_GT(glm::dot(f.route->GetRotationAtDistance(d, kStop) * math::kForward, way), 0.98f)
             << "at " << d;
     }
     EXPECT_NEAR(covered, length, step);
@@ -128,8 +129,8 @@ TEST(SplinePath, TheClosestDistanceFindsThePlaceAlongTheRoute) {
     f.Line({{0, 0, 0}, {4, 0, 3}, {10, 0, 0}, {14, 1, 6}}, false, PathType::CatmullRom);
     const float length = f.route->Length();
     for (float d : {0.f, 1.f, 3.3f, length * 0.5f, length - 0.2f, length}) {
-        EXPECT_NEAR(f.route->GetClosestDistanceAlongPath(f.route->GetPointAtDistance(d, kStop)),
-                    d, 0.02f);
+        EXPECT_NEAR(f.route->GetClosestDistanceAlongPath(f.route->GetPointAtDistance(d, kStop)), d,
+                    0.02f);
     }
     // Beside the route and beyond its ends.
     Fixture g;
@@ -165,7 +166,7 @@ TEST(SplinePath, FollowsItsChildrenAndReportsEveryChangeOfShape) {
     EXPECT_EQ(counter->changes, 1);
     EXPECT_NEAR(route->Length(), 20.f, 1e-4f);
 
-    root->transform().SetPosition({0, 5, 0});  // the whole route moves
+    root->transform().SetPosition({0, 5, 0});                      // the whole route moves
     EXPECT_NEAR(route->GetPointAtTime(1.f, kStop).y, 5.f, 1e-4f);  // a query sees it at once
     EXPECT_EQ(counter->changes, 2);
     w.Step(2);
@@ -190,7 +191,8 @@ TEST(SplinePath, WithoutPointsItAnswersWithItsOwnPlace) {
     for (std::vector<vec3> pts : {std::vector<vec3>{}, std::vector<vec3>{{1, 0, 0}, {1, 0, 0}}}) {
         f.route->SetPoints(pts);
         EXPECT_FLOAT_EQ(f.route->Length(), 0.f);
-        const vec3 expected = pts.empty() ? vec3(3, 2, 1) : f.route->transform().TransformPoint(pts[0]);
+        const vec3 expected =
+            pts.empty() ? vec3(3, 2, 1) : f.route->transform().TransformPoint(pts[0]);
         EXPECT_LT(glm::length(f.route->GetPointAtTime(0.7f, kLoop) - expected), 1e-5f);
         EXPECT_LT(Off(f.route->GetRotation(0.7f), {0, 45, 0}), 0.01f);
         EXPECT_FLOAT_EQ(f.route->GetClosestDistanceAlongPath({9, 9, 9}), 0.f);

@@ -10,26 +10,26 @@ namespace {
 
 struct EaseCase {
     Ease ease;
-    float half;       // value at 0.5
-    bool monotonic;   // never goes back (Back, Elastic and Bounce do)
+    float half;      // value at 0.5
+    bool monotonic;  // never goes back (Back, Elastic and Bounce do)
 };
 
 const EaseCase kEases[] = {
-    {Ease::Linear, 0.5f, true},          {Ease::InSine, 0.2928932f, true},
-    {Ease::OutSine, 0.7071068f, true},   {Ease::InOutSine, 0.5f, true},
-    {Ease::InQuad, 0.25f, true},         {Ease::OutQuad, 0.75f, true},
-    {Ease::InOutQuad, 0.5f, true},       {Ease::InCubic, 0.125f, true},
-    {Ease::OutCubic, 0.875f, true},      {Ease::InOutCubic, 0.5f, true},
-    {Ease::InQuart, 0.0625f, true},      {Ease::OutQuart, 0.9375f, true},
-    {Ease::InOutQuart, 0.5f, true},      {Ease::InQuint, 0.03125f, true},
-    {Ease::OutQuint, 0.96875f, true},    {Ease::InOutQuint, 0.5f, true},
-    {Ease::InExpo, 0.03125f, true},      {Ease::OutExpo, 0.96875f, true},
-    {Ease::InOutExpo, 0.5f, true},       {Ease::InCirc, 0.1339746f, true},
-    {Ease::OutCirc, 0.8660254f, true},   {Ease::InOutCirc, 0.5f, true},
-    {Ease::InBack, -0.0876975f, false},  {Ease::OutBack, 1.0876975f, false},
-    {Ease::InOutBack, 0.5f, false},      {Ease::InElastic, -0.015625f, false},
+    {Ease::Linear, 0.5f, true},           {Ease::InSine, 0.2928932f, true},
+    {Ease::OutSine, 0.7071068f, true},    {Ease::InOutSine, 0.5f, true},
+    {Ease::InQuad, 0.25f, true},          {Ease::OutQuad, 0.75f, true},
+    {Ease::InOutQuad, 0.5f, true},        {Ease::InCubic, 0.125f, true},
+    {Ease::OutCubic, 0.875f, true},       {Ease::InOutCubic, 0.5f, true},
+    {Ease::InQuart, 0.0625f, true},       {Ease::OutQuart, 0.9375f, true},
+    {Ease::InOutQuart, 0.5f, true},       {Ease::InQuint, 0.03125f, true},
+    {Ease::OutQuint, 0.96875f, true},     {Ease::InOutQuint, 0.5f, true},
+    {Ease::InExpo, 0.03125f, true},       {Ease::OutExpo, 0.96875f, true},
+    {Ease::InOutExpo, 0.5f, true},        {Ease::InCirc, 0.1339746f, true},
+    {Ease::OutCirc, 0.8660254f, true},    {Ease::InOutCirc, 0.5f, true},
+    {Ease::InBack, -0.0876975f, false},   {Ease::OutBack, 1.0876975f, false},
+    {Ease::InOutBack, 0.5f, false},       {Ease::InElastic, -0.015625f, false},
     {Ease::OutElastic, 1.015625f, false}, {Ease::InOutElastic, 0.5f, false},
-    {Ease::InBounce, 0.234375f, false},  {Ease::OutBounce, 0.765625f, false},
+    {Ease::InBounce, 0.234375f, false},   {Ease::OutBounce, 0.765625f, false},
     {Ease::InOutBounce, 0.5f, false},
 };
 

@@ -36,14 +36,16 @@ TEST(Sequence, AppendJoinIntervalCallbackAndInsertPlayInTimelineOrder) {
     Fixture f;
     std::vector<float> values;
     Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::Move(f.t, {10, 0, 0}, 1.f).SetEase(Ease::Linear))  // 0 .. 1
-        .Join(Tweens::Scale(f.t, 2.f, 1.f).SetEase(Ease::Linear))       // 0 .. 1
-        .AppendInterval(0.5f)                                            // 1 .. 1.5
-        .AppendCallback(f.Mark("call"))                                  // 1.5
+    s.Append(Tweens::Move(f.t, {10, 0, 0}, 1.f).SetEase(Ease::Linear))    // 0 .. 1
+        .Join(Tweens::Scale(f.t, 2.f, 1.f).SetEase(Ease::Linear))         // 0 .. 1
+        .AppendInterval(0.5f)                                             // 1 .. 1.5
+        .AppendCallback(f.Mark("call"))                                   // 1.5
         .Append(Tweens::Move(f.t, {0, 0, 0}, 1.f).SetEase(Ease::Linear))  // 1.5 .. 2.5
-        .Insert(0.25f, Tweens::Value(nullptr, 0.f, 1.f, 0.5f, [&](float v) { values.push_back(v); })
-                           .SetEase(Ease::Linear));
+        .Insert(0.25f, Tweens::Value(nullptr, 0.f, 1.f, 0.5f, [&](float v) {
+                           values.push_back(v);
+                       }).SetEase(Ease::Linear));
     s.OnComplete(f.Mark("done"));
+    EXPECT_NEAR(s.Duration(), 2.5f, 1e-6f);
     f.w.Step(30);
     EXPECT_NEAR(f.t.Position().x, 5.f, 1e-3f);
     EXPECT_NEAR(f.t.LocalScale().x, 1.5f, 1e-3f);

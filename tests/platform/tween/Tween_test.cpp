@@ -2,6 +2,8 @@
 // stopped by handle or by target, on game or real time, and waited for by routines.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/scene/Time.h"
 #include "platform/tween/Tweens.h"
 #include "support/TestWorld.h"
@@ -15,7 +17,9 @@ struct Tinted : Component {
 };
 
 // Angle in degrees between a rotation and Euler angles.
-float Off(const quat& q, const vec3& euler) { return math::Angle(q, math::Euler(euler)); }
+float Off(const quat& q, const vec3& euler) {
+    return math::Angle(q, math::Euler(euler));
+}
 
 struct Counters {
     int starts = 0, updates = 0, steps = 0, completes = 0;
@@ -91,14 +95,15 @@ TEST(Tween, LoopsRestartOrGoBackAndForth) {
         int steps;
     };
     const Case cases[] = {
-        {3, LoopType::Restart, 90, 5.f, true, 1},   {3, LoopType::Restart, 180, 10.f, false, 3},
-        {2, LoopType::Yoyo, 75, 7.5f, true, 1},     {2, LoopType::Yoyo, 120, 0.f, false, 2},
-        {-1, LoopType::Yoyo, 195, 7.5f, true, 3},   {-1, LoopType::Restart, 255, 2.5f, true, 4},
+        {3, LoopType::Restart, 90, 5.f, true, 1}, {3, LoopType::Restart, 180, 10.f, false, 3},
+        {2, LoopType::Yoyo, 75, 7.5f, true, 1},   {2, LoopType::Yoyo, 120, 0.f, false, 2},
+        {-1, LoopType::Yoyo, 195, 7.5f, true, 3}, {-1, LoopType::Restart, 255, 2.5f, true, 4},
         {1, LoopType::Yoyo, 60, 10.f, false, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.loops << (c.type == LoopType::Yoyo ? " yoyo " : " restart ")
-                                        << c.frames << " frames");
+        SCOPED_TRACE(testing::Message()
+                     << c.loops << (c.type == LoopType::Yoyo ? " yoyo " : " restart ") << c.frames
+                     << " frames");
         Fixture f;
         Counters n;
         Tween tw = n.Watch(
@@ -162,9 +167,9 @@ TEST(Tween, LookAtTurnsToAPointAndUprightIgnoresTheHeight) {
     };
     const Case cases[] = {
         {{10, 10, 0}, true, {0, 90, 0}},
-        {{10, 10, 0}, false, {-45, 90, 0}},   // a negative pitch looks up
-        {{0, 0, 0}, false, {0, 30, 0}},       // at its own position: no turn
-        {{0, 5, 0}, true, {0, 30, 0}},        // straight above, upright: no direction either
+        {{10, 10, 0}, false, {-45, 90, 0}},  // a negative pitch looks up
+        {{0, 0, 0}, false, {0, 30, 0}},      // at its own position: no turn
+        {{0, 5, 0}, true, {0, 30, 0}},       // straight above, upright: no direction either
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -185,8 +190,8 @@ TEST(Tween, JumpHopsByItsPowerOverTheStraightLine) {
         vec3 at;
     };
     const Case cases[] = {
-        {2.f, 1, Ease::Linear, 30, {5, 2, 0}},   {2.f, 1, Ease::Linear, 15, {2.5f, 1.5f, 0}},
-        {2.f, 2, Ease::Linear, 15, {2.5f, 2, 0}}, {2.f, 2, Ease::Linear, 30, {5, 0, 0}},
+        {2.f, 1, Ease::Linear, 30, {5, 2, 0}},     {2.f, 1, Ease::Linear, 15, {2.5f, 1.5f, 0}},
+        {2.f, 2, Ease::Linear, 15, {2.5f, 2, 0}},  {2.f, 2, Ease::Linear, 30, {5, 0, 0}},
         {0.f, 1, Ease::OutQuad, 30, {7.5f, 0, 0}}, {2.f, 3, Ease::Linear, 60, {10, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -195,8 +200,8 @@ TEST(Tween, JumpHopsByItsPowerOverTheStraightLine) {
         f.w.Step(c.frames);
         const vec3 p = f.t.Position();
         EXPECT_LT(glm::length(p - c.at), 1e-3f)
-            << "power " << c.power << " x" << c.jumps << " after " << c.frames << ": " << p.x
-            << "," << p.y;
+            << "power " << c.power << " x" << c.jumps << " after " << c.frames << ": " << p.x << ","
+            << p.y;
     }
 }
 
@@ -233,8 +238,9 @@ TEST(Tween, ToDrivesAnyValueThroughAGetterAndASetter) {
     EXPECT_EQ(tint->color, Color(1, 0, 0.75f, 0));
 
     std::vector<float> seen;
-    Tweens::Value(tint, 0.f, 100.f, 0.5f, [&](float v) { seen.push_back(v); })
-        .SetEase(Ease::Linear);
+    Tweens::Value(tint, 0.f, 100.f, 0.5f, [&](float v) {
+        seen.push_back(v);
+    }).SetEase(Ease::Linear);
     f.w.Step(30);
     ASSERT_EQ(seen.size(), 30u);
     EXPECT_NEAR(seen[14], 50.f, 1e-2f);
@@ -269,7 +275,7 @@ TEST(Tween, KillByTargetReachesTheChosenKindsOnly) {
         bool complete;
         TweenProperty props;
         int killed;
-        float xNow, yawNow;    // right after the kill, half way
+        float xNow, yawNow;      // right after the kill, half way
         float xLater, yawLater;  // a second later
     };
     const Case cases[] = {
@@ -280,8 +286,8 @@ TEST(Tween, KillByTargetReachesTheChosenKindsOnly) {
         {false, TweenProperty::Position | TweenProperty::Rotation, 2, 5, 45, 5, 45},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "complete " << c.complete << " kinds "
-                                        << static_cast<int>(c.props));
+        SCOPED_TRACE(testing::Message()
+                     << "complete " << c.complete << " kinds " << static_cast<int>(c.props));
         Fixture f;
         auto* tint = f.box->AddComponent<Tinted>();
         Object* other = f.w.Create("Other");
@@ -337,9 +343,9 @@ TEST(Tween, ADestroyedTargetEndsItSilently) {
         tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, Color::Black(),
         1.f);
     f.w.Step(30);
-    Destroy(f.box);    // the object and its component
-    Destroy(lone);     // only the component; its object stays
-    f.w.Step();        // the destruction takes effect at the end of this frame
+    Destroy(f.box);  // the object and its component
+    Destroy(lone);   // only the component; its object stays
+    f.w.Step();      // the destruction takes effect at the end of this frame
     const int updates = onObject.updates + onComponent.updates;
     f.w.Step(60);
     EXPECT_EQ(onObject.updates + onComponent.updates, updates);
@@ -457,9 +463,63 @@ TEST(Tween, PathRunsAtConstantSpeedAlongItsCurve) {
 
 TEST(Tween, ToOnANullGetterIsRefused) {
     Fixture f;
-    Tween tw = Tweens::To<float>(f.box, nullptr, [](float) {}, 1.f, 1.f);
+    Tween tw = Tweens::To<float>(
+        f.box, nullptr, [](float) {}, 1.f, 1.f);
     EXPECT_FALSE(tw.IsActive());
     EXPECT_TRUE(f.w.Logged("getter"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another engine system that makes the world's first tween from inside its own update, the
+// way a UI system's click may start a button's tween.
+struct ClickSystem : WorldSystem {
+    Transform* target = nullptr;
+    void Update(float) override {
+        if (!target) return;
+        Tweens::Move(*target, {1, 0, 0}, 0.1f);
+        target = nullptr;
+    }
+};
+
+struct LaterSystem : WorldSystem {
+    int Order() const override { return 10; }
+    int updates = 0;
+    void Update(float) override { ++updates; }
+};
+
+TEST(Tween, TheFirstTweenMayBeMadeFromAnotherSystemsUpdate) {
+    Fixture f;
+    f.w.world.GetSystem<ClickSystem>()->target = &f.t;
+    auto* later = f.w.world.GetSystem<LaterSystem>();
+    f.w.Step(8);  // the tween system joins the frame loop without disturbing it
+    EXPECT_EQ(f.t.Position(), vec3(1, 0, 0));
+    EXPECT_EQ(later->updates, 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tween, TweensWithoutATargetEndWithTheirScene) {
+    Fixture f;
+    int calls = 0;
+    Tween loose = Tweens::Value(nullptr, 0.f, 1.f, 5.f, [&](float) { ++calls; });
+    Object* kept = f.w.Create("Kept");
+    f.w.world.KeepAcrossScenes(kept);
+    Tween onKept = Tweens::Move(kept->transform(), {1, 0, 0}, 5.f);
+    f.w.Step();
+    const std::string scene = test::ScratchDir("tween_scene") + "/next.json";
+    std::ofstream(scene) << R"({"name": "Next", "objects": []})";
+    std::string error;
+    ASSERT_TRUE(f.w.world.LoadSceneFile(scene, &error)) << error;
+    const int before = calls;
+    f.w.Step(5);
+    EXPECT_EQ(calls, before);
+    EXPECT_FALSE(loose.IsActive());
+    EXPECT_TRUE(onKept.IsActive());
 }
 
 }  // namespace
