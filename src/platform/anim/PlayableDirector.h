@@ -73,8 +73,8 @@ private:
 
     std::shared_ptr<const TimelineAsset> bound_;
     std::vector<Ref<Object>> targets_;
-    std::vector<bool> warned_;   // per target: not found (warned once)
-    std::vector<bool> unheard_;  // per signal: no receiver (warned once)
+    std::vector<bool> warned_;         // per target: not found (warned once)
+    std::vector<bool> checked_;        // per signal: fired once already (and checked)
     std::vector<char> activeAtStart_;  // per activation track, for post-playback "revert"
     double time_ = 0.0;
     PlayState state_ = PlayState::Stopped;

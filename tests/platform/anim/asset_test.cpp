@@ -87,7 +87,8 @@ TEST(AnimationAssets, BrokenTimelinesSayWhereAndWhat) {
          "/tracks/0/keys: expected one of the fields [type, target, clips, postPlayback] (unknown "
          "field)"},
         {R"({"tracks": [{"type": "activation", "target": "A", "clips": [[0, 1]], "postPlayback": "off"}]})",
-         "/tracks/0/postPlayback: expected one of leaveAsIs, active, inactive, revert, got \"off\""},
+         "/tracks/0/postPlayback: expected one of leaveAsIs, active, inactive, revert, got "
+         "\"off\""},
         {R"({"tracks": [{"type": "transform", "target": "A", "property": "position", "keys": []}]})",
          "/tracks/0/keys: expected at least one key [time, [x, y, z]]"},
         {R"({"tracks": [{"type": "signal", "target": "A", "signals": [{"time": 1}]}]})",
@@ -173,7 +174,8 @@ TEST_F(SceneWithAnimation, FieldsNameTheirAssetsAndBadOnesStopTheLoad) {
       {"name": "Cut", "components": [
         {"type": "PlayableDirector", "timeline": "scene_cut", "wrapMode": "None",
          "onStopped": [{"target": "Hero", "call": "Say", "arg": "over"}]}]}
-    ]})json", &err))
+    ]})json",
+                     &err))
         << err;
     Object* hero = w.world.Find("Hero");
     auto* probe = hero->GetComponent<test::AnimProbe>();
@@ -187,23 +189,27 @@ TEST_F(SceneWithAnimation, FieldsNameTheirAssetsAndBadOnesStopTheLoad) {
     EXPECT_EQ(probe->Count("Say over"), 1);
 
     EXPECT_FALSE(Load(R"json({"objects": [{"name": "A", "components": [
-      {"type": "Animator", "controller": "nothing/here"}]}]})json", &err));
+      {"type": "Animator", "controller": "nothing/here"}]}]})json",
+                      &err));
     EXPECT_NE(err.find("test.json: /objects/0/components/0/controller: expected the name of an "
                        "animator controller in assets/anim/, but there is no animator controller "
                        "named 'nothing/here'"),
               std::string::npos)
         << err;
     EXPECT_FALSE(Load(R"json({"objects": [{"name": "A", "components": [
-      {"type": "PlayableDirector", "timeline": 3}]}]})json", &err));
+      {"type": "PlayableDirector", "timeline": 3}]}]})json",
+                      &err));
     EXPECT_NE(err.find("/objects/0/components/0/timeline: expected a timeline name or null, got 3"),
               std::string::npos)
         << err;
 
     // A broken controller file reports its own file and place.
     Assets::SetRoot(dir_);
-    const std::string broken = Write("anim/broken.json", R"({"states": [{"name": "A", "loop": 1}]})");
+    const std::string broken =
+        Write("anim/broken.json", R"({"states": [{"name": "A", "loop": 1}]})");
     EXPECT_FALSE(Load(R"json({"objects": [{"name": "A", "components": [
-      {"type": "Animator", "controller": "broken"}]}]})json", &err));
+      {"type": "Animator", "controller": "broken"}]}]})json",
+                      &err));
     EXPECT_EQ(err, broken + ": /states/0/loop: expected true or false, got 1");
 }
 
