@@ -10,23 +10,18 @@
 
 namespace platform {
 
-// A clip is written [start, end] or {"start": s, "end": e}.
-template <>
-struct FieldCodec<ActivationClip> {
-    static bool Read(const nlohmann::json& j, ActivationClip& out, ReadContext& ctx) {
-        const bool pair = j.is_array() && j.size() == 2;
-        const bool object =
-            j.is_object() && j.size() == 2 && j.contains("start") && j.contains("end");
-        if (!pair && !object) return ctx.Fail(std::string(Expected()) + ", got " + j.dump());
-        {
-            ReadContext::Scope s(ctx, pair ? "0" : "start");
-            if (!FieldCodec<float>::Read(pair ? j[0] : j["start"], out.start, ctx)) return false;
-        }
-        ReadContext::Scope s(ctx, pair ? "1" : "end");
-        return FieldCodec<float>::Read(pair ? j[1] : j["end"], out.end, ctx);
+bool FieldCodec<ActivationClip>::Read(const nlohmann::json& j, ActivationClip& out,
+                                      ReadContext& ctx) {
+    const bool pair = j.is_array() && j.size() == 2;
+    const bool object = j.is_object() && j.size() == 2 && j.contains("start") && j.contains("end");
+    if (!pair && !object) return ctx.Fail(std::string(Expected()) + ", got " + j.dump());
+    {
+        ReadContext::Scope s(ctx, pair ? "0" : "start");
+        if (!FieldCodec<float>::Read(pair ? j[0] : j["start"], out.start, ctx)) return false;
     }
-    static const char* Expected() { return "a clip [start, end] in seconds"; }
-};
+    ReadContext::Scope s(ctx, pair ? "1" : "end");
+    return FieldCodec<float>::Read(pair ? j[1] : j["end"], out.end, ctx);
+}
 
 namespace {
 
