@@ -62,14 +62,17 @@ void PlayableDirector::Rebind() {
     activeAtStart_.assign(bound_ ? bound_->activations.size() : 0, -1);
 }
 
+Object* PlayableDirector::ResolvePath(const std::string& path) const {
+    if (path.empty() || path == ".") return GetObject();
+    if (path.front() != '/')
+        if (Transform* t = transform().Find(path)) return t->GetObject();
+    return GetWorld()->Find(path);
+}
+
 Object* PlayableDirector::Target(int index) {
     if (Object* o = targets_[index].Get()) return o;
     const std::string& path = bound_->targets[index];
-    // Below the director first, then from the scene root ("/A/B" only from the root).
-    Object* o = path.empty() ? GetObject() : nullptr;
-    if (!o && path.front() != '/')
-        if (Transform* t = transform().Find(path)) o = t->GetObject();
-    if (!o) o = GetWorld()->Find(path);
+    Object* o = ResolvePath(path);
     if (!o) {
         if (!warned_[index]) {
             warned_[index] = true;

@@ -52,6 +52,10 @@ public:
     // an error and changes nothing.
     void SetTimeline(const std::string& name);
 
+    // The object a timeline path names: below the director's object first, then from the
+    // scene root ("" is the director's object, "/A/B" only from the root). nullptr if none.
+    Object* ResolvePath(const std::string& path) const;
+
     // Advances by `dt` seconds of the director's clock (the system does this every frame).
     void Tick(float dt);
 
