@@ -43,9 +43,13 @@ double SampleTime(const AnimState& s, double time) {
 
 // ---------------------------------------------------------------- controller
 
-void Animator::Awake() { Bind(); }
+void Animator::Awake() {
+    Bind();
+}
 
-void Animator::OnEnable() { GetWorld()->GetSystem<AnimatorSystem>()->Add(this); }
+void Animator::OnEnable() {
+    GetWorld()->GetSystem<AnimatorSystem>()->Add(this);
+}
 
 void Animator::OnDisable() {
     if (auto* sys = GetWorld()->FindSystem<AnimatorSystem>()) sys->Remove(this);
@@ -75,7 +79,7 @@ void Animator::Bind() {
     bound_ = controller.asset;
     ++generation_;
     warned_.clear();
-    unheard_.clear();
+    checked_.clear();
     params_.clear();
     targets_.clear();
     blending_ = false;
@@ -166,7 +170,9 @@ bool Animator::HasParameter(const std::string& name) const {
 
 // ---------------------------------------------------------------- states
 
-void Animator::Play(const std::string& state) { Play(state, 0.f); }
+void Animator::Play(const std::string& state) {
+    Play(state, 0.f);
+}
 
 void Animator::Play(const std::string& state, float normalizedTime) {
     if (controller.asset != bound_) Bind();
@@ -202,11 +208,21 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
         const float num = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = v.b; break;
-            case ConditionMode::IfNot: ok = !v.b; break;
-            case ConditionMode::Greater: ok = num > c.threshold; break;
-            case ConditionMode::Less: ok = num < c.threshold; break;
-            case ConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
+            case ConditionMode::If:
+                ok = v.b;
+                break;
+            case ConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case ConditionMode::Greater:
+                ok = num > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = num < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v.i == static_cast<int>(std::lround(c.threshold));
+                break;
             case ConditionMode::NotEquals:
                 ok = v.i != static_cast<int>(std::lround(c.threshold));
                 break;
@@ -237,7 +253,8 @@ void Animator::TakeTransition(int index) {
     const AnimTransition& t = bound_->transitions[index];
     // The triggers this transition tested are used up by it.
     for (const AnimCondition& c : t.conditions)
-        if (bound_->parameters[c.parameter].type == AnimParamType::Trigger) params_[c.parameter].b = false;
+        if (bound_->parameters[c.parameter].type == AnimParamType::Trigger)
+            params_[c.parameter].b = false;
     if (t.duration > 0.f) {
         previous_ = current_;
         blending_ = true;
@@ -262,21 +279,24 @@ bool Animator::FireEvents(const AnimState& s, double from, double to, bool inclu
     const bool wasActive = IsActiveAndEnabled();
     auto fire = [&](const AnimEvent& e, double at) {
         current_.time = at;
-        if (Registry::Call(GetObject(), e.op, e.arg, e.component) == 0 &&
-            std::find(unheard_.begin(), unheard_.end(), &e) == unheard_.end()) {
-            unheard_.push_back(&e);
-            Log::Warning("Animation event '" + e.op + "' of state '" + s.name + "' in controller '" +
-                         bound_->name + "': no component of '" + GetObject()->Path() +
-                         "' has that operation" + (e.component.empty() ? "" : " on a " + e.component));
+        // Each event is checked the first time it fires; a bad one is reported once.
+        if (std::find(checked_.begin(), checked_.end(), &e) == checked_.end()) {
+            checked_.push_back(&e);
+            const std::string problem = CheckCall(GetObject(), e.op, e.component, e.arg);
+            if (!problem.empty())
+                Log::Warning("Animation event '" + e.op + "' of state '" + s.name +
+                             "' in controller '" + bound_->name + "': " + problem);
         }
+        if (Registry::Call(GetObject(), e.op, e.arg, e.component) == 0) return true;
         // The callee may have jumped this animator elsewhere, or switched it off.
         return generation_ == gen && (!wasActive || IsActiveAndEnabled());
     };
     const double len = s.length;
     const bool forward = to >= from;
     auto inside = [&](double at) {
-        if (forward) return (at > from + kEpsilon || (includeStart && at >= from - kEpsilon)) &&
-                            at <= to + kEpsilon;
+        if (forward)
+            return (at > from + kEpsilon || (includeStart && at >= from - kEpsilon)) &&
+                   at <= to + kEpsilon;
         return (at < from - kEpsilon || (includeStart && at <= from + kEpsilon)) &&
                at >= to - kEpsilon;
     };
@@ -294,8 +314,10 @@ bool Animator::FireEvents(const AnimState& s, double from, double to, bool inclu
     double first = std::floor(std::min(from, to) / len);
     double last = std::floor(std::max(from, to) / len);
     if (last - first > kMaxPassesPerTick) {
-        if (forward) first = last - kMaxPassesPerTick;
-        else last = first + kMaxPassesPerTick;
+        if (forward)
+            first = last - kMaxPassesPerTick;
+        else
+            last = first + kMaxPassesPerTick;
     }
     if (forward) {
         for (double c = first; c <= last; c += 1.0)
@@ -403,9 +425,15 @@ Object* Animator::ResolveBinding(size_t index) {
     b.resolved = true;
     const Transform& tr = o->transform();
     switch (bound_->bindings[index].property) {
-        case TrackProperty::Position: b.rest = tr.LocalPosition(); break;
-        case TrackProperty::Rotation: b.restRotation = tr.LocalRotation(); break;
-        case TrackProperty::Scale: b.rest = tr.LocalScale(); break;
+        case TrackProperty::Position:
+            b.rest = tr.LocalPosition();
+            break;
+        case TrackProperty::Rotation:
+            b.restRotation = tr.LocalRotation();
+            break;
+        case TrackProperty::Scale:
+            b.rest = tr.LocalScale();
+            break;
     }
     return o;
 }
@@ -461,9 +489,15 @@ void Animator::ApplyPose() {
         if (!o) continue;
         Transform& tr = o->transform();
         switch (bound_->bindings[i].property) {
-            case TrackProperty::Position: tr.SetLocalPosition(p.v); break;
-            case TrackProperty::Rotation: tr.SetLocalRotation(p.q); break;
-            case TrackProperty::Scale: tr.SetLocalScale(p.v); break;
+            case TrackProperty::Position:
+                tr.SetLocalPosition(p.v);
+                break;
+            case TrackProperty::Rotation:
+                tr.SetLocalRotation(p.q);
+                break;
+            case TrackProperty::Scale:
+                tr.SetLocalScale(p.v);
+                break;
         }
     }
 }

@@ -119,7 +119,7 @@ private:
     float blendDuration_ = 0.f, blendElapsed_ = 0.f;
     uint64_t generation_ = 0;  // moves on every jump: an event that jumps ends the pass
     std::vector<std::string> warned_;
-    std::vector<const AnimEvent*> unheard_;  // events that found no receiver (warned once)
+    std::vector<const AnimEvent*> checked_;  // events fired once already (and checked)
 };
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/scene/Object.h"
 #include "platform/scene/Record.h"
+#include "platform/scene/Registry.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/storage/Assets.h"
 
@@ -16,7 +18,9 @@ struct ParamDef {
     std::string name, type;
     nlohmann::json value;
     static void Reflect(RecordBuilder<ParamDef>& r) {
-        r.Field("name", &ParamDef::name).Field("type", &ParamDef::type).Field("default", &ParamDef::value);
+        r.Field("name", &ParamDef::name)
+            .Field("type", &ParamDef::type)
+            .Field("default", &ParamDef::value);
     }
 };
 struct CondDef {
@@ -59,7 +63,9 @@ struct TrackDef {
     std::string path, property;
     std::vector<TrackKey> keys;
     static void Reflect(RecordBuilder<TrackDef>& r) {
-        r.Field("path", &TrackDef::path).Field("property", &TrackDef::property).Field("keys", &TrackDef::keys);
+        r.Field("path", &TrackDef::path)
+            .Field("property", &TrackDef::property)
+            .Field("keys", &TrackDef::keys);
     }
 };
 struct StateDef {
@@ -97,8 +103,8 @@ struct ControllerDef {
 using Scope = ReadContext::Scope;
 
 bool ParseParamType(std::string_view s, AnimParamType* out) {
-    for (AnimParamType t : {AnimParamType::Trigger, AnimParamType::Bool, AnimParamType::Float,
-                            AnimParamType::Int}) {
+    for (AnimParamType t :
+         {AnimParamType::Trigger, AnimParamType::Bool, AnimParamType::Float, AnimParamType::Int}) {
         if (s == AnimParamTypeName(t)) {
             *out = t;
             return true;
@@ -124,11 +130,14 @@ bool ParseMode(std::string_view s, ConditionMode* out) {
 bool ModeFits(ConditionMode m, AnimParamType t) {
     switch (m) {
         case ConditionMode::If:
-        case ConditionMode::IfNot: return t == AnimParamType::Bool || t == AnimParamType::Trigger;
+        case ConditionMode::IfNot:
+            return t == AnimParamType::Bool || t == AnimParamType::Trigger;
         case ConditionMode::Greater:
-        case ConditionMode::Less: return t == AnimParamType::Float || t == AnimParamType::Int;
+        case ConditionMode::Less:
+            return t == AnimParamType::Float || t == AnimParamType::Int;
         case ConditionMode::Equals:
-        case ConditionMode::NotEquals: return t == AnimParamType::Int;
+        case ConditionMode::NotEquals:
+            return t == AnimParamType::Int;
     }
     return false;
 }
@@ -136,14 +145,19 @@ bool ModeFits(ConditionMode m, AnimParamType t) {
 const char* ModesFor(AnimParamType t) {
     switch (t) {
         case AnimParamType::Trigger:
-        case AnimParamType::Bool: return "if or ifNot";
-        case AnimParamType::Float: return "greater or less";
-        case AnimParamType::Int: return "greater, less, equals or notEquals";
+        case AnimParamType::Bool:
+            return "if or ifNot";
+        case AnimParamType::Float:
+            return "greater or less";
+        case AnimParamType::Int:
+            return "greater, less, equals or notEquals";
     }
     return "";
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 bool BuildParameters(const ControllerDef& def, AnimatorController& c, ReadContext& ctx) {
     Scope list(ctx, "parameters");
@@ -242,8 +256,9 @@ bool BuildStates(const ControllerDef& def, AnimatorController& c, ReadContext& c
                 }
                 out.events.push_back(std::move(out_e));
             }
-            std::stable_sort(out.events.begin(), out.events.end(),
-                             [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                out.events.begin(), out.events.end(),
+                [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
         }
         {
             Scope tracks(ctx, "tracks");
@@ -254,7 +269,8 @@ bool BuildStates(const ControllerDef& def, AnimatorController& c, ReadContext& c
                 {
                     Scope k(ctx, "property");
                     if (!ParseTrackProperty(d.property, &out_t.curve.property))
-                        return ctx.Fail("one of position, rotation, scale, got \"" + d.property + "\"");
+                        return ctx.Fail("one of position, rotation, scale, got \"" + d.property +
+                                        "\"");
                 }
                 {
                     Scope k(ctx, "keys");
@@ -262,16 +278,18 @@ bool BuildStates(const ControllerDef& def, AnimatorController& c, ReadContext& c
                 }
                 out_t.curve.keys = d.keys;
                 std::string path = d.path == "." ? std::string() : d.path;
-                auto it = std::find_if(c.bindings.begin(), c.bindings.end(), [&](const AnimBinding& b) {
-                    return b.path == path && b.property == out_t.curve.property;
-                });
+                auto it =
+                    std::find_if(c.bindings.begin(), c.bindings.end(), [&](const AnimBinding& b) {
+                        return b.path == path && b.property == out_t.curve.property;
+                    });
                 for (const AnimTrack& other : out.tracks) {
                     if (it != c.bindings.end() && other.binding == it - c.bindings.begin()) {
                         Scope k(ctx, "property");
-                        return ctx.Fail("one track per object and property, but this state "
-                                        "already animates the " +
-                                        std::string(TrackPropertyName(out_t.curve.property)) +
-                                        " of " + (path.empty() ? "its object" : Quoted(path)));
+                        return ctx.Fail(
+                            "one track per object and property, but this state "
+                            "already animates the " +
+                            std::string(TrackPropertyName(out_t.curve.property)) + " of " +
+                            (path.empty() ? "its object" : Quoted(path)));
                     }
                 }
                 if (it == c.bindings.end()) {
@@ -340,8 +358,9 @@ bool BuildTransitions(const ControllerDef& def, const nlohmann::json& doc, Anima
                 const AnimParamType type = c.parameters[cond.parameter].type;
                 Scope m(ctx, "mode");
                 if (!ParseMode(cd.mode, &cond.mode) || !ModeFits(cond.mode, type))
-                    return ctx.Fail(std::string(ModesFor(type)) + " for the " + AnimParamTypeName(type) +
-                                    " parameter " + Quoted(cd.parameter) + ", got \"" + cd.mode + "\"");
+                    return ctx.Fail(std::string(ModesFor(type)) + " for the " +
+                                    AnimParamTypeName(type) + " parameter " + Quoted(cd.parameter) +
+                                    ", got \"" + cd.mode + "\"");
                 t.conditions.push_back(cond);
             }
         }
@@ -366,10 +385,14 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& C
 
 const char* AnimParamTypeName(AnimParamType t) {
     switch (t) {
-        case AnimParamType::Trigger: return "trigger";
-        case AnimParamType::Bool: return "bool";
-        case AnimParamType::Float: return "float";
-        case AnimParamType::Int: return "int";
+        case AnimParamType::Trigger:
+            return "trigger";
+        case AnimParamType::Bool:
+            return "bool";
+        case AnimParamType::Float:
+            return "float";
+        case AnimParamType::Int:
+            return "int";
     }
     return "";
 }
@@ -392,16 +415,33 @@ bool IsPlainAssetName(std::string_view name) {
 }
 
 bool ReadArgument(const nlohmann::json& j, Value& out, ReadContext& ctx) {
-    if (j.is_null()) out = Value();
-    else if (j.is_boolean()) out = Value(j.get<bool>());
+    if (j.is_null())
+        out = Value();
+    else if (j.is_boolean())
+        out = Value(j.get<bool>());
     else if (j.is_number_integer()) {
         int v = 0;
         if (!FieldCodec<int>::Read(j, v, ctx)) return false;
         out = Value(v);
-    } else if (j.is_number()) out = Value(j.get<float>());
-    else if (j.is_string()) out = Value(j.get<std::string>());
-    else return ctx.Fail("an argument that is a number, a string, true or false, or null, got " + j.dump());
+    } else if (j.is_number())
+        out = Value(j.get<float>());
+    else if (j.is_string())
+        out = Value(j.get<std::string>());
+    else
+        return ctx.Fail("an argument that is a number, a string, true or false, or null, got " +
+                        j.dump());
     return true;
+}
+
+std::string CheckCall(const Object* target, const std::string& op, const std::string& component,
+                      const Value& arg) {
+    ArgKind kind = ArgKind::None;
+    if (!Registry::HasOperation(target, op, &kind, component))
+        return "no component of '" + target->Path() + "' has '" + op + "'" +
+               (component.empty() ? "" : " on a " + component);
+    const ArgKind given = arg.Kind();
+    if (given == kind || (kind == ArgKind::Float && given == ArgKind::Int)) return {};
+    return "'" + op + "' takes " + ArgKindName(kind) + ", but it is given " + ArgKindName(given);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text,
@@ -443,7 +483,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     const std::string path = Assets::Path("anim/" + std::string(name) + ".json");
     std::string text;
     if (!Assets::ReadText(path, &text, nullptr)) {
-        if (error) *error = "no animator controller named '" + std::string(name) + "' (" + path + ")";
+        if (error)
+            *error = "no animator controller named '" + std::string(name) + "' (" + path + ")";
         return nullptr;
     }
     auto c = Parse(text, path, error);
@@ -458,9 +499,12 @@ void AnimatorController::Provide(std::string name, std::shared_ptr<AnimatorContr
     Cache()[std::move(name)] = std::move(controller);
 }
 
-void AnimatorController::ClearCache() { Cache().clear(); }
+void AnimatorController::ClearCache() {
+    Cache().clear();
+}
 
-bool FieldCodec<ControllerRef>::Read(const nlohmann::json& j, ControllerRef& out, ReadContext& ctx) {
+bool FieldCodec<ControllerRef>::Read(const nlohmann::json& j, ControllerRef& out,
+                                     ReadContext& ctx) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
         out = {};
         return true;

@@ -36,9 +36,9 @@ struct AnimTransition {
     int from = -1;  // -1: from any state
     int to = 0;
     std::vector<AnimCondition> conditions;
-    float exitTime = -1.f;  // normalized time of the source state; below 0: none
-    float duration = 0.f;   // seconds of blending into the destination
-    float offset = 0.f;     // normalized time the destination starts at
+    float exitTime = -1.f;             // normalized time of the source state; below 0: none
+    float duration = 0.f;              // seconds of blending into the destination
+    float offset = 0.f;                // normalized time the destination starts at
     bool canTransitionToSelf = false;  // any-state transitions only
     bool HasExitTime() const { return exitTime >= 0.f; }
 };
@@ -63,10 +63,10 @@ struct AnimState {
     float length = 1.f;  // seconds
     bool loop = false;
     float speed = 1.f;
-    int speedParameter = -1;          // a float parameter multiplying the speed
-    std::vector<AnimEvent> events;    // ordered by time
+    int speedParameter = -1;        // a float parameter multiplying the speed
+    std::vector<AnimEvent> events;  // ordered by time
     std::vector<AnimTrack> tracks;
-    std::vector<int> transitions;     // indices of the transitions leaving this state
+    std::vector<int> transitions;  // indices of the transitions leaving this state
 };
 
 // An object (path below the animator's object, "" for the object itself) and a property.
@@ -119,5 +119,9 @@ struct FieldCodec<ControllerRef> {
 bool IsPlainAssetName(std::string_view name);
 // An event or signal argument from JSON: null, a bool, a number or a string.
 bool ReadArgument(const nlohmann::json& j, Value& out, ReadContext& ctx);
+// Checks once per call site that `target` has the operation and that `arg` fits it; the
+// message (empty when all is well) says what is wrong.
+std::string CheckCall(const Object* target, const std::string& op, const std::string& component,
+                      const Value& arg);
 
 }  // namespace platform

@@ -34,10 +34,18 @@ void AnimatorSystem::List<T>::Compact() {
     holes = false;
 }
 
-void AnimatorSystem::Add(Animator* a) { animators_.Add(a); }
-void AnimatorSystem::Remove(Animator* a) { animators_.Remove(a); }
-void AnimatorSystem::Add(PlayableDirector* d) { directors_.Add(d); }
-void AnimatorSystem::Remove(PlayableDirector* d) { directors_.Remove(d); }
+void AnimatorSystem::Add(Animator* a) {
+    animators_.Add(a);
+}
+void AnimatorSystem::Remove(Animator* a) {
+    animators_.Remove(a);
+}
+void AnimatorSystem::Add(PlayableDirector* d) {
+    directors_.Add(d);
+}
+void AnimatorSystem::Remove(PlayableDirector* d) {
+    directors_.Remove(d);
+}
 
 float AnimatorSystem::StepFor(int updateMode, float scaledDt) {
     if (updateMode == static_cast<int>(AnimatorUpdateMode::UnscaledTime))

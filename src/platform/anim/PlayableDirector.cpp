@@ -26,7 +26,8 @@ RAILSHOT_COMPONENT(PlayableDirector) {
     t.Op("Evaluate", &PlayableDirector::Evaluate);
     t.Op("SetTime", &PlayableDirector::SetTime);
     t.Op("SetTimeline", &PlayableDirector::SetTimeline);
-    t.Op("SetEnabled", static_cast<void (PlayableDirector::*)(bool)>(&PlayableDirector::SetEnabled));
+    t.Op("SetEnabled",
+         static_cast<void (PlayableDirector::*)(bool)>(&PlayableDirector::SetEnabled));
 }
 
 namespace {
@@ -57,23 +58,21 @@ void PlayableDirector::Rebind() {
     const size_t n = bound_ ? bound_->targets.size() : 0;
     targets_.assign(n, Ref<Object>());
     warned_.assign(n, false);
-    unheard_.assign(bound_ ? bound_->signals.size() : 0, false);
+    checked_.assign(bound_ ? bound_->signals.size() : 0, false);
     activeAtStart_.assign(bound_ ? bound_->activations.size() : 0, -1);
+}
+
+Object* PlayableDirector::ResolvePath(const std::string& path) const {
+    if (path.empty() || path == ".") return GetObject();
+    if (path.front() != '/')
+        if (Transform* t = transform().Find(path)) return t->GetObject();
+    return GetWorld()->Find(path);
 }
 
 Object* PlayableDirector::Target(int index) {
     if (Object* o = targets_[index].Get()) return o;
     const std::string& path = bound_->targets[index];
-    Object* o = nullptr;
-    if (path.empty()) {
-        o = GetObject();
-    } else if (path.front() == '/') {
-        o = GetWorld()->Find(path);
-    } else if (Transform* t = transform().Find(path)) {
-        o = t->GetObject();
-    } else {
-        o = GetWorld()->Find(path);
-    }
+    Object* o = ResolvePath(path);
     if (!o) {
         if (!warned_[index]) {
             warned_[index] = true;
@@ -139,12 +138,17 @@ void PlayableDirector::Finish(bool postPlayback) {
             Object* o = a.postPlayback == PostPlayback::LeaveAsIs ? nullptr : Target(a.target);
             if (!o) continue;
             switch (a.postPlayback) {
-                case PostPlayback::Active: o->SetActive(true); break;
-                case PostPlayback::Inactive: o->SetActive(false); break;
+                case PostPlayback::Active:
+                    o->SetActive(true);
+                    break;
+                case PostPlayback::Inactive:
+                    o->SetActive(false);
+                    break;
                 case PostPlayback::Revert:
                     if (activeAtStart_[i] >= 0) o->SetActive(activeAtStart_[i] != 0);
                     break;
-                case PostPlayback::LeaveAsIs: break;
+                case PostPlayback::LeaveAsIs:
+                    break;
             }
         }
     }
@@ -179,7 +183,8 @@ void PlayableDirector::ApplyTracks(double time) {
         if (Object* o = Target(a.target)) o->SetActive(a.ActiveAt(time, keep->duration));
     for (const TimelineTransformTrack& tr : keep->transforms)
         if (Object* o = Target(tr.target))
-            ApplyTrackValue(o->transform(), tr.curve.property, tr.curve.Sample(static_cast<float>(time)));
+            ApplyTrackValue(o->transform(), tr.curve.property,
+                            tr.curve.Sample(static_cast<float>(time)));
 }
 
 bool PlayableDirector::FireSignals(double from, double to, bool includeStart) {
@@ -192,14 +197,14 @@ bool PlayableDirector::FireSignals(double from, double to, bool includeStart) {
         if (at < from - kEpsilon || (!includeStart && at <= from + kEpsilon)) continue;
         Object* o = Target(s.target);
         if (!o) continue;
-        if (Registry::Call(o, s.op, s.arg, s.component) == 0) {
-            if (!unheard_[i]) {
-                unheard_[i] = true;
+        if (!checked_[i]) {
+            checked_[i] = true;
+            const std::string problem = CheckCall(o, s.op, s.component, s.arg);
+            if (!problem.empty())
                 Log::Warning("Timeline '" + keep->name + "': signal '" + s.op + "' at " +
-                             std::to_string(s.time) + " s found no receiver on '" + o->Path() + "'");
-            }
-            continue;
+                             std::to_string(s.time) + " s: " + problem);
         }
+        if (Registry::Call(o, s.op, s.arg, s.component) == 0) continue;
         // Stopped, restarted, jumped or switched off by the callee: the rest is not ours.
         if (generation_ != gen) return false;
     }

@@ -52,6 +52,10 @@ public:
     // an error and changes nothing.
     void SetTimeline(const std::string& name);
 
+    // The object a timeline path names: below the director's object first, then from the
+    // scene root ("" is the director's object, "/A/B" only from the root). nullptr if none.
+    Object* ResolvePath(const std::string& path) const;
+
     // Advances by `dt` seconds of the director's clock (the system does this every frame).
     void Tick(float dt);
 
@@ -73,8 +77,8 @@ private:
 
     std::shared_ptr<const TimelineAsset> bound_;
     std::vector<Ref<Object>> targets_;
-    std::vector<bool> warned_;   // per target: not found (warned once)
-    std::vector<bool> unheard_;  // per signal: no receiver (warned once)
+    std::vector<bool> warned_;         // per target: not found (warned once)
+    std::vector<bool> checked_;        // per signal: fired once already (and checked)
     std::vector<char> activeAtStart_;  // per activation track, for post-playback "revert"
     double time_ = 0.0;
     PlayState state_ = PlayState::Stopped;

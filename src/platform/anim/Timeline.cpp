@@ -10,22 +10,18 @@
 
 namespace platform {
 
-// A clip is written [start, end] or {"start": s, "end": e}.
-template <>
-struct FieldCodec<ActivationClip> {
-    static bool Read(const nlohmann::json& j, ActivationClip& out, ReadContext& ctx) {
-        const bool pair = j.is_array() && j.size() == 2;
-        const bool object = j.is_object() && j.size() == 2 && j.contains("start") && j.contains("end");
-        if (!pair && !object) return ctx.Fail(std::string(Expected()) + ", got " + j.dump());
-        {
-            ReadContext::Scope s(ctx, pair ? "0" : "start");
-            if (!FieldCodec<float>::Read(pair ? j[0] : j["start"], out.start, ctx)) return false;
-        }
-        ReadContext::Scope s(ctx, pair ? "1" : "end");
-        return FieldCodec<float>::Read(pair ? j[1] : j["end"], out.end, ctx);
+bool FieldCodec<ActivationClip>::Read(const nlohmann::json& j, ActivationClip& out,
+                                      ReadContext& ctx) {
+    const bool pair = j.is_array() && j.size() == 2;
+    const bool object = j.is_object() && j.size() == 2 && j.contains("start") && j.contains("end");
+    if (!pair && !object) return ctx.Fail(std::string(Expected()) + ", got " + j.dump());
+    {
+        ReadContext::Scope s(ctx, pair ? "0" : "start");
+        if (!FieldCodec<float>::Read(pair ? j[0] : j["start"], out.start, ctx)) return false;
     }
-    static const char* Expected() { return "a clip [start, end] in seconds"; }
-};
+    ReadContext::Scope s(ctx, pair ? "1" : "end");
+    return FieldCodec<float>::Read(pair ? j[1] : j["end"], out.end, ctx);
+}
 
 namespace {
 
@@ -112,14 +108,16 @@ bool Build(const nlohmann::json& doc, TimelineAsset& t, ReadContext& ctx) {
         for (size_t i = 0; i < tracks.size(); ++i) {
             Scope item(ctx, std::to_string(i));
             const nlohmann::json& tj = tracks[i];
-            const std::string type =
-                tj.is_object() && tj.contains("type") && tj["type"].is_string() ? tj["type"].get<std::string>() : "";
+            const std::string type = tj.is_object() && tj.contains("type") && tj["type"].is_string()
+                                         ? tj["type"].get<std::string>()
+                                         : "";
             if (type == "activation") {
                 ActivationDef d;
                 if (!FieldCodec<ActivationDef>::Read(tj, d, ctx)) return false;
                 ActivationTrack a;
                 a.target = TargetIndex(t, d.target);
-                if (!d.postPlayback.empty() && !ParsePostPlayback(d.postPlayback, &a.postPlayback)) {
+                if (!d.postPlayback.empty() &&
+                    !ParsePostPlayback(d.postPlayback, &a.postPlayback)) {
                     Scope k(ctx, "postPlayback");
                     return ctx.Fail("one of leaveAsIs, active, inactive, revert, got \"" +
                                     d.postPlayback + "\"");
@@ -142,7 +140,8 @@ bool Build(const nlohmann::json& doc, TimelineAsset& t, ReadContext& ctx) {
                 {
                     Scope k(ctx, "property");
                     if (!ParseTrackProperty(d.property, &tr.curve.property))
-                        return ctx.Fail("one of position, rotation, scale, got \"" + d.property + "\"");
+                        return ctx.Fail("one of position, rotation, scale, got \"" + d.property +
+                                        "\"");
                 }
                 {
                     Scope k(ctx, "keys");
@@ -185,8 +184,9 @@ bool Build(const nlohmann::json& doc, TimelineAsset& t, ReadContext& ctx) {
             }
         }
     }
-    std::stable_sort(t.signals.begin(), t.signals.end(),
-                     [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
+    std::stable_sort(
+        t.signals.begin(), t.signals.end(),
+        [](const TimelineSignal& a, const TimelineSignal& b) { return a.time < b.time; });
     if (doc.contains("duration")) {
         Scope k(ctx, "duration");
         float d = 0.f;
@@ -218,8 +218,8 @@ bool ActivationTrack::ActiveAt(double time, double duration) const {
     return false;
 }
 
-std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& text, const std::string& file,
-                                                    std::string* error) {
+std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& text,
+                                                    const std::string& file, std::string* error) {
     nlohmann::json doc;
     if (!ParseJson(text, file, &doc, error)) return nullptr;
     ReadContext ctx;
@@ -233,7 +233,8 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& text, con
     return t;
 }
 
-std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view name, std::string* error) {
+std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view name,
+                                                         std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     if (!IsPlainAssetName(name)) {
@@ -258,7 +259,9 @@ void TimelineAsset::Provide(std::string name, std::shared_ptr<TimelineAsset> tim
     Cache()[std::move(name)] = std::move(timeline);
 }
 
-void TimelineAsset::ClearCache() { Cache().clear(); }
+void TimelineAsset::ClearCache() {
+    Cache().clear();
+}
 
 bool FieldCodec<TimelineRef>::Read(const nlohmann::json& j, TimelineRef& out, ReadContext& ctx) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {

@@ -21,6 +21,12 @@ struct ActivationClip {
     float start = 0.f;
     float end = 0.f;
 };
+// A clip is written [start, end] or {"start": s, "end": e}.
+template <>
+struct FieldCodec<ActivationClip> {
+    static bool Read(const nlohmann::json& j, ActivationClip& out, ReadContext& ctx);
+    static const char* Expected() { return "a clip [start, end] in seconds"; }
+};
 
 struct ActivationTrack {
     int target = 0;  // index into TimelineAsset::targets

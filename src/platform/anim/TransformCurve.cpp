@@ -8,15 +8,19 @@ namespace platform {
 
 const char* TrackPropertyName(TrackProperty p) {
     switch (p) {
-        case TrackProperty::Position: return "position";
-        case TrackProperty::Rotation: return "rotation";
-        case TrackProperty::Scale: return "scale";
+        case TrackProperty::Position:
+            return "position";
+        case TrackProperty::Rotation:
+            return "rotation";
+        case TrackProperty::Scale:
+            return "scale";
     }
     return "";
 }
 
 bool ParseTrackProperty(std::string_view s, TrackProperty* out) {
-    for (TrackProperty p : {TrackProperty::Position, TrackProperty::Rotation, TrackProperty::Scale}) {
+    for (TrackProperty p :
+         {TrackProperty::Position, TrackProperty::Rotation, TrackProperty::Scale}) {
         if (s == TrackPropertyName(p)) {
             *out = p;
             return true;
@@ -75,9 +79,15 @@ bool ValidateKeys(const std::vector<TrackKey>& keys, ReadContext& ctx) {
 
 void ApplyTrackValue(Transform& t, TrackProperty p, const vec3& value) {
     switch (p) {
-        case TrackProperty::Position: t.SetLocalPosition(value); break;
-        case TrackProperty::Rotation: t.SetLocalEulerAngles(value); break;
-        case TrackProperty::Scale: t.SetLocalScale(value); break;
+        case TrackProperty::Position:
+            t.SetLocalPosition(value);
+            break;
+        case TrackProperty::Rotation:
+            t.SetLocalEulerAngles(value);
+            break;
+        case TrackProperty::Scale:
+            t.SetLocalScale(value);
+            break;
     }
 }
 

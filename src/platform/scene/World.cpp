@@ -476,33 +476,25 @@ void World::RunRoutines() {
 
 // ---------------------------------------------------------------- frame loop
 
-template <class F>
-void World::ForEachSystem(F&& f) {
-    ++systemPass_;
-    for (auto& s : systems_) f(*s);
-    if (--systemPass_ == 0 && !pendingSystems_.empty()) {
-        std::vector<std::unique_ptr<WorldSystem>> joining;
-        joining.swap(pendingSystems_);
-        for (auto& s : joining) InsertSystem(std::move(s));
-    }
-}
-
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
     systemIndex_[type] = sys.get();
-    // A system made while the systems are being called joins once that pass is over: the
-    // list being walked must not move.
-    if (systemPass_ > 0) {
+    if (systemPass_ > 0)
         pendingSystems_.push_back(std::move(sys));
-        return;
-    }
-    InsertSystem(std::move(sys));
+    else
+        InsertSystem(std::move(sys));
 }
 
 void World::InsertSystem(std::unique_ptr<WorldSystem> sys) {
-    WorldSystem* raw = sys.get();
-    auto it = std::upper_bound(systems_.begin(), systems_.end(), raw->Order(),
-                               [](int order, const auto& s) { return order < s->Order(); });
+    const int order = sys->Order();
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
+                               [](int o, const auto& s) { return o < s->Order(); });
     systems_.insert(it, std::move(sys));
+}
+
+void World::MergePendingSystems() {
+    std::vector<std::unique_ptr<WorldSystem>> pending;
+    pending.swap(pendingSystems_);
+    for (auto& s : pending) InsertSystem(std::move(s));
 }
 
 void World::RunPendingStarts() {

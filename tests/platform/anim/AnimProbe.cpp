@@ -38,6 +38,8 @@ RAILSHOT_COMPONENT(AnimProbe) {
     t.Op("Off", &AnimProbe::Off);
 }
 
-RAILSHOT_COMPONENT(AnimProbeOther) { t.Op("Hit", &AnimProbeOther::Hit); }
+RAILSHOT_COMPONENT(AnimProbeOther) {
+    t.Op("Hit", &AnimProbeOther::Hit);
+}
 
 }  // namespace test

@@ -257,7 +257,8 @@ const char* kEvents = R"json({
      "events": [{"time": 0.1, "call": "Hit", "arg": 7, "component": "AnimProbeOther"},
                 {"time": 0.1, "call": "Hit", "arg": 8},
                 {"time": 0.2, "call": "Missing"}]},
-    {"name": "Missing", "length": 0.1, "loop": true, "events": [{"time": 0.05, "call": "Missing"}]}
+    {"name": "Missing", "length": 0.1, "loop": true,
+     "events": [{"time": 0.05, "call": "Missing"}, {"time": 0.06, "call": "Hit", "arg": "many"}]}
   ],
   "transitions": [{"from": "Jumpy", "to": "Loop", "conditions": [{"parameter": "Go", "mode": "if"}]}]
 })json";
@@ -311,7 +312,7 @@ TEST_F(AnimatorTest, AnEventThatJumpsEndsThePassAndTriggersAreSeenAtOnce) {
     EXPECT_EQ(probe->Count("Jump Once"), 0);
 }
 
-TEST_F(AnimatorTest, EventsCallTheNamedComponentOnlyAndWarnOnceWithoutReceiver) {
+TEST_F(AnimatorTest, EventsCallTheNamedComponentOnlyAndBadOnesWarnOnce) {
     test::ProvideController("events", kEvents);
     Animator* a = Make("events");
     auto* other = a->GetObject()->AddComponent<test::AnimProbeOther>();
@@ -321,8 +322,12 @@ TEST_F(AnimatorTest, EventsCallTheNamedComponentOnlyAndWarnOnceWithoutReceiver) 
     EXPECT_EQ(other->calls, (std::vector<std::string>{"Hit 7", "Hit 8"}));
     a->Play("Missing");
     w.Advance(1.f);
-    EXPECT_EQ(Warnings("'Missing' of state 'Missing'"), 1);
+    EXPECT_EQ(Warnings("'Missing' of state 'Missing' in controller 'events': no component of "
+                       "'Root/Enemy' has 'Missing'"),
+              1);
     EXPECT_EQ(Warnings("'Missing' of state 'Filtered'"), 1);
+    EXPECT_EQ(Warnings("'Hit' takes an integer, but it is given a string"), 1);
+    EXPECT_EQ(probe->Count("Hit 0"), 10);  // still called, with the argument's integer reading
 }
 
 TEST_F(AnimatorTest, SceneDataCallsTheAnimatorByName) {
@@ -362,7 +367,7 @@ TEST_F(AnimatorTest, ControllerReplacedAtRunTime) {
     EXPECT_EQ(a->ControllerName(), "shooter");
     EXPECT_EQ(a->CurrentStateName(), "Rest");
     EXPECT_FLOAT_EQ(a->GetFloat("Walk"), 0.5f);  // the new controller's defaults
-    a->SetBool("Walk", true);                      // a float now
+    a->SetBool("Walk", true);                    // a float now
     w.Advance(1.f);
     EXPECT_EQ(probe->Count("Ping"), 2);
     EXPECT_EQ(probe->Count("Hit 1"), 2);  // at 0 and at 1
@@ -371,7 +376,8 @@ TEST_F(AnimatorTest, ControllerReplacedAtRunTime) {
     EXPECT_EQ(a->CurrentStateName(), "Fire");
 
     a->SetController("no/such/controller");
-    EXPECT_TRUE(w.Logged("error: Animator of 'Root/Enemy': no animator controller named 'no/such/controller'"));
+    EXPECT_TRUE(w.Logged(
+        "error: Animator of 'Root/Enemy': no animator controller named 'no/such/controller'"));
     EXPECT_EQ(a->ControllerName(), "shooter");
     EXPECT_EQ(a->CurrentStateName(), "Fire");
 }

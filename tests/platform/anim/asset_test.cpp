@@ -7,6 +7,7 @@
 #include "AnimTestAssets.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/PlayableDirector.h"
+#include "platform/scene/ContentCheck.h"
 #include "platform/storage/Assets.h"
 #include "support/TestWorld.h"
 
@@ -87,7 +88,8 @@ TEST(AnimationAssets, BrokenTimelinesSayWhereAndWhat) {
          "/tracks/0/keys: expected one of the fields [type, target, clips, postPlayback] (unknown "
          "field)"},
         {R"({"tracks": [{"type": "activation", "target": "A", "clips": [[0, 1]], "postPlayback": "off"}]})",
-         "/tracks/0/postPlayback: expected one of leaveAsIs, active, inactive, revert, got \"off\""},
+         "/tracks/0/postPlayback: expected one of leaveAsIs, active, inactive, revert, got "
+         "\"off\""},
         {R"({"tracks": [{"type": "transform", "target": "A", "property": "position", "keys": []}]})",
          "/tracks/0/keys: expected at least one key [time, [x, y, z]]"},
         {R"({"tracks": [{"type": "signal", "target": "A", "signals": [{"time": 1}]}]})",
@@ -173,7 +175,8 @@ TEST_F(SceneWithAnimation, FieldsNameTheirAssetsAndBadOnesStopTheLoad) {
       {"name": "Cut", "components": [
         {"type": "PlayableDirector", "timeline": "scene_cut", "wrapMode": "None",
          "onStopped": [{"target": "Hero", "call": "Say", "arg": "over"}]}]}
-    ]})json", &err))
+    ]})json",
+                     &err))
         << err;
     Object* hero = w.world.Find("Hero");
     auto* probe = hero->GetComponent<test::AnimProbe>();
@@ -187,24 +190,90 @@ TEST_F(SceneWithAnimation, FieldsNameTheirAssetsAndBadOnesStopTheLoad) {
     EXPECT_EQ(probe->Count("Say over"), 1);
 
     EXPECT_FALSE(Load(R"json({"objects": [{"name": "A", "components": [
-      {"type": "Animator", "controller": "nothing/here"}]}]})json", &err));
+      {"type": "Animator", "controller": "nothing/here"}]}]})json",
+                      &err));
     EXPECT_NE(err.find("test.json: /objects/0/components/0/controller: expected the name of an "
                        "animator controller in assets/anim/, but there is no animator controller "
                        "named 'nothing/here'"),
               std::string::npos)
         << err;
     EXPECT_FALSE(Load(R"json({"objects": [{"name": "A", "components": [
-      {"type": "PlayableDirector", "timeline": 3}]}]})json", &err));
+      {"type": "PlayableDirector", "timeline": 3}]}]})json",
+                      &err));
     EXPECT_NE(err.find("/objects/0/components/0/timeline: expected a timeline name or null, got 3"),
               std::string::npos)
         << err;
 
     // A broken controller file reports its own file and place.
     Assets::SetRoot(dir_);
-    const std::string broken = Write("anim/broken.json", R"({"states": [{"name": "A", "loop": 1}]})");
+    const std::string broken =
+        Write("anim/broken.json", R"({"states": [{"name": "A", "loop": 1}]})");
     EXPECT_FALSE(Load(R"json({"objects": [{"name": "A", "components": [
-      {"type": "Animator", "controller": "broken"}]}]})json", &err));
+      {"type": "Animator", "controller": "broken"}]}]})json",
+                      &err));
     EXPECT_EQ(err, broken + ": /states/0/loop: expected true or false, got 1");
+}
+
+}  // namespace
+
+namespace {
+
+const ContentChecks::Named* FindCheck(const std::string& name) {
+    for (const auto& c : ContentChecks::All())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+TEST_F(SceneWithAnimation, ValidatorFindsWhatEventsTracksAndSignalsMiss) {
+    test::ProvideController("check_ctrl", R"json({
+      "states": [{"name": "Swing", "length": 1, "events": [
+          {"time": 0.1, "call": "Ping"}, {"time": 0.2, "call": "Pong"}, {"time": 0.3, "call": "Hit", "arg": "x"}],
+        "tracks": [{"path": "Arm", "property": "rotation", "keys": [[0, [0, 0, 0]]]},
+                   {"path": "Leg", "property": "rotation", "keys": [[0, [0, 0, 0]]]}]}]
+    })json");
+    test::ProvideTimeline("check_cut", R"json({
+      "duration": 1, "tracks": [
+        {"type": "activation", "target": "Missing/Rig", "clips": [[0, 1]]},
+        {"type": "signal", "target": "Hero", "signals": [{"time": 0.5, "call": "Ping"}, {"time": 0.6, "call": "Nope"}]}]
+    })json");
+    std::string err;
+    ASSERT_TRUE(Load(R"json({"objects": [
+      {"name": "Hero", "children": [{"name": "Arm"}], "components": [
+        {"type": "AnimProbe"}, {"type": "Animator", "controller": "check_ctrl", "enabled": false}]},
+      {"name": "Cut", "active": false, "components": [{"type": "PlayableDirector", "timeline": "check_cut"}]}
+    ]})json",
+                     &err))
+        << err;
+    const auto* check = FindCheck("AnimationBindings");
+    ASSERT_NE(check, nullptr);
+    ContentReport report("test.json");
+    check->scene(w.world, -1, report);
+    std::vector<std::string> found;
+    for (const auto& p : report.Problems()) found.push_back(p.objectPath + ": " + p.message);
+    EXPECT_EQ(found,
+              (std::vector<std::string>{
+                  "Hero: animation event 'Pong' of state 'Swing' in controller 'check_ctrl': no "
+                  "component of 'Hero' has 'Pong'",
+                  "Hero: animation event 'Hit' of state 'Swing' in controller 'check_ctrl': 'Hit' "
+                  "takes an integer, but it is given a string",
+                  "Hero: controller 'check_ctrl' animates 'Leg', which is not there",
+                  "Cut: timeline 'check_cut' names 'Missing/Rig', which is not there",
+                  "Cut: timeline 'check_cut' signal 'Nope' at 0.600000 s: no component of 'Hero' "
+                  "has 'Nope'"}));
+}
+
+TEST_F(SceneWithAnimation, ValidatorReadsEveryAnimationFile) {
+    Assets::SetRoot(dir_);
+    Write("anim/good.json", R"({"states": [{"name": "A"}]})");
+    const std::string bad = Write("timelines/deep/bad.json", R"({"tracks": [{"type": "video"}]})");
+    const auto* check = FindCheck("AnimationAssets");
+    ASSERT_NE(check, nullptr);
+    ContentReport report("project");
+    check->project({}, report);
+    ASSERT_EQ(report.Problems().size(), 1u);
+    EXPECT_EQ(report.Problems()[0].file, bad);
+    EXPECT_EQ(report.Problems()[0].message,
+              bad + ": /tracks/0/type: expected a track type: activation, transform or signal");
 }
 
 }  // namespace

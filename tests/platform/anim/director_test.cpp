@@ -39,7 +39,8 @@ protected:
         director->playOnAwake = false;
         director->SetTimeline("intro");
         director->stopped.Listen([this] { ++stops; });
-        director->onStopped.actions.push_back(Action{player->GetObject(), "", "Say", Value("stopped")});
+        director->onStopped.actions.push_back(
+            Action{player->GetObject(), "", "Say", Value("stopped")});
     }
     ~DirectorTest() override { TimelineAsset::ClearCache(); }
 
