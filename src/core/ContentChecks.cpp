@@ -37,9 +37,9 @@ RAILSHOT_PROJECT_CHECK(LevelCatalog, buildList, report) {
         for (int l = 0; l < ch.GetLevelCount(); ++l) {
             const int index = data->SceneIndexOf(c, l);
             if (index >= scenes)
-                report.ProblemIn(file, where + " level " + std::to_string(l) +
-                                           " needs scene " + std::to_string(index) +
-                                           ", but the build list has " + std::to_string(scenes));
+                report.ProblemIn(file, where + " level " + std::to_string(l) + " needs scene " +
+                                           std::to_string(index) + ", but the build list has " +
+                                           std::to_string(scenes));
         }
     }
 }
@@ -64,8 +64,7 @@ RAILSHOT_SCENE_CHECK(LevelSceneFlow, world, index, report) {
     GameManager* gm = managers[0];
     if (!gm->loadLevelAnim)
         report.Problem(gm->GetObject(), "loadLevelAnim (the transition overlay) is not set");
-    else if (const auto* c = gm->loadLevelAnim->Controller();
-             !c || c->FindParameter("Start") < 0)
+    else if (const auto* c = gm->loadLevelAnim->Controller(); !c || c->FindParameter("Start") < 0)
         report.Problem(gm->loadLevelAnim->GetObject(),
                        "the transition overlay's controller has no trigger \"Start\"");
     if (world.FindObjectsOfType<MainMenuOpened>(true).empty())

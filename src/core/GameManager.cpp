@@ -49,12 +49,15 @@ void GameManager::GameStart() {
     if (level.tryGun && links.offerTryGun) links.offerTryGun(level.weaponType);
 }
 
-void GameManager::Win() { EventManager::OnWin.Raise(); }
+void GameManager::Win() {
+    EventManager::OnWin.Raise();
+}
 
 void GameManager::OpenSettings() {
     if (links.openSettingsPanel) links.openSettingsPanel();
     platform::Time::SetTimeScale(0.f);
-    if (audioMixer) audioMixer->SetFloat(platform::AudioMixer::kMusic, platform::AudioMixer::kSilentDb);
+    if (audioMixer)
+        audioMixer->SetFloat(platform::AudioMixer::kMusic, platform::AudioMixer::kSilentDb);
 }
 
 void GameManager::CloseSettings() {
@@ -65,7 +68,9 @@ void GameManager::CloseSettings() {
     platform::Time::SetTimeScale(1.f);
 }
 
-void GameManager::LoadLevel() { StartRoutine(LoadLevelRoutine()); }
+void GameManager::LoadLevel() {
+    StartRoutine(LoadLevelRoutine());
+}
 
 platform::Routine GameManager::LoadLevelRoutine() {
     if (platform::Animator* overlay = loadLevelAnim.Get()) overlay->SetTrigger("Start");

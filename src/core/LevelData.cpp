@@ -86,17 +86,27 @@ void LevelData::ClearCache() {
     platform::DataAssets::ClearCache();
 }
 
-int LevelData::LastLevel() const { return PrefsStore::GetInt(kLastLevelKey, 0); }
-void LevelData::SetLastLevel(int value) const { PrefsStore::SetInt(kLastLevelKey, value); }
+int LevelData::LastLevel() const {
+    return PrefsStore::GetInt(kLastLevelKey, 0);
+}
+void LevelData::SetLastLevel(int value) const {
+    PrefsStore::SetInt(kLastLevelKey, value);
+}
 
-int LevelData::LastChapter() const { return PrefsStore::GetInt(kLastChapterKey, 0); }
+int LevelData::LastChapter() const {
+    return PrefsStore::GetInt(kLastChapterKey, 0);
+}
 void LevelData::SetLastChapter(int value) const {
     if (value >= GetChapterCount() || value < 0) value = 0;
     PrefsStore::SetInt(kLastChapterKey, value);
 }
 
-int LevelData::PlayedLevel() const { return PrefsStore::GetInt(kPlayedLevelKey, 0); }
-void LevelData::SetPlayedLevel(int value) const { PrefsStore::SetInt(kPlayedLevelKey, value); }
+int LevelData::PlayedLevel() const {
+    return PrefsStore::GetInt(kPlayedLevelKey, 0);
+}
+void LevelData::SetPlayedLevel(int value) const {
+    PrefsStore::SetInt(kPlayedLevelKey, value);
+}
 
 const ChapterInfo& LevelData::GetCurrentChapter() const {
     static const ChapterInfo kNone;
@@ -119,7 +129,9 @@ const ChapterInfo& LevelData::GetNextChapter() const {
     return _chapters[static_cast<size_t>(next)];
 }
 
-int LevelData::GetLastSceneIndex() const { return SceneIndexOf(LastChapter(), LastLevel()); }
+int LevelData::GetLastSceneIndex() const {
+    return SceneIndexOf(LastChapter(), LastLevel());
+}
 
 void LevelData::CompletedLevel() const {
     auto logProgress = [this] {

@@ -21,7 +21,9 @@ int LoadScreen::TargetSceneIndex() const {
     return _levelData ? _levelData->GetLastSceneIndex() : LevelData::kCinematicSceneIndex;
 }
 
-float LoadScreen::BarFill(float progress) { return std::clamp(progress / 0.9f, 0.f, 1.f); }
+float LoadScreen::BarFill(float progress) {
+    return std::clamp(progress / 0.9f, 0.f, 1.f);
+}
 
 void LoadScreen::ShowProgress(float fill) {
     loadingProgress = fill;

@@ -3,7 +3,9 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
-void RestartController::Start() { _levelData = LevelData::Load(); }
+void RestartController::Start() {
+    _levelData = LevelData::Load();
+}
 
 void RestartController::RestartGame() {
     if (_isRestarting) return;
@@ -13,4 +15,6 @@ void RestartController::RestartGame() {
     GetWorld()->LoadSceneAsync(_levelData->GetLastSceneIndex());
 }
 
-RAILSHOT_COMPONENT(RestartController) { t.Op("RestartGame", &RestartController::RestartGame); }
+RAILSHOT_COMPONENT(RestartController) {
+    t.Op("RestartGame", &RestartController::RestartGame);
+}

@@ -29,7 +29,9 @@ public:
     void OnEnable() override { ++enables; }
 };
 }  // namespace
-RAILSHOT_COMPONENT(Wallet) { t.Base<SingletonBase>(); }
+RAILSHOT_COMPONENT(Wallet) {
+    t.Base<SingletonBase>();
+}
 
 class CoreComponentsTest : public ::testing::Test {
 protected:

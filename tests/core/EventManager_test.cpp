@@ -31,11 +31,21 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 #endif
 
@@ -88,15 +98,42 @@ protected:
 };
 
 TEST_F(EventManagerTest, ThirtySixEventsInDeclarationOrder) {
-    const std::vector<std::string> expected = {
-        "OnShoot", "MachineGunShootStop", "OnReload", "AimAnimation", "OnButtonClick",
-        "OnPlayerGetDamage", "OnPlayerGetMeeleDamage", "OnWeaponSet", "OnGameStart",
-        "OnCoverIn", "OnCoverExit", "OnPlayerInStopArea", "OnPlayerExitStopArea",
-        "OnBulletUpdate", "OnEnemyAreaClear", "OnUsingDynamite", "OnDynamiteThrowed",
-        "OnPlayerDeath", "OnWin", "OnFail", "OnFinishLevel", "UpdateEnemyRotation",
-        "OnBossAreaEnter", "OnStopForKick", "OnAimingStart", "OnAimingStop", "OnSniperOpen",
-        "AimClose", "AimOpen", "BossFightStart", "OnKillEnemy", "OnHeadShot", "BulletIsLow",
-        "HealthRegenerate", "OnUpdateRemoteConfig", "OnSetFilter"};
+    const std::vector<std::string> expected = {"OnShoot",
+                                               "MachineGunShootStop",
+                                               "OnReload",
+                                               "AimAnimation",
+                                               "OnButtonClick",
+                                               "OnPlayerGetDamage",
+                                               "OnPlayerGetMeeleDamage",
+                                               "OnWeaponSet",
+                                               "OnGameStart",
+                                               "OnCoverIn",
+                                               "OnCoverExit",
+                                               "OnPlayerInStopArea",
+                                               "OnPlayerExitStopArea",
+                                               "OnBulletUpdate",
+                                               "OnEnemyAreaClear",
+                                               "OnUsingDynamite",
+                                               "OnDynamiteThrowed",
+                                               "OnPlayerDeath",
+                                               "OnWin",
+                                               "OnFail",
+                                               "OnFinishLevel",
+                                               "UpdateEnemyRotation",
+                                               "OnBossAreaEnter",
+                                               "OnStopForKick",
+                                               "OnAimingStart",
+                                               "OnAimingStop",
+                                               "OnSniperOpen",
+                                               "AimClose",
+                                               "AimOpen",
+                                               "BossFightStart",
+                                               "OnKillEnemy",
+                                               "OnHeadShot",
+                                               "BulletIsLow",
+                                               "HealthRegenerate",
+                                               "OnUpdateRemoteConfig",
+                                               "OnSetFilter"};
     std::vector<std::string> names(EventManager::EventNames().begin(),
                                    EventManager::EventNames().end());
     EXPECT_EQ(names, expected);
@@ -212,8 +249,8 @@ TEST_F(EventManagerTest, RemoveAllListenersDropsOnlyShootAndButtonClick) {
     int untouched = 0;
     for (const char* name : EventManager::EventNames()) {
         const std::string n = name;
-        const size_t count = n == "OnSetFilter" ? EventManager::OnSetFilter.Count()
-                                                : EventManager::Find(n)->Count();
+        const size_t count =
+            n == "OnSetFilter" ? EventManager::OnSetFilter.Count() : EventManager::Find(n)->Count();
         if (n == "OnShoot" || n == "OnButtonClick") {
             EXPECT_EQ(count, 0u) << n;
         } else {
@@ -258,8 +295,8 @@ TEST_F(EventManagerTest, RaisingDoesNotAllocateAndIsObserved) {
     test::BusRecorder bus;  // (the recorder itself allocates: measure the raise alone below)
     EventManager::OnShoot.Raise();
     EventManager::OnEnemyAreaClear.Raise();
-    EXPECT_EQ(bus.Names(), (std::vector<std::string>{"OnShoot", "OnEnemyAreaClear",
-                                                     "OnPlayerExitStopArea"}));
+    EXPECT_EQ(bus.Names(),
+              (std::vector<std::string>{"OnShoot", "OnEnemyAreaClear", "OnPlayerExitStopArea"}));
     EventManager::SetRaiseObserver(+[](const char*, bool, int) {});
     l->filters.reserve(200);  // (the handler's own vector must not grow while counting)
     g_allocs = 0;

@@ -51,8 +51,8 @@ void Write(const Progress& p) {
 }
 std::ostream& operator<<(std::ostream& os, const Progress& p) {
     return os << "{level " << p.lastLevel << ", chapter " << p.lastChapter << ", played "
-              << p.playedLevel << ", cinematic " << p.playedCinematic << ", rank "
-              << p.totalRank << "}";
+              << p.playedLevel << ", cinematic " << p.playedCinematic << ", rank " << p.totalRank
+              << "}";
 }
 
 }  // namespace
@@ -105,9 +105,9 @@ TEST_F(LevelDataTest, WrapAroundLogsBeforeAndAfter) {
     Write({4, 1, 9, 1, 0});
     tw.logs.clear();
     data.CompletedLevel();
-    EXPECT_EQ(tw.logs, (std::vector<std::string>{"info: Last Level : 5", "info: Chapter Level : 1",
-                                                 "info: Last Level : 0",
-                                                 "info: Chapter Level : 0"}));
+    EXPECT_EQ(tw.logs,
+              (std::vector<std::string>{"info: Last Level : 5", "info: Chapter Level : 1",
+                                        "info: Last Level : 0", "info: Chapter Level : 0"}));
 }
 
 TEST_F(LevelDataTest, ChapterSetterWrapsAndReadsStayInTheCatalog) {
@@ -217,8 +217,9 @@ TEST_F(LevelDataTest, ValidatorFindsCatalogsThatDoNotFitTheBuildOrder) {
     EXPECT_NE(problems(R"({"firstLevel": 3, "_chapters": [{"_levels": )" + five + "}]}")
                   .find("needs scene 7, but the build list has 7"),
               std::string::npos);
-    EXPECT_NE(problems(R"({"firstLevel": 1, "_chapters": [{"_levels": [{}]}]})").find("firstLevel 1"),
-              std::string::npos);
+    EXPECT_NE(
+        problems(R"({"firstLevel": 1, "_chapters": [{"_levels": [{}]}]})").find("firstLevel 1"),
+        std::string::npos);
     EXPECT_NE(problems(R"({"firstLevel": 2, "_chapters": [{"_levels": [{"gold": "x"}]}]})")
                   .find("/_chapters/0/_levels/0/gold"),
               std::string::npos);

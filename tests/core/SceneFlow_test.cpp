@@ -122,8 +122,8 @@ TEST(LoadScreenBar, FillFollowsTheReportedProgress) {
     struct Case {
         float progress, fill;
     };
-    for (const Case& c : {Case{0.f, 0.f}, Case{0.3f, 1.f / 3.f}, Case{0.45f, 0.5f},
-                          Case{0.9f, 1.f}, Case{1.f, 1.f}, Case{-0.2f, 0.f}})
+    for (const Case& c : {Case{0.f, 0.f}, Case{0.3f, 1.f / 3.f}, Case{0.45f, 0.5f}, Case{0.9f, 1.f},
+                          Case{1.f, 1.f}, Case{-0.2f, 0.f}})
         EXPECT_NEAR(LoadScreen::BarFill(c.progress), c.fill, 1e-6) << c.progress;
 }
 
