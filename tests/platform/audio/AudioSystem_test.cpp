@@ -21,7 +21,8 @@ constexpr int kRate = 48000;
 AudioClipRef Sine(float hz, float seconds, float level = 0.5f, int rate = 44100) {
     std::vector<float> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = level * std::sin(2.f * 3.14159265f * hz * static_cast<float>(i) / static_cast<float>(rate));
+        s[i] = level *
+               std::sin(2.f * 3.14159265f * hz * static_cast<float>(i) / static_cast<float>(rate));
     return AudioClip::Create("sine", 1, rate, std::move(s));
 }
 
@@ -312,8 +313,9 @@ TEST_F(AudioTest, RenderRunsAgainstTheGameThread) {
         }
     });
     for (int frame = 0; frame < 200; ++frame) {
-        AudioSource* s = MakeSource(Sine(200.f + static_cast<float>(frame), 0.02f + 0.001f * (frame % 7)),
-                                    frame % 2 ? AudioGroup::Music : AudioGroup::SFX, frame % 3 == 0);
+        AudioSource* s =
+            MakeSource(Sine(200.f + static_cast<float>(frame), 0.02f + 0.001f * (frame % 7)),
+                       frame % 2 ? AudioGroup::Music : AudioGroup::SFX, frame % 3 == 0);
         s->Play();
         s->PlayOneShot(Sine(1000.f, 0.01f));
         if (frame % 5 == 0) s->Stop();
