@@ -218,12 +218,13 @@ void AudioSystem::LateUpdate(float) {
         headlessCarry_ += static_cast<double>(Time::UnscaledDeltaTime()) * kHeadlessRate;
         const int frames = static_cast<int>(headlessCarry_);
         headlessCarry_ -= frames;
-        if (frames > 0) {
-            Render(nullptr, frames, kHeadlessRate);
+        // Commands the ring had no room for go through first, a ring's worth at a time.
+        while (!overflow_.empty()) {
             FlushOverflow();
-            if (!overflow_.empty()) Render(nullptr, 0, kHeadlessRate);
-            DrainFreed();
+            Render(nullptr, 0, kHeadlessRate);
         }
+        if (frames > 0) Render(nullptr, frames, kHeadlessRate);
+        DrainFreed();
     }
 }
 

@@ -296,6 +296,25 @@ TEST_F(AudioTest, BusyVoicesRefuseNewSoundsThenFreeUp) {
     EXPECT_LT(Sys()->ActiveVoiceCount(), 10);
 }
 
+TEST_F(AudioTest, CommandsBeyondTheRingWaitTheirTurnInOrder) {
+    AudioSource* s = MakeSource(nullptr);
+    const AudioClipRef clip = Sine(100.f, 0.5f);
+    for (int i = 0; i < AudioSystem::kMaxVoices; ++i) s->PlayOneShot(clip);
+    // Thousands of changes in one frame: more than the command ring holds.
+    for (int i = 0; i < 15; ++i) {
+        s->Pause();
+        s->UnPause();
+    }
+    s->Pause();
+    tw.Advance(1.f);
+    EXPECT_EQ(Sys()->ActiveVoiceCountOf(s), AudioSystem::kMaxVoices);  // paused last
+    s->UnPause();
+    tw.Advance(0.45f);
+    EXPECT_EQ(Sys()->ActiveVoiceCountOf(s), AudioSystem::kMaxVoices);
+    tw.Advance(0.1f);
+    EXPECT_EQ(Sys()->ActiveVoiceCountOf(s), 0);
+}
+
 // The device thread mixes while the game starts, stops and destroys sounds and drops its
 // clips; the clip data must stay alive for as long as the mixer reads it (ASan checks).
 TEST_F(AudioTest, RenderRunsAgainstTheGameThread) {
