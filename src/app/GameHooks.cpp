@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Trace.h"
+#include "app/Validator.h"
 #include "core/EventManager.h"
 #include "platform/scene/World.h"
 
@@ -26,10 +27,7 @@ bool LocateUi(const std::string& path, glm::vec2* centre) {
     return false;
 }
 
-int RunValidator(const Options&) {
-    std::fprintf(stderr, "railshot: --validate comes with the first chapter; it is not built yet\n");
-    return 2;
-}
+int RunValidator(const Options&) { return RunValidation(); }
 
 bool AutoplayAvailable() { return false; }
 

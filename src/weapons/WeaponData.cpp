@@ -133,3 +133,16 @@ std::vector<std::string> WeaponData::Validate() const {
         problems.push_back("defaultWeapon " + std::to_string(defaultWeapon) + " is not in the list");
     return problems;
 }
+
+#include "platform/scene/ContentCheck.h"
+
+RAILSHOT_PROJECT_CHECK(WeaponCatalog, buildList, report) {
+    std::string err;
+    auto data = platform::DataAssets::Read<WeaponData>("WeaponData", &err);
+    const std::string file = platform::DataAssets::Path("WeaponData");
+    if (!data) {
+        report.ProblemIn(file, err);
+        return;
+    }
+    for (auto& p : data->Validate()) report.ProblemIn(file, p);
+}
