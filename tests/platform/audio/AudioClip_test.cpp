@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/ContentCheck.h"
 #include "platform/storage/Assets.h"
 #include "support/TestWorld.h"
 
@@ -159,6 +160,17 @@ TEST_F(ClipLibrary, LoadsByNameOnceAndFilesReplacePresets) {
     EXPECT_EQ(file->Name(), "gun_oneshot");
     EXPECT_EQ(AudioClip::Load("broken", &error), nullptr);
     EXPECT_NE(error.find("broken.wav"), std::string::npos) << error;
+
+    // The content check finds the broken file before anybody plays it.
+    for (const auto& c : ContentChecks::All()) {
+        if (c.name != "AudioFiles") continue;
+        ContentReport report("project");
+        c.project({}, report);
+        ASSERT_EQ(report.Problems().size(), 1u);
+        EXPECT_NE(report.Problems()[0].file.find("broken.wav"), std::string::npos);
+        return;
+    }
+    ADD_FAILURE() << "no AudioFiles check";
 }
 
 TEST_F(ClipLibrary, EveryPresetIsADecentSound) {

@@ -13,6 +13,7 @@
 #include "platform/render/RenderList.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/ContentCheck.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -327,6 +328,27 @@ TEST_F(SceneData, BadValuesNameThePathAndWhatWasExpected) {
         EXPECT_FALSE(Load(scene, &error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST(RenderChecks, ReportDuplicateShapesEmptyEffectsAndSecondSettings) {
+    test::TestWorld tw;
+    SkinnedMeshRenderer* crack = MakeCrackSegment(tw);
+    crack->blendShapes[4].name = "Shut0";
+    ParticleSystem* p = tw.Make<ParticleSystem>("Dud");
+    p->startLifetime = 0.f;
+    tw.Make<RenderSettings>("Env");
+    tw.Make<RenderSettings>("Env2");
+    const ContentChecks::Named* check = nullptr;
+    for (const auto& c : ContentChecks::All())
+        if (c.name == "RenderData") check = &c;
+    ASSERT_NE(check, nullptr);
+    ContentReport report("Scene.json");
+    check->scene(tw.world, 0, report);
+    ASSERT_EQ(report.Problems().size(), 3u);
+    EXPECT_NE(report.Problems()[0].message.find("two blend shapes are named 'Shut0'"),
+              std::string::npos);
+    EXPECT_EQ(report.Problems()[1].objectPath, "Dud");
+    EXPECT_EQ(report.Problems()[2].objectPath, "Env2");
 }
 
 }  // namespace
