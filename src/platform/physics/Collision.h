@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+
+// What OnCollisionEnter receives: the other collider of the contact and where it touched.
+struct Collision {
+    Ref<Collider> collider;    // the other collider
+    Ref<Rigidbody> rigidbody;  // the other collider's body, or null
+    vec3 point{0};             // contact point, world space
+    vec3 normal{0};            // unit contact normal, pointing from the other collider to this one
+
+    // The other collider's object (null once it is gone).
+    Object* object() const { return collider ? collider->GetObject() : nullptr; }
+};
+
+}  // namespace platform
