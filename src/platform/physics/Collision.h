@@ -13,8 +13,12 @@ struct Collision {
     vec3 point{0};             // contact point, world space
     vec3 normal{0};            // unit contact normal, pointing from the other collider to this one
 
-    // The other collider's object (null once it is gone).
-    Object* object() const { return collider ? collider->GetObject() : nullptr; }
+    // What was touched: the other collider's body's object when it has a body, otherwise the
+    // collider's own object (null once it is gone).
+    Object* object() const {
+        if (Rigidbody* rb = rigidbody.Get()) return rb->GetObject();
+        return collider ? collider->GetObject() : nullptr;
+    }
 };
 
 }  // namespace platform

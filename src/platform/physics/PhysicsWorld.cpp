@@ -793,6 +793,65 @@ struct PhysicsWorld::Impl {
         broadphase.rayTest(Bt(origin), Bt(origin + dir * length), cb);
     }
 
+    // Closest-hit traversal of Bullet's two bounding-volume trees: nearer children first, and
+    // the limit shrinks as hits are found, so a shot that meets a wall early skips the rest
+    // of the level. fn(state) tests one collider and may lower `limit`.
+    template <class F>
+    void ForRayNearest(const vec3& origin, const vec3& dir, float& limit, F&& fn) {
+        btVector3 inv;
+        unsigned signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inv[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];
+            signs[i] = inv[i] < 0.f;
+        }
+        const btVector3 from = Bt(origin);
+        auto entry = [&](const btDbvtNode* n, btScalar* t) {
+            btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+            return btRayAabb2(from, inv, signs, bounds, *t, 0.f, limit);
+        };
+        for (const btDbvt& set : broadphase.m_sets) {
+            if (!set.m_root) continue;
+            btScalar t;
+            if (!entry(set.m_root, &t)) continue;
+            rayStack.clear();
+            rayStack.push_back({set.m_root, t});
+            while (!rayStack.empty()) {
+                const auto [node, tEnter] = rayStack.back();
+                rayStack.pop_back();
+                if (tEnter > limit) continue;
+                if (node->isleaf()) {
+                    auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    if (auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
+                        if (tag->collider)
+                            fn(*tag->collider);
+                        else if (tag->body)
+                            for (ColliderState* cs : tag->body->children) fn(*cs);
+                    }
+                    continue;
+                }
+                btScalar t0, t1;
+                const bool h0 = entry(node->childs[0], &t0);
+                const bool h1 = entry(node->childs[1], &t1);
+                // Push the farther one first, so the nearer one is looked at next.
+                if (h0 && h1) {
+                    if (t0 < t1) {
+                        rayStack.push_back({node->childs[1], t1});
+                        rayStack.push_back({node->childs[0], t0});
+                    } else {
+                        rayStack.push_back({node->childs[0], t0});
+                        rayStack.push_back({node->childs[1], t1});
+                    }
+                } else if (h0) {
+                    rayStack.push_back({node->childs[0], t0});
+                } else if (h1) {
+                    rayStack.push_back({node->childs[1], t1});
+                }
+            }
+        }
+    }
+    std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack;
+
     static bool OnMask(const ColliderState& cs, uint32_t mask) {
         const int layer = cs.collider->GetObject()->Layer();
         return (mask >> layer) & 1u;
@@ -881,7 +940,8 @@ bool PhysicsWorld::Raycast(const vec3& origin, const vec3& direction, RaycastHit
         bestN = n;
         bestState = &cs;
     };
-    impl_->ForRay(origin, dir, std::min(maxDistance, impl_->FarLimit(origin)), test);
+    best = std::min(maxDistance, impl_->FarLimit(origin));
+    impl_->ForRayNearest(origin, dir, best, test);
     if (!bestState) return false;
     Impl::Fill(*bestState, origin, dir, best, bestN, hit);
     return true;

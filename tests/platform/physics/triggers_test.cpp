@@ -162,6 +162,24 @@ TEST_F(TriggerTest, ChildColliderOfABodyAlsoReachesTheBodysObject) {
     EXPECT_EQ(events, (V{"Stop enter Hips", "Hips enter Stop", "Player enter Stop"}));
 }
 
+TEST_F(TriggerTest, SwitchingTheBodyInsideATriggerRaisesNothing) {
+    MakeStop();
+    CapsuleCollider* player = MakePlayer();
+    player->transform().SetPosition({0, 0, 10});
+    Steps();
+    events.clear();
+    auto* rb = player->GetObject()->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->isKinematic = false;
+    Steps(3);
+    rb->SetImmovable(true);
+    Steps(3);
+    rb->isKinematic = true;
+    rb->SetImmovable(false);
+    Steps(3);
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(TriggerTest, EntriesOfOneStepComeInCreationOrder) {
     for (const char* name : {"B", "A", "C"}) {
         BoxCollider* t = Box(name, {0, 0, 10}, vec3(2), true);
