@@ -32,14 +32,18 @@ struct Level {
         };
         const int wall = Layers::NameToLayer("Wall");
         // 30 floor tiles and 60 wall panels along z.
-        for (int i = 0; i < 30; ++i) box({0, -0.5f, i * 10.f + 5}, {12, 1, 10}, false, Layers::kDefault);
+        for (int i = 0; i < 30; ++i)
+            box({0, -0.5f, i * 10.f + 5}, {12, 1, 10}, false, Layers::kDefault);
         for (int i = 0; i < 30; ++i) {
             box({-6, 2, i * 10.f + 5}, {0.5f, 4, 10}, false, wall);
             box({6, 2, i * 10.f + 5}, {0.5f, 4, 10}, false, wall);
         }
         // 20 stop areas and 30 pieces of cover.
-        for (int i = 0; i < 20; ++i) box({0, 1, i * 15.f + 7}, {10, 3, 2}, true, Layers::NameToLayer("Trigger"));
-        for (int i = 0; i < 30; ++i) box({(i % 3 - 1) * 3.f, 0.5f, i * 10.f + 8}, {2, 1, 0.5f}, false, Layers::NameToLayer("Cover"));
+        for (int i = 0; i < 20; ++i)
+            box({0, 1, i * 15.f + 7}, {10, 3, 2}, true, Layers::NameToLayer("Trigger"));
+        for (int i = 0; i < 30; ++i)
+            box({(i % 3 - 1) * 3.f, 0.5f, i * 10.f + 8}, {2, 1, 0.5f}, false,
+                Layers::NameToLayer("Cover"));
         // 20 barrels.
         for (int i = 0; i < 20; ++i) {
             Object* o = world.CreateObject("Barrel" + std::to_string(i));
@@ -151,7 +155,8 @@ void BM_RaycastAfterEnemiesMoved(benchmark::State& state) {
     float t = 0;
     for (auto _ : state) {
         t += 0.001f;
-        for (Object* e : level.enemies) e->transform().Translate({0, 0, t > 0.5f ? -0.001f : 0.001f}, true);
+        for (Object* e : level.enemies)
+            e->transform().Translate({0, 0, t > 0.5f ? -0.001f : 0.001f}, true);
         if (t > 1) t = 0;
         benchmark::DoNotOptimize(Physics::Raycast(ray, &hit));
     }

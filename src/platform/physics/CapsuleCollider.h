@@ -12,9 +12,7 @@ public:
     int direction = 1;
 
     ColliderShape WorldShape() const override;
-    vec4 ShapeParams() const override {
-        return {radius, height, static_cast<float>(direction), 0};
-    }
+    vec4 ShapeParams() const override { return {radius, height, static_cast<float>(direction), 0}; }
 };
 
 }  // namespace platform

@@ -28,8 +28,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
 }
 
-bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit,
-                      float maxDistance, uint32_t layerMask) {
+bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit, float maxDistance,
+                      uint32_t layerMask) {
     PhysicsWorld* p = Current();
     return p && p->Raycast(origin, direction, hit, maxDistance, layerMask);
 }
@@ -55,7 +55,9 @@ std::vector<Collider*> Physics::OverlapSphere(const vec3& centre, float radius,
     return out;
 }
 
-float Physics::DragFactor(float drag, float dt) { return std::clamp(1.f - drag * dt, 0.f, 1.f); }
+float Physics::DragFactor(float drag, float dt) {
+    return std::clamp(1.f - drag * dt, 0.f, 1.f);
+}
 
 vec3 Physics::IntegrateVelocity(const vec3& velocity, float drag, float dt) {
     return (velocity + Gravity() * dt) * DragFactor(drag, dt);

@@ -16,8 +16,8 @@ struct RaycastHit {
     Ref<Collider> collider;
     Ref<Rigidbody> rigidbody;  // the collider's body, or null
     vec3 point{0};
-    vec3 normal{0};            // outward surface normal at the point
-    float distance = 0;        // from the ray's origin
+    vec3 normal{0};      // outward surface normal at the point
+    float distance = 0;  // from the ray's origin
 
     // The collider's object (null once it is gone).
     Object* object() const { return collider ? collider->GetObject() : nullptr; }

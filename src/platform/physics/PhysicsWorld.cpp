@@ -25,17 +25,29 @@ constexpr float kContactDistance = 0.01f;
 constexpr float kTriggerDistance = 0.f;
 constexpr float kMinMass = 1e-4f;
 
-btVector3 Bt(const vec3& v) { return {v.x, v.y, v.z}; }
-vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion Bt(const quat& q) { return {q.x, q.y, q.z, q.w}; }
-quat Glm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform BtTransform(const vec3& p, const quat& q) { return btTransform(Bt(q), Bt(p)); }
+btVector3 Bt(const vec3& v) {
+    return {v.x, v.y, v.z};
+}
+vec3 Glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion Bt(const quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+quat Glm(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform BtTransform(const vec3& p, const quat& q) {
+    return btTransform(Bt(q), Bt(p));
+}
 
 // The Bullet volume of a world-space shape, as its dimensions.
 vec4 ShapeDims(const ColliderShape& s) {
     switch (s.kind) {
-        case ColliderShape::Kind::Box: return {s.halfExtents, 0};
-        case ColliderShape::Kind::Sphere: return {s.radius, 0, 0, 1};
+        case ColliderShape::Kind::Box:
+            return {s.halfExtents, 0};
+        case ColliderShape::Kind::Sphere:
+            return {s.radius, 0, 0, 1};
         case ColliderShape::Kind::Capsule:
             return {s.radius, s.halfSegment, static_cast<float>(s.axis), 2};
     }
@@ -46,7 +58,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     switch (s.kind) {
         case ColliderShape::Kind::Box:
             return std::make_unique<btBoxShape>(Bt(s.halfExtents));
-        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(s.radius);
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
         case ColliderShape::Kind::Capsule: {
             const float h = 2 * s.halfSegment;
             if (h < 1e-6f) return std::make_unique<btSphereShape>(s.radius);
@@ -90,6 +103,7 @@ struct ColliderState {
     uint32_t version = ~0u;
     const Transform* parent = nullptr;
     bool dead = false;
+    vec3 sweepFrom{0};  // a trigger on a dynamic body: where it was before the step
 };
 
 struct BodyState {
@@ -238,8 +252,8 @@ struct PhysicsWorld::Impl {
         obj->setUserPointer(&cs.tag);
         int flags = 0;
         if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        flags |= cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT
-                         : btCollisionObject::CF_STATIC_OBJECT;
+        flags |=
+            cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         obj->setCollisionFlags(flags);
         obj->forceActivationState(DISABLE_DEACTIVATION);
         obj->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
@@ -296,12 +310,14 @@ struct PhysicsWorld::Impl {
         }
         body.updateInertiaTensor();
         const auto c = rb.constraints;
-        body.setLinearFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
-                                       HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
-                                       HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
-        body.setAngularFactor(btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
-                                        HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
-                                        HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+        body.setLinearFactor(
+            btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+        body.setAngularFactor(
+            btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
         // Fast small bodies (thrown sticks, door panels) sweep so they do not pass through
         // thin walls.
         float ccd = 0;
@@ -318,8 +334,10 @@ struct PhysicsWorld::Impl {
 
     void RebuildBody(BodyState& b) {
         if (b.inWorld) world.removeRigidBody(b.body.get());
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
-        for (ColliderState* cs : b.children) compound->addChildShape(cs->childLocal, cs->btShape.get());
+        auto compound =
+            std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        for (ColliderState* cs : b.children)
+            compound->addChildShape(cs->childLocal, cs->btShape.get());
         b.body->setCollisionShape(compound.get());
         b.compound = std::move(compound);
         ApplyMass(b);
@@ -406,7 +424,8 @@ struct PhysicsWorld::Impl {
         auto& ch = cs.body->children;
         const auto it = std::find(ch.begin(), ch.end(), &cs);
         if (it == ch.end()) return;
-        cs.body->compound->updateChildTransform(static_cast<int>(it - ch.begin()), cs.childLocal, true);
+        cs.body->compound->updateChildTransform(static_cast<int>(it - ch.begin()), cs.childLocal,
+                                                true);
         if (cs.body->inWorld) world.updateSingleAabb(cs.body->body.get());
     }
 
@@ -421,7 +440,8 @@ struct PhysicsWorld::Impl {
     // after they were enabled; everything else only needs a look when something moved.
     void SyncIfMoved() {
         for (uint64_t serial : fresh)
-            if (auto it = colliders.find(serial); it != colliders.end()) SyncCollider(*it->second, true);
+            if (auto it = colliders.find(serial); it != colliders.end())
+                SyncCollider(*it->second, true);
         fresh.clear();
         if (Transform::GlobalVersion() != syncedGlobalVersion) SyncAll(false);
     }
@@ -444,6 +464,8 @@ struct PhysicsWorld::Impl {
             b->body->setLinearVelocity(Bt(v));
             b->body->setAngularVelocity(Bt(w));
         }
+        for (auto& [s, c] : colliders)
+            if (c->trigger && c->body && c->body->dynamic) c->sweepFrom = c->shape.centre;
         world.stepSimulation(dt, 0, dt);
         for (auto& [s, b] : bodies) {
             Rigidbody& rb = *b->rb;
@@ -484,11 +506,34 @@ struct PhysicsWorld::Impl {
         if (tag->collider) return tag->collider;
         if (!tag->body) return nullptr;
         const auto& ch = tag->body->children;
-        if (index >= 0 && index < static_cast<int>(ch.size())) return ch[static_cast<size_t>(index)];
+        if (index >= 0 && index < static_cast<int>(ch.size()))
+            return ch[static_cast<size_t>(index)];
         return ch.size() == 1 ? ch[0] : nullptr;
     }
 
     static bool IsDynamic(const ColliderState& c) { return c.body && c.body->dynamic; }
+
+    // A small fast trigger (a projectile) can move further in one step than the thickness of
+    // what it flies through; the volume it swept counts as touched in that step.
+    void SweepFastTriggers(std::set<PairKey>& touching) {
+        for (auto& [s, c] : colliders) {
+            ColliderState& cs = *c;
+            if (!cs.trigger || !IsDynamic(cs)) continue;
+            const float r = geometry::BoundingRadius(cs.shape);
+            const vec3 a = cs.sweepFrom;
+            const vec3 b = cs.shape.centre;
+            if (glm::length(b - a) <= r) continue;  // the overlap test at the end sees it all
+            auto test = [&](ColliderState& other) {
+                if (&other == &cs || other.body == cs.body) return;
+                const PairKey key = cs.serial < other.serial ? PairKey{cs.serial, other.serial}
+                                                             : PairKey{other.serial, cs.serial};
+                if (touching.count(key)) return;
+                if (geometry::SweptSphereTouches(other.shape, a, b, r)) touching.insert(key);
+            };
+            AabbCallback<decltype(test)> cb(test);
+            broadphase.aabbTest(Bt(glm::min(a, b) - vec3(r)), Bt(glm::max(a, b) + vec3(r)), cb);
+        }
+    }
 
     void GatherAndDispatch() {
         std::set<PairKey> triggersNow;
@@ -503,7 +548,8 @@ struct PhysicsWorld::Impl {
                 if (!a || !b || a == b) continue;
                 const float d = p.getDistance();
                 const bool aLo = a->serial < b->serial;
-                const PairKey key = aLo ? PairKey{a->serial, b->serial} : PairKey{b->serial, a->serial};
+                const PairKey key =
+                    aLo ? PairKey{a->serial, b->serial} : PairKey{b->serial, a->serial};
                 if (a->trigger || b->trigger) {
                     if (d > kTriggerDistance) continue;
                     if (!a->body && !b->body) continue;
@@ -523,6 +569,8 @@ struct PhysicsWorld::Impl {
                 ci.normalToLo = aLo ? n01 : -n01;
             }
         }
+
+        SweepFastTriggers(triggersNow);
 
         std::vector<TriggerPair> exits, enters;
         for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
@@ -735,8 +783,7 @@ struct PhysicsWorld::Impl {
             cs->body = FindBody(cs->collider);
             Place(*cs);
         }
-        if (dispatching)
-            deadBodies.push_back(std::move(owned));
+        if (dispatching) deadBodies.push_back(std::move(owned));
     }
 
     // ------------------------------------------------------------ queries
@@ -918,8 +965,12 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider* c) const {
     return b ? b->rb : nullptr;
 }
 
-size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
-size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::ColliderCount() const {
+    return impl_->colliders.size();
+}
+size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
 
 bool PhysicsWorld::Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit,
                            float maxDistance, uint32_t layerMask) {

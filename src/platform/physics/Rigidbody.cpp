@@ -9,7 +9,8 @@ namespace {
 uint64_t g_nextBodySerial = 1;
 }
 
-RAILSHOT_ENUM(ForceMode, {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});
+RAILSHOT_ENUM(ForceMode,
+              {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});
 RAILSHOT_ENUM(RigidbodyConstraints, {{"None", 0},
                                      {"FreezePositionX", 2},
                                      {"FreezePositionY", 4},
@@ -56,10 +57,18 @@ void Rigidbody::AddForce(const vec3& force, ForceMode mode) {
     if (!IsDynamic()) return;
     const float m = mass > 0 ? mass : 1e-4f;
     switch (mode) {
-        case ForceMode::Force: acceleration_ += force / m; break;
-        case ForceMode::Acceleration: acceleration_ += force; break;
-        case ForceMode::Impulse: velocity_ += force / m; break;
-        case ForceMode::VelocityChange: velocity_ += force; break;
+        case ForceMode::Force:
+            acceleration_ += force / m;
+            break;
+        case ForceMode::Acceleration:
+            acceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            velocity_ += force / m;
+            break;
+        case ForceMode::VelocityChange:
+            velocity_ += force;
+            break;
     }
 }
 

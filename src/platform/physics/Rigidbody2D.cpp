@@ -5,7 +5,9 @@
 
 namespace platform {
 
-RAILSHOT_COMPONENT(Rigidbody2D) { t.Field("isKinematic", &Rigidbody2D::isKinematic); }
+RAILSHOT_COMPONENT(Rigidbody2D) {
+    t.Field("isKinematic", &Rigidbody2D::isKinematic);
+}
 
 void Rigidbody2D::Awake() {
     if (!isKinematic)

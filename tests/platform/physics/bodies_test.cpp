@@ -16,7 +16,8 @@ TEST(DragFactor, IsOneMinusDragTimesStepClampedToZeroAndOne) {
     const Case cases[] = {
         {0, kDt, 1}, {5, kDt, 0.9f}, {49, kDt, 0.02f}, {50, kDt, 0}, {80, kDt, 0}, {-3, kDt, 1},
     };
-    for (const Case& c : cases) EXPECT_NEAR(Physics::DragFactor(c.drag, c.dt), c.factor, 1e-6f) << c.drag;
+    for (const Case& c : cases)
+        EXPECT_NEAR(Physics::DragFactor(c.drag, c.dt), c.factor, 1e-6f) << c.drag;
 }
 
 // The trajectory predictor steps (v + g·dt)·clamp(1 − drag·dt, 0, 1), then x + v·dt. A thrown
@@ -85,9 +86,11 @@ TEST_F(BodyTest, ForceModes) {
         bodies.push_back({&c, rb});
     }
     Steps();
-    for (auto& [c, rb] : bodies) EXPECT_FLOAT_EQ(rb->Velocity().x, c->afterStep) << static_cast<int>(c->mode);
+    for (auto& [c, rb] : bodies)
+        EXPECT_FLOAT_EQ(rb->Velocity().x, c->afterStep) << static_cast<int>(c->mode);
     Steps();  // a force lasts one step
-    for (auto& [c, rb] : bodies) EXPECT_FLOAT_EQ(rb->Velocity().x, c->afterStep) << static_cast<int>(c->mode);
+    for (auto& [c, rb] : bodies)
+        EXPECT_FLOAT_EQ(rb->Velocity().x, c->afterStep) << static_cast<int>(c->mode);
 }
 
 TEST_F(BodyTest, GravityIsTheWorldsSetting) {
@@ -138,7 +141,8 @@ TEST_F(BodyTest, BodiesMeetKinematicBodiesButKinematicBodiesMeetNoWalls) {
     Listen(ball->GetObject());
     Steps(60);
     EXPECT_NEAR(ball->transform().Position().y, 1.75f, 0.02f);  // resting on the platform
-    EXPECT_EQ(events, (std::vector<std::string>{"Platform collision Ball", "Ball collision Platform"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Platform collision Ball", "Ball collision Platform"}));
     // The kinematic platform pushed into the floor by code: no collision, no push back.
     events.clear();
     platform->transform().SetPosition({5, -0.2f, 0});
@@ -154,7 +158,7 @@ TEST_F(BodyTest, KinematicSwitchAtRunTime) {
     Steps(10);
     EXPECT_EQ(box->transform().Position(), vec3(0, 5, 0));
     rb->AddForce({100, 0, 0}, ForceMode::Impulse);  // ignored while kinematic
-    rb->SetVelocity({1, 0, 0});                      // kept for when it turns dynamic
+    rb->SetVelocity({1, 0, 0});                     // kept for when it turns dynamic
     Steps(5);
     EXPECT_EQ(box->transform().Position(), vec3(0, 5, 0));
     EXPECT_EQ(rb->Velocity(), vec3(1, 0, 0));
@@ -210,7 +214,8 @@ TEST_F(BodyTest, Constraints) {
     Rigidbody* frozen = Body(Box("Frozen", {5, 0, 0}, vec3(1))->GetObject(), false, false);
     frozen->constraints = RigidbodyConstraints::FreezeRotation;
     Rigidbody* rail = Body(Box("Rail", {10, 0, 0}, vec3(1))->GetObject(), false);
-    rail->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+    rail->constraints =
+        RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
     for (Rigidbody* rb : {spinning, frozen}) rb->SetAngularVelocity({0, 3, 0});
     rail->SetVelocity({0, 0, 2});
     Steps(10);

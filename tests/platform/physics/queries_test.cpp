@@ -45,12 +45,9 @@ TEST_F(QueryTest, RayRespectsLayerMasks) {
         const char* expected;  // nullptr: no hit
     };
     const Case cases[] = {
-        {Layers::kDefaultRaycastMask, "Wall"},
-        {Layers::kAll, "Ignored"},
-        {Layers::GetMask({"Default"}), "Plain"},
-        {Layers::GetMask({"Wall", "Default"}), "Wall"},
-        {Layers::GetMask({"Player"}), nullptr},
-        {0u, nullptr},
+        {Layers::kDefaultRaycastMask, "Wall"},   {Layers::kAll, "Ignored"},
+        {Layers::GetMask({"Default"}), "Plain"}, {Layers::GetMask({"Wall", "Default"}), "Wall"},
+        {Layers::GetMask({"Player"}), nullptr},  {0u, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -96,7 +93,10 @@ TEST_F(QueryTest, RayMeetsEachShapeWhereItsSurfaceIs) {
         // The 45° box shows an edge to the ray at z = 10 - sqrt(2); beside it, a face.
         {"Rotated", {0.3f, 0, 0}, {0, 0, 1}, 10 - h + 0.3f, glm::normalize(vec3(1, 0, -1))},
         {"Rotated", {-0.3f, 0, 0}, {0, 0, 1}, 10 - h + 0.3f, glm::normalize(vec3(-1, 0, -1))},
-        {"Rotated", {5, 0, 10 - 5}, glm::normalize(vec3(-1, 0, 1)), 5 * h - 1,
+        {"Rotated",
+         {5, 0, 10 - 5},
+         glm::normalize(vec3(-1, 0, 1)),
+         5 * h - 1,
          glm::normalize(vec3(1, 0, -1))},
         // The sphere takes the largest scale (3): radius 3.
         {"Scaled", {20, 0, 0}, {0, 0, 1}, 7, {0, 0, -1}},
@@ -217,8 +217,8 @@ TEST_F(QueryTest, RaycastAllAndLinecast) {
 }
 
 TEST_F(QueryTest, OverlapSphereFindsEveryTouchingColliderInCreationOrder) {
-    Box("Edge", {3, 0, 0}, vec3(2));                 // its face at x = 2
-    Sphere("Inside", {0.5f, 0, 0}, 0.1f, true);      // a trigger, wholly inside
+    Box("Edge", {3, 0, 0}, vec3(2));             // its face at x = 2
+    Sphere("Inside", {0.5f, 0, 0}, 0.1f, true);  // a trigger, wholly inside
     Box("Far", {0, 10, 0}, vec3(1));
     BoxCollider* corner = Box("Corner", {2.6f, 2.6f, 0}, vec3(2));  // corner at (1.6, 1.6)
     Box("Wall", {-2.5f, 0, 0}, vec3(1))->GetObject()->SetLayer(Layers::NameToLayer("Wall"));
@@ -232,8 +232,10 @@ TEST_F(QueryTest, OverlapSphereFindsEveryTouchingColliderInCreationOrder) {
     using V = std::vector<std::string>;
     // Corner at distance sqrt(2)*1.6 = 2.26 from the centre: outside a sphere of 2.
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2.f)), (V{"Edge", "Inside", "Wall"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2.3f)), (V{"Edge", "Inside", "Corner", "Wall"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2.3f, Layers::GetMask({"Wall"}))), (V{"Wall"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2.3f)),
+              (V{"Edge", "Inside", "Corner", "Wall"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2.3f, Layers::GetMask({"Wall"}))),
+              (V{"Wall"}));
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.9f)), (V{"Inside"}));
     corner->transform().SetPosition({1, 1, 0});
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 0.2f)), (V{"Corner"}));

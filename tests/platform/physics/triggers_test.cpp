@@ -98,6 +98,17 @@ TEST_F(TriggerTest, DynamicTriggerProjectileEntersASolidWall) {
     EXPECT_EQ(events.back(), "Bullet exit Wall");
 }
 
+TEST_F(TriggerTest, FastSmallProjectileDoesNotSkipAThinTarget) {
+    // 0.6 units a step against a head 0.1 thick: no step ends inside it.
+    BoxCollider* head = Box("Head", {0, 1, 5.3f}, {0.4f, 0.4f, 0.1f});
+    Listen(head->GetObject());
+    SphereCollider* bullet = Sphere("Bullet", {0, 1, 0}, 0.02f, /*trigger=*/true);
+    Rigidbody* rb = Body(bullet->GetObject(), false, /*gravity=*/false);
+    rb->SetVelocity({0, 0, 30});
+    Steps(15);
+    EXPECT_EQ(events, (V{"Head enter Bullet", "Head exit Bullet"}));
+}
+
 enum class Leave {
     DisableMover,
     DeactivateMover,
@@ -118,7 +129,9 @@ TEST_F(TriggerTest, ExitIsReportedWhenAColliderGoesAwayInside) {
         {Leave::DisableMover, "collider disabled", {"Stop exit Player", "Player exit Stop"}},
         {Leave::DeactivateMover, "object deactivated", {"Stop exit Player"}},
         {Leave::DestroyMover, "object destroyed", {"Stop exit Player"}},
-        {Leave::DestroyMoverCollider, "collider destroyed", {"Stop exit Player", "Player exit Stop"}},
+        {Leave::DestroyMoverCollider,
+         "collider destroyed",
+         {"Stop exit Player", "Player exit Stop"}},
         {Leave::RemoveMoverBody, "body removed", {"Stop exit Player", "Player exit Stop"}},
         {Leave::DisableTrigger, "trigger disabled", {"Stop exit Player", "Player exit Stop"}},
         {Leave::DestroyTrigger, "trigger object destroyed", {"Player exit Stop"}},
@@ -133,13 +146,27 @@ TEST_F(TriggerTest, ExitIsReportedWhenAColliderGoesAwayInside) {
         ASSERT_EQ(events, (V{"Stop enter Player", "Player enter Stop"}));
         events.clear();
         switch (c.how) {
-            case Leave::DisableMover: player->SetEnabled(false); break;
-            case Leave::DeactivateMover: player->GetObject()->SetActive(false); break;
-            case Leave::DestroyMover: Destroy(player->GetObject()); break;
-            case Leave::DestroyMoverCollider: Destroy(player); break;
-            case Leave::RemoveMoverBody: Destroy(player->GetObject()->GetComponent<Rigidbody>()); break;
-            case Leave::DisableTrigger: stop->SetEnabled(false); break;
-            case Leave::DestroyTrigger: Destroy(stop->GetObject()); break;
+            case Leave::DisableMover:
+                player->SetEnabled(false);
+                break;
+            case Leave::DeactivateMover:
+                player->GetObject()->SetActive(false);
+                break;
+            case Leave::DestroyMover:
+                Destroy(player->GetObject());
+                break;
+            case Leave::DestroyMoverCollider:
+                Destroy(player);
+                break;
+            case Leave::RemoveMoverBody:
+                Destroy(player->GetObject()->GetComponent<Rigidbody>());
+                break;
+            case Leave::DisableTrigger:
+                stop->SetEnabled(false);
+                break;
+            case Leave::DestroyTrigger:
+                Destroy(stop->GetObject());
+                break;
         }
         Steps(3);
         EXPECT_EQ(events, c.expected);

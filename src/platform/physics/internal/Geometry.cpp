@@ -127,9 +127,15 @@ bool RayShape(const ColliderShape& s, const vec3& origin, const vec3& dir, float
     vec3 n(0);
     bool hit = false;
     switch (s.kind) {
-        case ColliderShape::Kind::Sphere: hit = RaySphere(s.centre, s.radius, origin, dir, &t, &n); break;
-        case ColliderShape::Kind::Box: hit = RayBox(s, origin, dir, &t, &n); break;
-        case ColliderShape::Kind::Capsule: hit = RayCapsule(s, origin, dir, &t, &n); break;
+        case ColliderShape::Kind::Sphere:
+            hit = RaySphere(s.centre, s.radius, origin, dir, &t, &n);
+            break;
+        case ColliderShape::Kind::Box:
+            hit = RayBox(s, origin, dir, &t, &n);
+            break;
+        case ColliderShape::Kind::Capsule:
+            hit = RayCapsule(s, origin, dir, &t, &n);
+            break;
     }
     if (!hit || t > maxDistance) return false;
     *distance = t;
@@ -152,8 +158,8 @@ vec3 ClosestPoint(const ColliderShape& s, const vec3& p) {
         }
         case ColliderShape::Kind::Capsule: {
             const vec3 u = s.Axis();
-            const vec3 q = ClosestOnSegment(s.centre - u * s.halfSegment,
-                                            s.centre + u * s.halfSegment, p);
+            const vec3 q =
+                ClosestOnSegment(s.centre - u * s.halfSegment, s.centre + u * s.halfSegment, p);
             const vec3 d = p - q;
             const float len = glm::length(d);
             if (len <= s.radius) return p;
@@ -166,6 +172,27 @@ vec3 ClosestPoint(const ColliderShape& s, const vec3& p) {
 bool SphereTouches(const ColliderShape& s, const vec3& centre, float radius) {
     const vec3 d = ClosestPoint(s, centre) - centre;
     return glm::dot(d, d) <= radius * radius;
+}
+
+bool SweptSphereTouches(const ColliderShape& s, const vec3& a, const vec3& b, float radius) {
+    // Samples no further apart than the radius, so nothing thicker than the gaps is missed.
+    const float len = glm::length(b - a);
+    const int n = std::clamp(static_cast<int>(std::ceil(len / std::max(radius, 1e-3f))), 1, 256);
+    for (int i = 0; i <= n; ++i)
+        if (SphereTouches(s, a + (b - a) * (static_cast<float>(i) / n), radius)) return true;
+    return false;
+}
+
+float BoundingRadius(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return glm::length(s.halfExtents);
+        case ColliderShape::Kind::Sphere:
+            return s.radius;
+        case ColliderShape::Kind::Capsule:
+            return s.radius + s.halfSegment;
+    }
+    return 0;
 }
 
 }  // namespace geometry
