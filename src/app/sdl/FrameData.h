@@ -1,0 +1,161 @@
+#pragma once
+// What one frame draws, gathered from the world before any GL call: the camera, the sky,
+// light and fog, the meshes, lines and particles, and the UI in draw order. All positions
+// are in the engine's left-handed world axes; UI rectangles are screen pixels with the
+// origin at the bottom-left.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/sdl/Meshes.h"
+
+namespace app {
+
+struct CameraView {
+    glm::vec3 position{0, 1.6f, -6.f};
+    glm::quat rotation{1, 0, 0, 0};
+    float fieldOfView = 60.f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 500.f;
+    bool orthographic = false;
+    float orthographicSize = 5.f;
+};
+
+struct Environment {
+    glm::vec3 skyTop{0.36f, 0.58f, 0.86f};
+    glm::vec3 skyHorizon{0.98f, 0.82f, 0.62f};
+    glm::vec3 skyGround{0.72f, 0.52f, 0.36f};
+    glm::vec3 ambientSky{0.58f, 0.60f, 0.70f};
+    glm::vec3 ambientGround{0.42f, 0.32f, 0.24f};
+    glm::vec3 lightDirection{-0.45f, -0.75f, 0.5f};  // the way the light travels
+    glm::vec3 lightColor{1.f, 0.93f, 0.80f};
+    float lightIntensity = 1.f;
+    bool fog = true;
+    glm::vec3 fogColor{0.95f, 0.80f, 0.62f};
+    int fogMode = 0;  // 0 linear, 1 exponential, 2 exponential squared
+    float fogStart = 25.f;
+    float fogEnd = 140.f;
+    float fogDensity = 0.01f;
+};
+
+struct MeshDraw {
+    Shape shape = Shape::Box;
+    glm::mat4 model{1};
+    glm::vec4 color{1};
+    float emission = 0.f;  // 0 lit, 1 unlit (glows at its own colour)
+};
+
+// A mesh whose vertices change every frame (blend shapes), flat triangle list.
+struct DynamicMeshDraw {
+    std::vector<MeshVertex> vertices;
+    glm::mat4 model{1};
+    glm::vec4 color{1};
+};
+
+struct LineDraw {
+    std::vector<glm::vec3> points;  // world space
+    glm::vec4 startColor{1}, endColor{1};
+    float startWidth = 0.1f, endWidth = 0.1f;
+};
+
+struct Particle {
+    glm::vec3 position{0};
+    float size = 0.1f;
+    float rotation = 0.f;  // degrees about the view axis
+    glm::vec4 color{1};
+};
+
+struct ParticleDraw {
+    std::vector<Particle> particles;
+    bool additive = false;
+    int shape = 0;  // 0 soft disc, 1 square
+};
+
+// --- UI
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+struct UiRect {
+    float x = 0, y = 0, w = 0, h = 0;  // pixels, bottom-left corner
+};
+
+struct UiImage {
+    UiRect rect;
+    glm::vec4 color{1};
+    float cornerRadius = 0;  // pixels; >= half the short side makes a pill or circle
+    float outline = 0;       // pixels of border only (0 fills)
+    bool filled = false;     // draw only the fill amount
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    float fillAmount = 1.f;
+    bool fillClockwise = true;
+    float rotation = 0.f;  // degrees, counter-clockwise about the centre
+};
+
+struct TextRun {
+    std::string text;  // UTF-8
+    glm::vec4 color{1};
+    bool bold = false;
+};
+
+struct UiText {
+    UiRect rect;
+    std::vector<TextRun> runs;
+    float pixelSize = 24.f;
+    int alignX = 1;  // 0 left, 1 centre, 2 right
+    int alignY = 1;  // 0 bottom, 1 middle, 2 top
+    bool wrap = true;
+    bool bestFit = false;
+    float minPixelSize = 8.f;
+    float lineSpacing = 1.f;
+    bool shadow = false;
+};
+
+struct UiItem {
+    enum Kind { Image, Text } kind = Image;
+    int index = 0;  // into images or texts
+    // Clip rectangle (masks); w < 0 means none.
+    UiRect clip{0, 0, -1, -1};
+};
+
+struct UiDrawList {
+    std::vector<UiImage> images;
+    std::vector<UiText> texts;
+    std::vector<UiItem> items;
+    void Add(const UiImage& i, UiRect clip = {0, 0, -1, -1}) {
+        images.push_back(i);
+        items.push_back({UiItem::Image, static_cast<int>(images.size()) - 1, clip});
+    }
+    void Add(const UiText& t, UiRect clip = {0, 0, -1, -1}) {
+        texts.push_back(t);
+        items.push_back({UiItem::Text, static_cast<int>(texts.size()) - 1, clip});
+    }
+    void Clear() {
+        images.clear();
+        texts.clear();
+        items.clear();
+    }
+};
+
+struct FrameData {
+    bool hasCamera = true;
+    CameraView camera;
+    glm::vec4 clearColor{0, 0, 0, 1};
+    bool skyGradient = true;
+    Environment environment;
+    std::vector<MeshDraw> meshes;
+    std::vector<DynamicMeshDraw> dynamicMeshes;
+    std::vector<LineDraw> lines;
+    std::vector<ParticleDraw> particles;
+    UiDrawList ui;
+    void Clear() {
+        meshes.clear();
+        dynamicMeshes.clear();
+        lines.clear();
+        particles.clear();
+        ui.Clear();
+    }
+};
+
+}  // namespace app
