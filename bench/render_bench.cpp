@@ -42,6 +42,9 @@ void Character(FrameData& f, glm::vec3 p, float yaw, unsigned shirt, unsigned ha
     auto part = [&](Shape s, glm::vec3 lp, glm::vec3 e, glm::vec3 sc, unsigned rgb) {
         f.meshes.push_back({s, root * Trs(lp, e, sc), Hex(rgb), 0.f});
     };
+    MeshDraw shadow{Shape::Cylinder, root * Trs({0, 0.02f, 0}, {0, 0, 0}, {1.1f, 0.01f, 1.1f}),
+                    {0, 0, 0, 0.35f}, 1.f, true};
+    f.meshes.push_back(shadow);
     part(Shape::Capsule, {-0.13f, 0.45f, 0}, {0, 0, 0}, {0.2f, 0.25f, 0.2f}, 0x3b4a6b);  // legs
     part(Shape::Capsule, {0.13f, 0.45f, 0}, {0, 0, 0}, {0.2f, 0.25f, 0.2f}, 0x3b4a6b);
     part(Shape::Capsule, {0, 1.1f, 0}, {0, 0, 0}, {0.5f, 0.4f, 0.34f}, shirt);           // body

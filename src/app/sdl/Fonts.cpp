@@ -255,11 +255,8 @@ float Fonts::Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyph
         width += g.advance;
     }
     endLine(glyphs.size(), glyphs.size());
-    const Face& f0 = *faces_[0];
-    const float scale = f0.ScaleFor(pixelSize);
-    const float lineHeight =
-        static_cast<float>(f0.ascent - f0.descent + f0.lineGap) * scale * text.lineSpacing;
-    return lineHeight * static_cast<float>(lines.size());
+    // Lines sit lineSpacing x the size apart, as the UI model measures them.
+    return pixelSize * text.lineSpacing * static_cast<float>(lines.size());
 }
 
 std::string Fonts::CacheKey(const UiText& t) const {

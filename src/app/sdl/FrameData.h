@@ -23,6 +23,12 @@ struct CameraView {
     float orthographicSize = 5.f;
 };
 
+struct PointLight {
+    glm::vec3 position{0};
+    glm::vec3 radiance{1};  // colour times intensity
+    float range = 10.f;
+};
+
 struct Environment {
     glm::vec3 skyTop{0.36f, 0.58f, 0.86f};
     glm::vec3 skyHorizon{0.98f, 0.82f, 0.62f};
@@ -38,6 +44,7 @@ struct Environment {
     float fogStart = 25.f;
     float fogEnd = 140.f;
     float fogDensity = 0.01f;
+    std::vector<PointLight> pointLights;  // the four nearest the camera are used
 };
 
 struct MeshDraw {
@@ -45,6 +52,9 @@ struct MeshDraw {
     glm::mat4 model{1};
     glm::vec4 color{1};
     float emission = 0.f;  // 0 lit, 1 unlit (glows at its own colour)
+    // A soft round blot fading out from the centre (blob shadows under characters and props):
+    // the flat side of a cylinder, plane or quad.
+    bool softDisc = false;
 };
 
 // A mesh whose vertices change every frame (blend shapes), flat triangle list.
@@ -80,17 +90,20 @@ struct UiRect {
     float x = 0, y = 0, w = 0, h = 0;  // pixels, bottom-left corner
 };
 
+// Images and texts are given in their own space (a rectangle around their pivot) with the
+// matrix that takes that space to screen pixels, exactly as the UI lays them out; the
+// matrix may rotate and scale (uniformly).
 struct UiImage {
     UiRect rect;
+    glm::mat3 toScreen{1};
     glm::vec4 color{1};
-    float cornerRadius = 0;  // pixels; >= half the short side makes a pill or circle
-    float outline = 0;       // pixels of border only (0 fills)
+    float cornerRadius = 0;  // own units; >= half the short side makes a pill or circle
+    float outline = 0;       // own units of border only (0 fills)
     bool filled = false;     // draw only the fill amount
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1.f;
     bool fillClockwise = true;
-    float rotation = 0.f;  // degrees, counter-clockwise about the centre
 };
 
 struct TextRun {
@@ -101,14 +114,15 @@ struct TextRun {
 
 struct UiText {
     UiRect rect;
+    glm::mat3 toScreen{1};
     std::vector<TextRun> runs;
-    float pixelSize = 24.f;
-    int alignX = 1;  // 0 left, 1 centre, 2 right
-    int alignY = 1;  // 0 bottom, 1 middle, 2 top
+    float pixelSize = 24.f;  // own units (the font size)
+    int alignX = 1;          // 0 left, 1 centre, 2 right
+    int alignY = 1;          // 0 bottom, 1 middle, 2 top
     bool wrap = true;
     bool bestFit = false;
     float minPixelSize = 8.f;
-    float lineSpacing = 1.f;
+    float lineSpacing = 1.2f;  // lines apart, times the size
     bool shadow = false;
 };
 

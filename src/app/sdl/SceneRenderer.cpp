@@ -28,19 +28,21 @@ const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
-layout(location = 7) in float iEmission;
+layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 out vec3 vWorld;
 out float vDistance;
 out vec4 vColor;
 out float vEmission;
+out vec2 vDisc;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vDistance = length(w.xyz - uCamPos);
     vColor = iColor;
-    vEmission = iEmission;
+    vEmission = iParams.x;
+    vDisc = (iParams.z > 0.5 ? aPos.xy : aPos.xz) * iParams.y;
     gl_Position = uViewProj * w;
 }
 )";
@@ -50,11 +52,15 @@ in vec3 vWorld;
 in float vDistance;
 in vec4 vColor;
 in float vEmission;
+in vec2 vDisc;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];  // xyz, range
+uniform vec3 uPointColor[4];
 out vec4 fragColor;
 void main() {
     // Every face is flat: its normal comes from the slope of the position across it, turned
@@ -62,11 +68,21 @@ void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
-    vec3 c = mix(lit, vColor.rgb, vEmission);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade);
+    }
+    vec3 c = mix(vColor.rgb * light, vColor.rgb, vEmission);
+    // A soft shoulder instead of clipping, so sunlit pale surfaces keep their hue.
+    vec3 over = max(c - 0.8, 0.0) * 5.0;
+    c = min(c, 0.8) + 0.2 * over / (1.0 + over);
     c = mix(c, uFogColor, FogAmount(vDistance));
-    fragColor = vec4(c, vColor.a);
+    float a = vColor.a;
+    if (vDisc != vec2(0.0)) a *= 1.0 - smoothstep(0.3, 1.0, length(vDisc));
+    fragColor = vec4(c, a);
 }
 )";
 
@@ -271,7 +287,7 @@ void SceneRenderer::SetupInstanceAttribs(GLuint vao, size_t baseInstance) {
     for (int c = 0; c < 4; ++c)
         attr(static_cast<GLuint>(2 + c), 4, offsetof(Instance, model) + sizeof(glm::vec4) * c);
     attr(6, 4, offsetof(Instance, color));
-    attr(7, 1, offsetof(Instance, emission));
+    attr(7, 4, offsetof(Instance, params));
 }
 
 void SceneRenderer::SetCommonUniforms(const gl::Program& p, const FrameData& frame,
@@ -383,10 +399,48 @@ void SceneRenderer::FlushSprites(int mode, bool additive) {
     sprites_.clear();
 }
 
+SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& d) const {
+    Instance in{d.model, d.color, glm::vec4(d.emission, 0, 0, 0)};
+    if (d.softDisc) {
+        // The blot fills the flat side: radius 0.5 for the unit shapes, 5 for the plane.
+        in.params.y = d.shape == Shape::Plane ? 0.2f : 2.f;
+        in.params.z = d.shape == Shape::Quad ? 1.f : 0.f;
+        in.params.x = 1.f;
+    }
+    return in;
+}
+
+void SceneRenderer::SetMeshUniforms(const FrameData& frame, const ViewMatrices& m) {
+    const Environment& env = frame.environment;
+    meshProgram_.Use();
+    SetCommonUniforms(meshProgram_, frame, m);
+    glm::vec3 l = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
+                                                         : glm::vec3(0, -1, 0);
+    glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, glm::value_ptr(l));
+    glm::vec3 lc = env.lightColor * env.lightIntensity;
+    glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lc));
+    glUniform3fv(meshProgram_.Uniform("uAmbientSky"), 1, glm::value_ptr(env.ambientSky));
+    glUniform3fv(meshProgram_.Uniform("uAmbientGround"), 1, glm::value_ptr(env.ambientGround));
+    // The four point lights nearest the camera.
+    std::vector<std::pair<float, const PointLight*>> near;
+    for (const PointLight& p : env.pointLights)
+        if (p.range > 0.f) near.push_back({glm::length(p.position - frame.camera.position) - p.range, &p});
+    std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    const int count = static_cast<int>(std::min<size_t>(near.size(), 4));
+    glm::vec4 pos[4]{};
+    glm::vec3 col[4]{};
+    for (int i = 0; i < count; ++i) {
+        pos[i] = glm::vec4(near[static_cast<size_t>(i)].second->position, near[static_cast<size_t>(i)].second->range);
+        col[i] = near[static_cast<size_t>(i)].second->radiance;
+    }
+    glUniform1i(meshProgram_.Uniform("uPointCount"), count);
+    glUniform4fv(meshProgram_.Uniform("uPointPos"), 4, glm::value_ptr(pos[0]));
+    glUniform3fv(meshProgram_.Uniform("uPointColor"), 4, glm::value_ptr(col[0]));
+}
+
 void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
     const ViewMatrices m = MakeViewMatrices(frame.camera, aspect);
-    const Environment& env = frame.environment;
     const Frustum frustum(m.viewProjection);
     const glm::vec3 camPos = frame.camera.position;
     const glm::vec3 camFwd = frame.camera.rotation * glm::vec3(0, 0, 1);
@@ -401,79 +455,71 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    // Opaque meshes grouped by shape and near to far within a shape (so hidden pixels are
-    // rejected before shading), then see-through ones one by one, far to near.
+    // Opaque meshes grouped by shape and near to far within a group (so hidden pixels are
+    // rejected before shading); see-through ones go to the sorted pass.
     instances_.clear();
     order_.clear();
+    batches_.clear();
     transparent_.clear();
-    int counts[static_cast<int>(Shape::Count)] = {};
+    constexpr int kShapes = static_cast<int>(Shape::Count);
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
-        glm::vec3 c(d.model[3]);
+        const glm::vec3 c(d.model[3]);
         if (!frustum.Visible(c, ShapeRadius(d.shape) * MaxScale(d.model))) continue;
-        if (d.color.w < 0.999f) {
-            transparent_.push_back({glm::dot(c - camPos, camFwd), 0, static_cast<int>(i)});
+        const float depth = glm::dot(c - camPos, camFwd);
+        if (d.color.w < 0.999f || d.softDisc) {
+            transparent_.push_back({depth, 0, static_cast<int>(i)});
             continue;
         }
-        const float depth = glm::dot(c - camPos, camFwd);
-        order_.push_back({static_cast<float>(d.shape) * 1e7f + std::clamp(depth, -1e6f, 1e6f),
-                          static_cast<int>(i)});
-        counts[static_cast<int>(d.shape)]++;
+        const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.f;
+        order_.push_back({(mirrored ? kShapes : 0) + static_cast<int>(d.shape), depth, static_cast<int>(i)});
     }
     std::sort(order_.begin(), order_.end());
-    auto push = [&](const glm::mat4& model, const glm::vec4& color, float emission) {
-        instances_.push_back({model, color, emission});
-    };
-    for (auto [key, i] : order_) {
-        const MeshDraw& d = frame.meshes[static_cast<size_t>(i)];
-        push(d.model, d.color, d.emission);
+    for (const Order& o : order_) {
+        const MeshDraw& d = frame.meshes[static_cast<size_t>(o.index)];
+        if (batches_.empty() || batches_.back().shape != d.shape ||
+            batches_.back().mirrored != (o.group >= kShapes))
+            batches_.push_back({d.shape, o.group >= kShapes, instances_.size(), 0});
+        batches_.back().count++;
+        instances_.push_back(MakeInstance(d));
     }
-    const size_t opaqueCount = instances_.size();
-    for (const auto& t : transparent_) {
-        const MeshDraw& d = frame.meshes[static_cast<size_t>(t.index)];
-        push(d.model, d.color, d.emission);
-    }
-    for (const auto& d : frame.dynamicMeshes) push(d.model, d.color, 0.f);
+    const size_t transparentBase = instances_.size();
+    for (const auto& t : transparent_) instances_.push_back(MakeInstance(frame.meshes[static_cast<size_t>(t.index)]));
+    const size_t dynamicBase = instances_.size();
+    for (const auto& d : frame.dynamicMeshes) instances_.push_back({d.model, d.color, glm::vec4(0)});
     drawnMeshes_ = static_cast<int>(instances_.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    size_t bytes = instances_.size() * sizeof(Instance);
+    const size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    meshProgram_.Use();
-    SetCommonUniforms(meshProgram_, frame, m);
-    glm::vec3 l = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
-                                                         : glm::vec3(0, -1, 0);
-    glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, glm::value_ptr(l));
-    glm::vec3 lc = env.lightColor * env.lightIntensity;
-    glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lc));
-    glUniform3fv(meshProgram_.Uniform("uAmbientSky"), 1, glm::value_ptr(env.ambientSky));
-    glUniform3fv(meshProgram_.Uniform("uAmbientGround"), 1, glm::value_ptr(env.ambientGround));
-
-    size_t base = 0;
-    for (int s = 0; s < static_cast<int>(Shape::Count); ++s) {
-        if (!counts[s]) continue;
-        SetupInstanceAttribs(shapeVao_[s], base);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_.IndexCount(static_cast<Shape>(s)), GL_UNSIGNED_INT,
-                                nullptr, counts[s]);
-        base += static_cast<size_t>(counts[s]);
+    SetMeshUniforms(frame, m);
+    for (const Batch& b : batches_) {
+        glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+        SetupInstanceAttribs(shapeVao_[static_cast<int>(b.shape)], b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_.IndexCount(b.shape), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
     }
+    glFrontFace(GL_CCW);
 
-    // Blend-shape meshes: their vertices change every frame.
-    size_t dynBase = opaqueCount + transparent_.size();
+    // Blend-shape meshes: their vertices change every frame; both sides are drawn, as a
+    // deformation may turn faces over.
+    glDisable(GL_CULL_FACE);
     for (size_t i = 0; i < frame.dynamicMeshes.size(); ++i) {
         const auto& d = frame.dynamicMeshes[i];
         if (d.vertices.empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
                      d.vertices.data(), GL_STREAM_DRAW);
-        SetupInstanceAttribs(dynamicVao_, dynBase + i);
+        SetupInstanceAttribs(dynamicVao_, dynamicBase + i);
         glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(d.vertices.size()), 1);
     }
+    glEnable(GL_CULL_FACE);
+
     // The sky last, only where nothing was drawn.
     if (frame.skyGradient) DrawSky(frame, m);
 
@@ -498,7 +544,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     // Mesh entries keep their slot in the instance buffer: remember it before sorting.
     std::vector<std::pair<Transparent, size_t>> sorted;
     sorted.reserve(transparent_.size());
-    size_t slot = opaqueCount;
+    size_t slot = transparentBase;
     for (const auto& t : transparent_) sorted.push_back({t, t.kind == 0 ? slot++ : 0});
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](auto& a, auto& b) { return a.first.depth > b.first.depth; });
@@ -515,8 +561,10 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
             }
             const MeshDraw& d = frame.meshes[static_cast<size_t>(t.index)];
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.f ? GL_CW : GL_CCW);
             SetupInstanceAttribs(shapeVao_[static_cast<int>(d.shape)], instanceSlot);
             glDrawElementsInstanced(GL_TRIANGLES, meshes_.IndexCount(d.shape), GL_UNSIGNED_INT, nullptr, 1);
+            glFrontFace(GL_CCW);
             continue;
         }
         if (current != 1) {

@@ -54,7 +54,12 @@ private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 color;
-        float emission;
+        glm::vec4 params;  // emission, soft-disc 1/radius, soft disc in the xy plane, unused
+    };
+    struct Batch {
+        Shape shape;
+        bool mirrored;  // negative scale: the winding flips
+        size_t first, count;
     };
     struct SpriteVertex {
         glm::vec3 position;
@@ -67,6 +72,8 @@ private:
         int index;
     };
     void SetupInstanceAttribs(GLuint vao, size_t baseInstance);
+    Instance MakeInstance(const MeshDraw& d) const;
+    void SetMeshUniforms(const FrameData& frame, const ViewMatrices& m);
     void SetCommonUniforms(const gl::Program& p, const FrameData& frame, const ViewMatrices& m);
     void DrawSky(const FrameData& frame, const ViewMatrices& m);
     void AppendLine(const LineDraw& line, const glm::vec3& camPos);
@@ -84,7 +91,16 @@ private:
     size_t spriteCapacity_ = 0;
 
     std::vector<Instance> instances_;
-    std::vector<std::pair<float, int>> order_;
+    struct Order {
+        int group;  // mirrored * Count + shape
+        float depth;
+        int index;
+        bool operator<(const Order& o) const {
+            return group != o.group ? group < o.group : depth < o.depth;
+        }
+    };
+    std::vector<Order> order_;
+    std::vector<Batch> batches_;
     std::vector<Transparent> transparent_;
     std::vector<SpriteVertex> sprites_;
     std::vector<std::pair<float, int>> particleOrder_;

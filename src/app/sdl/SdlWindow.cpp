@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include <SDL.h>
@@ -114,6 +115,21 @@ int ScreenSamples() {
     return software ? 1 : 4;
 }
 
+// Whether a sound card or a sound server is there at all. Without one the audio libraries
+// print pages of complaints on the way to failing, so the device is not even tried.
+bool SoundDevicePresent() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string dir = run;
+        if (std::filesystem::exists(dir + "/pulse/native", ec) ||
+            std::filesystem::exists(dir + "/pipewire-0", ec))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SdlWindow::Gpu {
@@ -148,9 +164,20 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         if (error) *error = what;
         return false;
     };
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return fail("cannot open a window: no display found (DISPLAY is not set); use --headless "
+                    "to run without one");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot open a window: no display (") + SDL_GetError() +
                     "); use --headless to run without one");
+    // With no display SDL falls back to drawing into memory, which nobody would see: only
+    // take that when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot open a window: no display found (DISPLAY is not set); use --headless "
+                    "to run without one");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -183,7 +210,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     if (!gpu_->scene.Create(&why) || !gpu_->ui.Create(&why))
         return fail("cannot set up drawing: " + why);
     UpdateSize();
-    if (!gpu_->audio.Open(&why)) platform::Log::Warning(why + "; the game runs silent");
+    if (!SoundDevicePresent()) platform::Log::Info("no sound device; the game runs silent");
+    else if (!gpu_->audio.Open(&why)) platform::Log::Warning(why + "; the game runs silent");
     lastFrame_ = SDL_GetPerformanceCounter();
     nextDeadline_ = 0;
     return true;

@@ -163,25 +163,33 @@ bool UiRenderer::Create(std::string* error) {
     return true;
 }
 
+namespace {
+
+// Pixels per own unit of a UI matrix (the UI scales uniformly).
+float ScaleOf(const glm::mat3& m) {
+    const float s = glm::length(glm::vec2(m[0]));
+    return s > 1e-6f ? s : 1.f;
+}
+
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.f)); }
+
+}  // namespace
+
 void UiRenderer::AddImage(const UiImage& img) {
     if (img.color.w <= 0.f) return;
     std::vector<glm::vec2> tris = FillTriangles(img);
     if (tris.empty()) return;
+    // The distance field works in screen pixels around the image's centre.
+    const float s = ScaleOf(img.toScreen);
     const glm::vec2 c(img.rect.x + img.rect.w * 0.5f, img.rect.y + img.rect.h * 0.5f);
-    const glm::vec4 shape(img.rect.w * 0.5f, img.rect.h * 0.5f, std::max(img.cornerRadius, 0.f),
-                          std::max(img.outline, 0.f));
-    const float a = img.rotation * kPi / 180.f, cs = std::cos(a), sn = std::sin(a);
-    for (const glm::vec2& p : tris) {
-        glm::vec2 local = p - c;
-        glm::vec2 pos = img.rotation != 0.f ? c + glm::vec2(local.x * cs - local.y * sn,
-                                                              local.x * sn + local.y * cs)
-                                            : p;
-        vertices_.push_back({pos, {0, 0}, img.color, local, shape});
-    }
+    const glm::vec4 shape(img.rect.w * 0.5f * s, img.rect.h * 0.5f * s,
+                          std::max(img.cornerRadius, 0.f) * s, std::max(img.outline, 0.f) * s);
+    for (const glm::vec2& p : tris)
+        vertices_.push_back({Apply(img.toScreen, p), {0, 0}, img.color, (p - c) * s, shape});
 }
 
-void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::vec2& offset,
-                           const glm::vec4* tint) {
+void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat3& toScreen,
+                           const glm::vec2& offset, const glm::vec4* tint) {
     for (const GlyphQuad& q : quads) {
         if (q.texture != texture_) {
             Flush();
@@ -190,12 +198,37 @@ void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::vec2&
         glm::vec4 color = tint ? glm::vec4(tint->x, tint->y, tint->z, tint->w * q.color.w) : q.color;
         glm::vec2 p0 = q.p0 + offset, p1 = q.p1 + offset;
         const glm::vec4 shape(0, 0, 0, -1);
-        Vertex v[4] = {{p0, q.uv0, color, {0, 0}, shape},
-                       {{p1.x, p0.y}, {q.uv1.x, q.uv0.y}, color, {0, 0}, shape},
-                       {p1, q.uv1, color, {0, 0}, shape},
-                       {{p0.x, p1.y}, {q.uv0.x, q.uv1.y}, color, {0, 0}, shape}};
+        Vertex v[4] = {{Apply(toScreen, p0), q.uv0, color, {0, 0}, shape},
+                       {Apply(toScreen, {p1.x, p0.y}), {q.uv1.x, q.uv0.y}, color, {0, 0}, shape},
+                       {Apply(toScreen, p1), q.uv1, color, {0, 0}, shape},
+                       {Apply(toScreen, {p0.x, p1.y}), {q.uv0.x, q.uv1.y}, color, {0, 0}, shape}};
         vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     }
+}
+
+void UiRenderer::AddText(const UiText& text, Fonts& fonts) {
+    // Lay the text out in pixels (glyphs baked at the size they are seen), then carry the
+    // quads to the screen with the rest of the matrix (rotation and placement).
+    const float s = ScaleOf(text.toScreen);
+    UiText px = text;
+    px.rect = {text.rect.x * s, text.rect.y * s, text.rect.w * s, text.rect.h * s};
+    px.pixelSize = text.pixelSize * s;
+    px.minPixelSize = text.minPixelSize * s;
+    const glm::mat3 unscale(1.f / s, 0, 0, 0, 1.f / s, 0, 0, 0, 1);
+    glm::mat3 m = text.toScreen * unscale;
+    // Snap an unrotated label to whole pixels so glyphs stay crisp.
+    if (std::fabs(m[1][0]) < 1e-6f && std::fabs(m[0][1]) < 1e-6f) {
+        m[2][0] = std::round(m[2][0]);
+        m[2][1] = std::round(m[2][1]);
+    }
+    glyphs_.clear();
+    fonts.Layout(px, &glyphs_);
+    if (text.shadow) {
+        const float off = std::max(1.f, std::round(px.pixelSize / 18.f));
+        const glm::vec4 shadow(0.f, 0.f, 0.f, 0.45f);
+        AddGlyphs(glyphs_, m, {off * 0.5f, -off}, &shadow);
+    }
+    AddGlyphs(glyphs_, m, {0, 0}, nullptr);
 }
 
 void UiRenderer::Flush() {
@@ -251,15 +284,7 @@ void UiRenderer::Draw(const UiDrawList& list, Fonts& fonts, int width, int heigh
             AddImage(list.images[static_cast<size_t>(item.index)]);
             continue;
         }
-        const UiText& t = list.texts[static_cast<size_t>(item.index)];
-        glyphs_.clear();
-        fonts.Layout(t, &glyphs_);
-        if (t.shadow) {
-            float off = std::max(1.f, std::round(t.pixelSize / 18.f));
-            glm::vec4 shadow(0.f, 0.f, 0.f, 0.45f);
-            AddGlyphs(glyphs_, {off * 0.5f, -off}, &shadow);
-        }
-        AddGlyphs(glyphs_, {0, 0}, nullptr);
+        AddText(list.texts[static_cast<size_t>(item.index)], fonts);
     }
     Flush();
     glDisable(GL_SCISSOR_TEST);

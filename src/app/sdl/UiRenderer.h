@@ -10,8 +10,8 @@
 
 namespace app {
 
-// The outline of an image's filled part, as a triangle list in screen pixels (tests and the
-// renderer share it). Empty when nothing is filled.
+// The image's filled part as a triangle list in its own space (tests and the renderer share
+// it). Empty when nothing is filled.
 std::vector<glm::vec2> FillTriangles(const UiImage& image);
 
 class UiRenderer {
@@ -34,8 +34,9 @@ private:
         glm::vec4 shape;  // half width, half height, corner radius, outline (-1: text)
     };
     void AddImage(const UiImage& image);
-    void AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::vec2& offset,
-                   const glm::vec4* tint);
+    void AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat3& toScreen,
+                   const glm::vec2& offset, const glm::vec4* tint);
+    void AddText(const UiText& text, Fonts& fonts);
     void Flush();
     void SetClip(const UiRect& clip);
 
