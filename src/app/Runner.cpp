@@ -1,1 +1,189 @@
-// The headless runner.
+#include "app/Runner.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/Backend.h"
+#include "app/GameHooks.h"
+#include "app/Script.h"
+#include "app/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/World.h"
+#include "platform/storage/Assets.h"
+#include "platform/storage/Prefs.h"
+
+namespace app {
+
+#ifndef RAILSHOT_HAS_WINDOW
+std::unique_ptr<WindowBackend> CreateWindowBackend() { return nullptr; }
+#endif
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+int Fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "railshot: %s\n", message.c_str());
+    return code;
+}
+
+// --set KEY=VALUE: an integer if the value is one, else a float if it is one, else text.
+void SeedPreference(const std::string& key, const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    long long i = std::strtoll(value.c_str(), &end, 10);
+    if (!value.empty() && *end == '\0' && errno == 0 && i >= INT32_MIN && i <= INT32_MAX) {
+        platform::PrefsStore::SetInt(key, static_cast<int32_t>(i));
+        return;
+    }
+    float f = std::strtof(value.c_str(), &end);
+    if (!value.empty() && *end == '\0') {
+        platform::PrefsStore::SetFloat(key, f);
+        return;
+    }
+    platform::PrefsStore::SetString(key, value);
+}
+
+struct Session {
+    const Options& o;
+    platform::World world;
+    Trace trace;
+    std::unique_ptr<ScriptPlayer> script;
+
+    explicit Session(const Options& opts) : o(opts) {}
+
+    int Start() {
+        if (!o.trace.empty()) {
+            std::string err;
+            if (!trace.Open(o.trace, &err)) return Fail(err);
+            world.OnSceneLoaded.Listen([this](int index) {
+                trace.SceneLoaded(index, world.ActiveSceneName());
+            });
+            InstallTraceObserver(&trace);
+        }
+        std::string err;
+        bool haveList = world.LoadBuildList(&err);
+        if (o.sceneFile.empty()) {
+            if (!haveList) return Fail(err);
+            int index = o.scene.value_or(0);
+            if (!world.LoadScene(index, &err)) return Fail(err);
+        } else {
+            if (!haveList && std::filesystem::exists(platform::Assets::Path("scenes/build.json")))
+                return Fail(err);
+            if (!world.LoadSceneFile(o.sceneFile, &err)) return Fail(err);
+        }
+        if (!o.script.empty()) {
+            std::string text;
+            if (!platform::Assets::ReadText(o.script, &text, &err)) return Fail(err);
+            std::vector<ScriptCommand> commands;
+            if (!ParseScript(text, o.script, &commands, &err)) return Fail(err);
+            script = std::make_unique<ScriptPlayer>(std::move(commands), o.script, &LocateUi);
+        }
+        return 0;
+    }
+
+    // One frame of input and game. Returns a non-zero exit code to stop with.
+    int Frame(float dt) {
+        std::string err;
+        if (script && !script->BeforeFrame(dt, &err)) return Fail(err);
+        platform::Input::BeginFrame();
+        world.Step(dt);
+        if (!world.LoadError().empty()) return Fail(world.LoadError());
+        return 0;
+    }
+
+    bool TimeUp() const {
+        return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds;
+    }
+
+    int Finish(int code) {
+        trace.Close();
+        InstallTraceObserver(nullptr);
+        if (!platform::PrefsStore::Save() && code == 0) code = 1;
+        if (code == 0) {
+            std::printf("railshot: frames=%lld game_seconds=%.3f real_seconds=%.3f scene=%s (index %d)\n",
+                        static_cast<long long>(platform::Time::FrameCount()),
+                        platform::Time::GameTime(), platform::Time::RealTime(),
+                        world.ActiveSceneName().c_str(), world.ActiveSceneIndex());
+        }
+        return code;
+    }
+};
+
+int RunHeadless(Session& s) {
+    for (;;) {
+        if (int code = s.Frame(s.o.dt)) return s.Finish(code);
+        if (s.TimeUp() || s.world.QuitRequested() || g_stop) break;
+    }
+    return s.Finish(s.world.ExitCode());
+}
+
+int RunWindowed(Session& s) {
+    auto backend = CreateWindowBackend();
+    if (!backend)
+        return Fail("this build has no window backend; run with --headless", 2);
+    WindowOptions w;
+    w.width = s.o.width;
+    w.height = s.o.height;
+    w.touch = s.o.touch;
+    std::string err;
+    if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
+    backend->PumpEvents();
+    for (;;) {
+        if (!backend->PumpEvents() || g_stop) break;
+        float dt = backend->WaitForNextFrame();
+        if (int code = s.Frame(dt)) return s.Finish(code);
+        backend->RenderFrame(s.world);
+        if (!s.o.screenshot.empty() && platform::Time::GameTime() + 1e-6 >= s.o.screenshotAt) {
+            if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
+            break;
+        }
+        if (s.TimeUp() || s.world.QuitRequested()) break;
+    }
+    return s.Finish(s.world.ExitCode());
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    platform::Log::SetPrintLevel(o.verbose ? platform::LogLevel::Debug : platform::LogLevel::Warning);
+    if (!o.assets.empty()) {
+        if (!std::filesystem::is_directory(o.assets))
+            return Fail("--assets: no folder " + o.assets, 2);
+        platform::Assets::SetRoot(o.assets);
+    }
+    if (o.headless && !o.screenshot.empty())
+        return Fail("--screenshot needs the window (run it under a display, e.g. xvfb-run)", 2);
+    if (o.validate) return RunValidator(o);
+    if (o.autoplay && !AutoplayAvailable())
+        return Fail("--autoplay: the bot comes with the first chapter; it is not built yet", 2);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    platform::Random::Seed(o.seed);
+    platform::Input::Reset();
+    platform::Input::SetTouchMode(o.touch);
+    if (o.headless) platform::Screen::SetSize(1080, 1920);
+    platform::PrefsStore::Open(o.prefs.empty() ? platform::PrefsStore::DefaultPath() : o.prefs);
+    for (const auto& [k, v] : o.set) SeedPreference(k, v);
+
+    Session s(o);
+    if (int code = s.Start()) {
+        platform::PrefsStore::Close();
+        return code;
+    }
+    int code = o.headless ? RunHeadless(s) : RunWindowed(s);
+    platform::PrefsStore::Close();
+    return code;
+}
+
+}  // namespace app

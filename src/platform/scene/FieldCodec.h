@@ -108,7 +108,12 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.Fail(std::string("an array of ") + FieldCodec<T>::Expected());
+        if (!j.is_array()) {
+            // Built in two steps: GCC 12 warns falsely (-Warray-bounds) on "literal" + char*.
+            std::string what = "an array of ";
+            what += FieldCodec<T>::Expected();
+            return ctx.Fail(what);
+        }
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {

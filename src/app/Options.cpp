@@ -1,0 +1,91 @@
+#include "app/Options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+namespace {
+// "--seconds: expects a number >= 0, got 'x'" rather than CLI11's own range text.
+CLI::Validator NonNegative() {
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(s.c_str(), &end);
+            if (s.empty() || *end != '\0' || !(v >= 0)) return "expects a number >= 0, got '" + s + "'";
+            return {};
+        },
+        "NUMBER>=0");
+}
+}  // namespace
+
+int ParseOptions(int argc, char** argv, Options* o) {
+    CLI::App cli{"Railshot: a one-finger, on-rails shooter.", "railshot"};
+    cli.add_flag("--headless", o->headless, "Run without a window (fixed time step)");
+    cli.add_option("--scene", o->scene, "Start at this build index of assets/scenes/build.json")
+        ->check(NonNegative());
+    cli.add_option("--scene-file", o->sceneFile, "Start with this scene file instead")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--seconds", o->seconds, "Stop after this many seconds of play (unscaled)")
+        ->check(NonNegative());
+    cli.add_option("--dt", o->dt, "Headless: frame time in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--script", o->script, "Feed scripted input from this file")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--trace", o->trace, "Write every bus event and scene load as JSON lines");
+    cli.add_option("--prefs", o->prefs, "Preferences file (default: the user's data folder)");
+    std::vector<std::string> sets;
+    cli.add_option("--set", sets, "Seed a preference before start: KEY=VALUE (int, float or text)");
+    cli.add_option("--seed", o->seed, "Seed of the random generator (default 1)");
+    cli.add_flag("--autoplay", o->autoplay, "Let the bot play");
+    cli.add_flag("--validate", o->validate, "Check every scene of the build list and exit");
+    cli.add_option("--levels", o->levels, "With --autoplay: stop after this many finished levels")
+        ->check(CLI::PositiveNumber);
+    auto* shot = cli.add_option("--screenshot", o->screenshot, "Save a PNG of the frame at --at");
+    cli.add_option("--at", o->screenshotAt, "Game time of the screenshot in seconds")
+        ->needs(shot)
+        ->check(NonNegative());
+    std::string size;
+    cli.add_option("--size", size, "Window size WxH (default 540x960)");
+    cli.add_flag("--touch", o->touch, "Read touch input (the mouse is finger 0)");
+    cli.add_flag("--verbose", o->verbose, "Print info and debug log lines");
+    cli.add_option("--assets", o->assets, "The content folder (default: assets/)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::printf("%s", cli.help().c_str());
+        return -1;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "railshot: %s (see --help)\n", e.what());
+        return 2;
+    }
+    for (const auto& s : sets) {
+        auto eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "railshot: --set expects KEY=VALUE, got '%s'\n", s.c_str());
+            return 2;
+        }
+        o->set.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    }
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
+            w < 64 || h < 64 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "railshot: --size expects WxH such as 540x960, got '%s'\n",
+                         size.c_str());
+            return 2;
+        }
+        o->width = w;
+        o->height = h;
+    }
+    if (o->scene && !o->sceneFile.empty()) {
+        std::fprintf(stderr, "railshot: give --scene or --scene-file, not both\n");
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace app
