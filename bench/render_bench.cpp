@@ -69,9 +69,12 @@ void Building(FrameData& f, glm::vec3 p, float w, float h, unsigned wall, unsign
 
 void BuildScene(FrameData& f) {
     f.Clear();
-    f.camera.position = {0.3f, 1.7f, -9.f};
-    f.camera.rotation = platform::math::Euler({6.f, 0.f, 0.f});
-    f.camera.fieldOfView = 60.f;
+    app::CameraPass pass;
+    pass.camera.position = {0.3f, 1.7f, -9.f};
+    pass.camera.rotation = platform::math::Euler({6.f, 0.f, 0.f});
+    pass.camera.fieldOfView = 60.f;
+    f.passes.push_back(pass);
+    const app::CameraView& camera = f.passes[0].camera;
     Add(f, Shape::Plane, {0, 0, 40}, {0, 0, 0}, {16, 1, 16}, 0xd9a86c);      // desert floor
     Add(f, Shape::Box, {0, 0.01f, 30}, {0, 0, 0}, {6, 0.02f, 120}, 0xc48d55);  // street
     unsigned walls[] = {0xb5643c, 0xc9a27a, 0x8e5a3c, 0xd8b48a, 0xa0522d, 0xc08552};
@@ -139,7 +142,7 @@ void BuildScene(FrameData& f) {
     arc.endWidth = 0.03f;
     f.lines.push_back(arc);
     // Player arms and gun in front of the camera.
-    const glm::mat4 cam = glm::translate(glm::mat4(1), f.camera.position) * glm::mat4_cast(f.camera.rotation);
+    const glm::mat4 cam = glm::translate(glm::mat4(1), camera.position) * glm::mat4_cast(camera.rotation);
     auto held = [&](Shape s, glm::vec3 lp, glm::vec3 e, glm::vec3 sc, unsigned rgb) {
         f.meshes.push_back({s, cam * Trs(lp, e, sc), Hex(rgb), 0.f});
     };
@@ -228,13 +231,13 @@ void BM_RenderFrame(benchmark::State& state) {
     BuildScene(frame);
     if (std::getenv("BENCH_NOUI")) frame.ui.Clear();
     if (std::getenv("BENCH_NOMESH")) frame.meshes.clear();
-    if (std::getenv("BENCH_NOSKY")) frame.skyGradient = false;
-    const glm::vec3 base = frame.camera.position;
+    if (std::getenv("BENCH_NOSKY")) frame.passes[0].clear = app::CameraPass::SolidColor;
+    const glm::vec3 base = frame.passes[0].camera.position;
     float t = 0;
     for (auto _ : state) {
         w->PumpEvents();
         t += 1.f / 60.f;
-        frame.camera.position = base + glm::vec3(std::sin(t) * 0.5f, 0, t * 0.5f);
+        frame.passes[0].camera.position = base + glm::vec3(std::sin(t) * 0.5f, 0, t * 0.5f);
         w->RenderFrameData(frame);
         w->Finish();
     }

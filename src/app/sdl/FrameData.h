@@ -3,6 +3,7 @@
 // light and fog, the meshes, lines and particles, and the UI in draw order. All positions
 // are in the engine's left-handed world axes; UI rectangles are screen pixels with the
 // origin at the bottom-left.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,16 +56,19 @@ struct MeshDraw {
     // A soft round blot fading out from the centre (blob shadows under characters and props):
     // the flat side of a cylinder, plane or quad.
     bool softDisc = false;
+    int layer = 0;
 };
 
 // A mesh whose vertices change every frame (blend shapes), flat triangle list.
 struct DynamicMeshDraw {
+    int layer = 0;
     std::vector<MeshVertex> vertices;
     glm::mat4 model{1};
     glm::vec4 color{1};
 };
 
 struct LineDraw {
+    int layer = 0;
     std::vector<glm::vec3> points;  // world space
     glm::vec4 startColor{1}, endColor{1};
     float startWidth = 0.1f, endWidth = 0.1f;
@@ -78,6 +82,7 @@ struct Particle {
 };
 
 struct ParticleDraw {
+    int layer = 0;
     std::vector<Particle> particles;
     bool additive = false;
     int shape = 0;  // 0 soft disc, 1 square
@@ -152,11 +157,16 @@ struct UiDrawList {
     }
 };
 
-struct FrameData {
-    bool hasCamera = true;
+// One camera's view of the scene, drawn in order (cameras by increasing depth).
+struct CameraPass {
     CameraView camera;
+    enum Clear { Sky, SolidColor, DepthOnly, Nothing } clear = Sky;
     glm::vec4 clearColor{0, 0, 0, 1};
-    bool skyGradient = true;
+    uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn
+};
+
+struct FrameData {
+    std::vector<CameraPass> passes;  // none: the 3D view is black
     Environment environment;
     std::vector<MeshDraw> meshes;
     std::vector<DynamicMeshDraw> dynamicMeshes;
@@ -164,6 +174,8 @@ struct FrameData {
     std::vector<ParticleDraw> particles;
     UiDrawList ui;
     void Clear() {
+        passes.clear();
+        environment.pointLights.clear();
         meshes.clear();
         dynamicMeshes.clear();
         lines.clear();

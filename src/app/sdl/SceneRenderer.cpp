@@ -291,22 +291,22 @@ void SceneRenderer::SetupInstanceAttribs(GLuint vao, size_t baseInstance) {
 }
 
 void SceneRenderer::SetCommonUniforms(const gl::Program& p, const FrameData& frame,
-                                      const ViewMatrices& m) {
+                                      const CameraPass& pass, const ViewMatrices& m) {
     const Environment& env = frame.environment;
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m.viewProjection));
-    glUniform3fv(p.Uniform("uCamPos"), 1, glm::value_ptr(frame.camera.position));
+    glUniform3fv(p.Uniform("uCamPos"), 1, glm::value_ptr(pass.camera.position));
     glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(env.fogColor));
     glUniform4f(p.Uniform("uFog"), env.fog ? 1.f : 0.f, static_cast<float>(env.fogMode),
                 env.fogStart, env.fogEnd);
     glUniform1f(p.Uniform("uFogDensity"), env.fogDensity);
 }
 
-void SceneRenderer::DrawSky(const FrameData& frame, const ViewMatrices& m) {
+void SceneRenderer::DrawSky(const FrameData& frame, const CameraPass& pass, const ViewMatrices& m) {
     const Environment& env = frame.environment;
     skyProgram_.Use();
     // Eye-space x and y at the far end of a unit-depth frustum, from the projection.
     const float tx = 1.f / m.projection[0][0], ty = 1.f / m.projection[1][1];
-    const glm::mat3 rot = glm::mat3_cast(frame.camera.rotation);
+    const glm::mat3 rot = glm::mat3_cast(pass.camera.rotation);
     const glm::mat3 basis(rot[0] * tx, rot[1] * ty, rot[2]);
     glUniformMatrix3fv(skyProgram_.Uniform("uCamBasis"), 1, GL_FALSE, glm::value_ptr(basis));
     glUniform3fv(skyProgram_.Uniform("uTop"), 1, glm::value_ptr(env.skyTop));
@@ -355,11 +355,11 @@ void SceneRenderer::AppendLine(const LineDraw& line, const glm::vec3& camPos) {
     }
 }
 
-void SceneRenderer::AppendParticles(const ParticleDraw& p, const FrameData& frame) {
-    const glm::vec3 camPos = frame.camera.position;
-    const glm::vec3 fwd = frame.camera.rotation * glm::vec3(0, 0, 1);
-    const glm::vec3 right = frame.camera.rotation * glm::vec3(1, 0, 0);
-    const glm::vec3 up = frame.camera.rotation * glm::vec3(0, 1, 0);
+void SceneRenderer::AppendParticles(const ParticleDraw& p, const CameraView& camera) {
+    const glm::vec3 camPos = camera.position;
+    const glm::vec3 fwd = camera.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 right = camera.rotation * glm::vec3(1, 0, 0);
+    const glm::vec3 up = camera.rotation * glm::vec3(0, 1, 0);
     particleOrder_.clear();
     for (size_t i = 0; i < p.particles.size(); ++i)
         particleOrder_.push_back({glm::dot(p.particles[i].position - camPos, fwd), static_cast<int>(i)});
@@ -367,7 +367,7 @@ void SceneRenderer::AppendParticles(const ParticleDraw& p, const FrameData& fram
         std::sort(particleOrder_.begin(), particleOrder_.end(),
                   [](auto& a, auto& b) { return a.first > b.first; });
     for (auto& [depth, i] : particleOrder_) {
-        if (depth < frame.camera.nearClip) continue;
+        if (depth < camera.nearClip) continue;
         const Particle& q = p.particles[static_cast<size_t>(i)];
         float a = glm::radians(q.rotation), cs = std::cos(a), sn = std::sin(a);
         glm::vec3 rx = (right * cs + up * sn) * (q.size * 0.5f);
@@ -410,10 +410,11 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& d) const {
     return in;
 }
 
-void SceneRenderer::SetMeshUniforms(const FrameData& frame, const ViewMatrices& m) {
+void SceneRenderer::SetMeshUniforms(const FrameData& frame, const CameraPass& pass,
+                                    const ViewMatrices& m) {
     const Environment& env = frame.environment;
     meshProgram_.Use();
-    SetCommonUniforms(meshProgram_, frame, m);
+    SetCommonUniforms(meshProgram_, frame, pass, m);
     glm::vec3 l = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
                                                          : glm::vec3(0, -1, 0);
     glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, glm::value_ptr(l));
@@ -424,7 +425,7 @@ void SceneRenderer::SetMeshUniforms(const FrameData& frame, const ViewMatrices& 
     // The four point lights nearest the camera.
     std::vector<std::pair<float, const PointLight*>> near;
     for (const PointLight& p : env.pointLights)
-        if (p.range > 0.f) near.push_back({glm::length(p.position - frame.camera.position) - p.range, &p});
+        if (p.range > 0.f) near.push_back({glm::length(p.position - pass.camera.position) - p.range, &p});
     std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
     const int count = static_cast<int>(std::min<size_t>(near.size(), 4));
     glm::vec4 pos[4]{};
@@ -439,15 +440,33 @@ void SceneRenderer::SetMeshUniforms(const FrameData& frame, const ViewMatrices& 
 }
 
 void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
-    const ViewMatrices m = MakeViewMatrices(frame.camera, aspect);
-    const Frustum frustum(m.viewProjection);
-    const glm::vec3 camPos = frame.camera.position;
-    const glm::vec3 camFwd = frame.camera.rotation * glm::vec3(0, 0, 1);
-
     glViewport(0, 0, width, height);
-    glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.f);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawnMeshes_ = 0;
+    // A camera that clears everything hides the cameras drawn before it.
+    size_t first = 0;
+    for (size_t i = 0; i < frame.passes.size(); ++i)
+        if (frame.passes[i].clear == CameraPass::Sky || frame.passes[i].clear == CameraPass::SolidColor)
+            first = i;
+    for (size_t i = first; i < frame.passes.size(); ++i) DrawPass(frame, frame.passes[i], width, height);
+}
+
+void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int width, int height) {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+    const ViewMatrices m = MakeViewMatrices(pass.camera, aspect);
+    const Frustum frustum(m.viewProjection);
+    const glm::vec3 camPos = pass.camera.position;
+    const glm::vec3 camFwd = pass.camera.rotation * glm::vec3(0, 0, 1);
+    auto drawn = [&](int layer) { return (pass.cullingMask >> (layer & 31)) & 1u; };
+
+    if (pass.clear == CameraPass::SolidColor) {
+        glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clear != CameraPass::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -464,6 +483,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     constexpr int kShapes = static_cast<int>(Shape::Count);
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
+        if (!drawn(d.layer)) continue;
         const glm::vec3 c(d.model[3]);
         if (!frustum.Visible(c, ShapeRadius(d.shape) * MaxScale(d.model))) continue;
         const float depth = glm::dot(c - camPos, camFwd);
@@ -487,7 +507,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     for (const auto& t : transparent_) instances_.push_back(MakeInstance(frame.meshes[static_cast<size_t>(t.index)]));
     const size_t dynamicBase = instances_.size();
     for (const auto& d : frame.dynamicMeshes) instances_.push_back({d.model, d.color, glm::vec4(0)});
-    drawnMeshes_ = static_cast<int>(instances_.size());
+    drawnMeshes_ += static_cast<int>(instances_.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = instances_.size() * sizeof(Instance);
@@ -497,7 +517,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    SetMeshUniforms(frame, m);
+    SetMeshUniforms(frame, pass, m);
     for (const Batch& b : batches_) {
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         SetupInstanceAttribs(shapeVao_[static_cast<int>(b.shape)], b.first);
@@ -511,7 +531,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     glDisable(GL_CULL_FACE);
     for (size_t i = 0; i < frame.dynamicMeshes.size(); ++i) {
         const auto& d = frame.dynamicMeshes[i];
-        if (d.vertices.empty()) continue;
+        if (d.vertices.empty() || !drawn(d.layer)) continue;
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
                      d.vertices.data(), GL_STREAM_DRAW);
@@ -521,12 +541,12 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     glEnable(GL_CULL_FACE);
 
     // The sky last, only where nothing was drawn.
-    if (frame.skyGradient) DrawSky(frame, m);
+    if (pass.clear == CameraPass::Sky) DrawSky(frame, pass, m);
 
     // The transparent pass: far to near, no depth writes.
     for (size_t i = 0; i < frame.lines.size(); ++i) {
         const auto& pts = frame.lines[i].points;
-        if (pts.empty()) continue;
+        if (pts.empty() || !drawn(frame.lines[i].layer)) continue;
         glm::vec3 c(0);
         for (auto& p : pts) c += p;
         c /= static_cast<float>(pts.size());
@@ -534,7 +554,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     }
     for (size_t i = 0; i < frame.particles.size(); ++i) {
         const auto& ps = frame.particles[i].particles;
-        if (ps.empty()) continue;
+        if (ps.empty() || !drawn(frame.particles[i].layer)) continue;
         glm::vec3 c(0);
         for (auto& p : ps) c += p.position;
         c /= static_cast<float>(ps.size());
@@ -569,7 +589,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
         }
         if (current != 1) {
             spriteProgram_.Use();
-            SetCommonUniforms(spriteProgram_, frame, m);
+            SetCommonUniforms(spriteProgram_, frame, pass, m);
             current = 1;
         }
         glDisable(GL_CULL_FACE);
@@ -578,7 +598,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
             FlushSprites(0, false);
         } else {
             const ParticleDraw& p = frame.particles[static_cast<size_t>(t.index)];
-            AppendParticles(p, frame);
+            AppendParticles(p, pass.camera);
             FlushSprites(p.shape == 0 ? 1 : 0, p.additive);
         }
         glEnable(GL_CULL_FACE);

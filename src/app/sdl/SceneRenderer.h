@@ -73,11 +73,13 @@ private:
     };
     void SetupInstanceAttribs(GLuint vao, size_t baseInstance);
     Instance MakeInstance(const MeshDraw& d) const;
-    void SetMeshUniforms(const FrameData& frame, const ViewMatrices& m);
-    void SetCommonUniforms(const gl::Program& p, const FrameData& frame, const ViewMatrices& m);
-    void DrawSky(const FrameData& frame, const ViewMatrices& m);
+    void SetMeshUniforms(const FrameData& frame, const CameraPass& pass, const ViewMatrices& m);
+    void DrawPass(const FrameData& frame, const CameraPass& pass, int width, int height);
+    void SetCommonUniforms(const gl::Program& p, const FrameData& frame, const CameraPass& pass,
+                           const ViewMatrices& m);
+    void DrawSky(const FrameData& frame, const CameraPass& pass, const ViewMatrices& m);
     void AppendLine(const LineDraw& line, const glm::vec3& camPos);
-    void AppendParticles(const ParticleDraw& p, const FrameData& frame);
+    void AppendParticles(const ParticleDraw& p, const CameraView& camera);
     void FlushSprites(int mode, bool additive);
 
     gl::Program meshProgram_, skyProgram_, spriteProgram_;
