@@ -483,6 +483,13 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
     systems_.insert(it, std::move(sys));
 }
 
+const std::vector<WorldSystem*>& World::PhaseSystems() {
+    // Systems are never removed while the world lives, so the pointers stay good.
+    phaseSystems_.clear();
+    for (auto& s : systems_) phaseSystems_.push_back(s.get());
+    return phaseSystems_;
+}
+
 void World::RunPendingStarts() {
     for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
         std::vector<Component*> batch;
@@ -540,16 +547,16 @@ void World::Step(float unscaledDt) {
         fixedAccumulator_ -= fixed;
         Time::BeginFixedStep();
         RunHookList<2>();
-        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        for (WorldSystem* s : PhaseSystems()) s->FixedStep(static_cast<float>(fixed));
         Time::EndFixedStep();
     }
     if (fixedAccumulator_ > fixed) fixedAccumulator_ = 0.0;
     RunPendingStarts();
     RunHookList<0>();
-    for (auto& s : systems_) s->Update(Time::DeltaTime());
+    for (WorldSystem* s : PhaseSystems()) s->Update(Time::DeltaTime());
     RunRoutines();
     RunHookList<1>();
-    for (auto& s : systems_) s->LateUpdate(Time::DeltaTime());
+    for (WorldSystem* s : PhaseSystems()) s->LateUpdate(Time::DeltaTime());
     EndFrame();
     inFrame_ = false;
     OnEndOfFrame.Raise();

@@ -226,6 +226,10 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    // The systems of the phase being run: a system created meanwhile (a click handler
+    // starting the first tween) joins from the next phase on.
+    std::vector<WorldSystem*> phaseSystems_;
+    const std::vector<WorldSystem*>& PhaseSystems();
 
     std::vector<std::string> buildList_;
     int activeSceneIndex_ = -1;
