@@ -93,4 +93,9 @@ vec3 SkinnedMeshRenderer::DeformPoint(const vec3& v) const {
     return out;
 }
 
+void SkinnedMeshRenderer::DeformPoints(std::span<const vec3> in, std::vector<vec3>& out) const {
+    out.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) out[i] = DeformPoint(in[i]);
+}
+
 }  // namespace platform

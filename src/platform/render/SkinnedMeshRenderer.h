@@ -9,12 +9,13 @@
 //     delta(v) = offset + (scale - 1) * (v - center)        (component-wise)
 //     v'       = v + sum over shapes of (weight / 100) * mask(v) * delta(v)
 // Deltas add up from the undeformed vertex, as blend shapes do. DeformPoint() is that
-// formula: the window runs each vertex of the primitive through it before drawing (normals
-// may be left as they are for the small deformations effects use).
+// formula: the window runs each vertex of the primitive (PrimitiveMesh.h) through it
+// before drawing (normals may be left as they are for the small deformations effects use).
 //
 // Example, a crack segment: a thin Box of 0.4 x 0.02 x 5 and five shapes, shape i covering
 // z in [-2.5 + i, -1.5 + i] with scale [0, 1, 1]: at weight 100 that stretch of the crack is
 // shut (zero width), at weight 0 it is open.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,8 @@ public:
 
     // An object-space point of the mesh moved by the current weights (see above).
     vec3 DeformPoint(const vec3& v) const;
+    // Every vertex at once (out is resized to match).
+    void DeformPoints(std::span<const vec3> in, std::vector<vec3>& out) const;
 };
 
 }  // namespace platform

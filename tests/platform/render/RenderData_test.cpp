@@ -9,6 +9,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderList.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "support/TestWorld.h"
@@ -117,6 +119,83 @@ TEST(SkinnedMeshRenderer, DeformPointFollowsTheShapes) {
     EXPECT_NEAR(r->DeformPoint({0.f, 0, 0}).y, 2.f, 1e-6f);
     EXPECT_NEAR(r->DeformPoint({1.f, 0, 0}).y, 1.f, 1e-6f);
     EXPECT_NEAR(r->DeformPoint({2.f, 0, 0}).y, 0.f, 1e-6f);
+}
+
+// ------------------------------------------------------------------ meshes
+
+TEST(PrimitiveMesh, SizesAndOutwardClockwiseFaces) {
+    struct Case {
+        PrimitiveType type;
+        vec3 extent;  // half size of the bounds
+    };
+    const Case cases[] = {
+        {PrimitiveType::Box, {0.5f, 0.5f, 0.5f}},    {PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Capsule, {0.5f, 1.f, 0.5f}}, {PrimitiveType::Cylinder, {0.5f, 1.f, 0.5f}},
+        {PrimitiveType::Plane, {5.f, 0.f, 5.f}},     {PrimitiveType::Quad, {0.5f, 0.5f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        const MeshData& m = PrimitiveMesh::Get(c.type);
+        ASSERT_EQ(m.positions.size(), m.normals.size());
+        ASSERT_EQ(m.positions.size(), m.uvs.size());
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        vec3 lo(1e9f), hi(-1e9f);
+        for (const vec3& p : m.positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(hi[k], c.extent[k], 1e-4f);
+            EXPECT_NEAR(lo[k], -c.extent[k], 1e-4f);
+        }
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
+            ASSERT_LT(std::max({a, b, d}), m.positions.size());
+            const vec3 face =
+                glm::cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
+            ASSERT_GT(glm::dot(face, m.normals[a] + m.normals[b] + m.normals[d]), 0.f)
+                << "triangle " << i / 3;
+        }
+    }
+    // The quad faces a camera that looks along +z.
+    EXPECT_EQ(PrimitiveMesh::Get(PrimitiveType::Quad).normals[0], vec3(0, 0, -1));
+}
+
+TEST(RenderList, CollectsWhatIsShown) {
+    test::TestWorld tw;
+    Object* level = tw.Create("Level");
+    tw.Make<MeshRenderer>("Wall", level);
+    MeshRenderer* hidden = tw.Make<MeshRenderer>("Hidden", level);
+    hidden->SetEnabled(false);
+    Object* off = tw.Create("Off", level);
+    tw.Make<MeshRenderer>("UnderOff", off);
+    off->SetActive(false);
+    LineRenderer* line = tw.Make<LineRenderer>("Arc");
+    tw.Make<LineRenderer>("Empty");
+    line->SetPositionCount(2);
+    ParticleSystem* dust = tw.Make<ParticleSystem>("Dust");
+    dust->playOnAwake = false;
+    dust->Stop();
+    tw.Make<ParticleSystem>("Idle")->Stop();
+    dust->Emit(3);
+    Camera* back = tw.Make<Camera>("Back");
+    back->depth = 1.f;
+    Camera* front = tw.Make<Camera>("Front");
+    front->depth = -1.f;
+    tw.Make<Light>("Sun");
+    RenderList list;
+    list.Collect(tw.world);
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_EQ(list.meshes[0]->GetObject()->Name(), "Wall");
+    ASSERT_EQ(list.lines.size(), 1u);
+    EXPECT_EQ(list.lines[0], line);
+    ASSERT_EQ(list.particles.size(), 1u);
+    EXPECT_EQ(list.particles[0], dust);
+    ASSERT_EQ(list.cameras.size(), 2u);
+    EXPECT_EQ(list.cameras[0], front);
+    EXPECT_EQ(list.lights.size(), 1u);
+    EXPECT_EQ(list.settings, nullptr);
 }
 
 // ------------------------------------------------------------------ environment
@@ -235,7 +314,8 @@ TEST_F(SceneData, BadValuesNameThePathAndWhatWasExpected) {
         {R"({"type": "MeshRenderer", "material": {"colour": [1, 0, 0]}})", "unknown field"},
         {R"({"type": "ParticleSystem", "startSize": [1, 2, 3]})", "a number or [min, max]"},
         {R"({"type": "ParticleSystem", "bursts": [{"when": 1}]})", "unknown field"},
-        {R"({"type": "AudioSource", "clip": "no_such_sound"})", "unknown audio clip 'no_such_sound'"},
+        {R"({"type": "AudioSource", "clip": "no_such_sound"})",
+         "unknown audio clip 'no_such_sound'"},
         {R"({"type": "AudioSource", "output": "Voice"})", "/objects/0/components/0/output"},
     };
     for (const Case& c : cases) {
