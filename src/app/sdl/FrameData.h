@@ -98,10 +98,13 @@ struct UiRect {
 // Images and texts are given in their own space (a rectangle around their pivot) with the
 // matrix that takes that space to screen pixels, exactly as the UI lays them out; the
 // matrix may rotate and scale (uniformly).
+enum class UiShape { Rectangle, Diamond, Heart, Star };
+
 struct UiImage {
     UiRect rect;
     glm::mat3 toScreen{1};
     glm::vec4 color{1};
+    UiShape shape = UiShape::Rectangle;  // a rectangle may have round corners
     float cornerRadius = 0;  // own units; >= half the short side makes a pill or circle
     float outline = 0;       // own units of border only (0 fills)
     bool filled = false;     // draw only the fill amount

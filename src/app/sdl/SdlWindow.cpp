@@ -20,6 +20,7 @@
 #include "app/sdl/SceneRenderer.h"
 #include "app/sdl/UiRenderer.h"
 #include "app/sdl/WorldGather.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/scene/Log.h"
@@ -132,6 +133,15 @@ bool SoundDevicePresent() {
 
 }  // namespace
 
+// Lives in the world that feeds the sound card: when that world is destroyed first, the
+// window stops pulling sound from it.
+struct OutputLink : platform::WorldSystem {
+    SdlWindow* owner = nullptr;
+    ~OutputLink() override {
+        if (owner) owner->WorldGone(this);
+    }
+};
+
 struct SdlWindow::Gpu {
     SceneRenderer scene;
     UiRenderer ui;
@@ -147,6 +157,8 @@ std::unique_ptr<WindowBackend> CreateWindowBackend() { return std::make_unique<S
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
+    DisconnectAudio(true);
+    if (link_) link_->owner = nullptr;
     if (gpu_) gpu_->audio.Close();
     if (context_) {
         gpu_.reset();  // GL objects go while their context is current
@@ -289,7 +301,35 @@ bool SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::ConnectAudio(platform::World& world) {
-    (void)world;
+    if (!gpu_ || !gpu_->audio.IsOpen() || audioWorld_ == &world) return;
+    // A new world: the old one is gone (only one world runs at a time).
+    DisconnectAudio(false);
+    platform::AudioSystem* audio = world.GetSystem<platform::AudioSystem>();
+    link_ = world.GetSystem<OutputLink>();
+    link_->owner = this;
+    audio->AttachOutput(gpu_->audio.SampleRate());
+    gpu_->audio.SetSource([audio](float* out, int frames, int rate) { audio->Render(out, frames, rate); });
+    audioSource_ = audio;
+    audioWorld_ = &world;
+}
+
+void SdlWindow::DisconnectAudio(bool detach) {
+    if (!audioSource_) return;
+    if (gpu_) gpu_->audio.SetSource(nullptr);  // no callback runs past this point
+    if (detach) audioSource_->DetachOutput();
+    if (link_ && detach) link_->owner = nullptr;
+    audioSource_ = nullptr;
+    audioWorld_ = nullptr;
+    link_ = nullptr;
+}
+
+void SdlWindow::WorldGone(const OutputLink* link) {
+    // Called while the world is torn down: its systems may already be gone.
+    if (link != link_) return;
+    if (gpu_) gpu_->audio.SetSource(nullptr);
+    audioSource_ = nullptr;
+    audioWorld_ = nullptr;
+    link_ = nullptr;
 }
 
 void SdlWindow::RenderFrame(platform::World& world) {

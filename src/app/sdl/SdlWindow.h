@@ -12,6 +12,10 @@
 
 struct SDL_Window;
 
+namespace platform {
+class AudioSystem;
+}
+
 namespace app {
 
 class SdlWindow final : public WindowBackend {
@@ -33,6 +37,8 @@ public:
     int DrawableWidth() const { return drawableW_; }
     int DrawableHeight() const { return drawableH_; }
     bool AudioOpen() const;
+    // The world that the sound comes from is going away: stop pulling from it.
+    void WorldGone(const struct OutputLink* link);
 
 private:
     struct Gpu;
@@ -41,6 +47,7 @@ private:
     void ToggleFullscreen();
     void PointerEvent(int type, int x, int y);
     void ConnectAudio(platform::World& world);
+    void DisconnectAudio(bool detach);
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
@@ -50,6 +57,9 @@ private:
     int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
     bool pointerHeld_ = false;
     const FrameData* lastDrawn_ = nullptr;
+    platform::AudioSystem* audioSource_ = nullptr;
+    platform::World* audioWorld_ = nullptr;
+    struct OutputLink* link_ = nullptr;
     uint64_t lastFrame_ = 0, nextDeadline_ = 0;
 };
 

@@ -44,9 +44,40 @@ void main() {
         return;
     }
     vec2 halfSize = vShape.xy;
-    float r = min(vShape.z, min(halfSize.x, halfSize.y));
-    vec2 q = abs(vLocal) - (halfSize - vec2(r));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float d;
+    if (vUv.x < 0.5) {
+        float r = min(vShape.z, min(halfSize.x, halfSize.y));
+        vec2 q = abs(vLocal) - (halfSize - vec2(r));
+        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    } else {
+        // Icons in a unit box scaled to the short side (distances back in pixels).
+        float unit = min(halfSize.x, halfSize.y) * 2.0;
+        vec2 p = vLocal / unit;
+        if (vUv.x < 1.5) {
+            d = (abs(p.x) + abs(p.y) - 0.5) * 0.7071 * unit;
+        } else if (vUv.x < 2.5) {
+            p.y += 0.45;
+            p *= 1.25;
+            p.x = abs(p.x);
+            if (p.y + p.x > 1.0) d = length(p - vec2(0.25, 0.75)) - 0.35355;
+            else d = sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)),
+                              dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) *
+                     sign(p.x - p.y);
+            d *= unit / 1.25;
+        } else {
+            const vec2 k1 = vec2(0.809016994, -0.587785252);
+            const vec2 k2 = vec2(-k1.x, k1.y);
+            p.y -= 0.04;
+            p.x = abs(p.x);
+            p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+            p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+            p.x = abs(p.x);
+            p.y -= 0.5;
+            vec2 ba = 0.45 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+            float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, 0.5);
+            d = length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y) * unit;
+        }
+    }
     float a = clamp(0.5 - d, 0.0, 1.0);
     if (vShape.w > 0.0) a *= clamp(0.5 + d + vShape.w, 0.0, 1.0);
     fragColor = vec4(vColor.rgb, vColor.a * a);
@@ -184,8 +215,9 @@ void UiRenderer::AddImage(const UiImage& img) {
     const glm::vec2 c(img.rect.x + img.rect.w * 0.5f, img.rect.y + img.rect.h * 0.5f);
     const glm::vec4 shape(img.rect.w * 0.5f * s, img.rect.h * 0.5f * s,
                           std::max(img.cornerRadius, 0.f) * s, std::max(img.outline, 0.f) * s);
+    const glm::vec2 mode(static_cast<float>(img.shape), 0.f);
     for (const glm::vec2& p : tris)
-        vertices_.push_back({Apply(img.toScreen, p), {0, 0}, img.color, (p - c) * s, shape});
+        vertices_.push_back({Apply(img.toScreen, p), mode, img.color, (p - c) * s, shape});
 }
 
 void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat3& toScreen,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <string>
 
 #include "app/sdl/FrameData.h"
 #include "app/sdl/Fonts.h"
@@ -13,6 +15,10 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/World.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace app {
 
@@ -155,6 +161,96 @@ void GatherEnvironment(const platform::Light* sun, Environment* env) {
     }
 }
 
+bool Has(const std::string& lowerName, const char* word) {
+    return lowerName.find(word) != std::string::npos;
+}
+
+// How a sprite name is drawn: the game has no picture files, so sprites are shapes drawn
+// by name (see docs/window.md). Sizes are in the image's own units.
+void StyleSprite(const std::string& sprite, const UiRect& r, UiImage* img) {
+    if (sprite.empty()) return;
+    std::string n = sprite;
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const float shortSide = std::min(r.w, r.h);
+    if (Has(n, "heart")) {
+        img->shape = UiShape::Heart;
+    } else if (Has(n, "star")) {
+        img->shape = UiShape::Star;
+    } else if (Has(n, "diamond") || Has(n, "gem")) {
+        img->shape = UiShape::Diamond;
+    } else if (Has(n, "circle") || Has(n, "dot") || Has(n, "coin") || Has(n, "gold") ||
+               Has(n, "knob") || Has(n, "handle") || Has(n, "ring") || Has(n, "crosshair") ||
+               Has(n, "round")) {
+        img->cornerRadius = shortSide;
+    } else if (Has(n, "pill")) {
+        img->cornerRadius = shortSide * 0.5f;
+    } else if (Has(n, "button") || Has(n, "panel") || Has(n, "frame") || Has(n, "bar") ||
+               Has(n, "badge") || Has(n, "rounded") || Has(n, "box") || Has(n, "card")) {
+        img->cornerRadius = std::min(28.f, shortSide * 0.3f);
+    }
+    if (Has(n, "ring") || Has(n, "outline") || Has(n, "crosshair"))
+        img->outline = std::max(2.f, shortSide * 0.1f);
+}
+
+glm::mat3 ToMat3(const platform::mat4& m) {
+    return glm::mat3(glm::vec3(m[0][0], m[0][1], 0.f), glm::vec3(m[1][0], m[1][1], 0.f),
+                     glm::vec3(m[3][0], m[3][1], 1.f));
+}
+
+UiRect ToRect(const platform::UiRect& r) { return {r.min.x, r.min.y, r.Width(), r.Height()}; }
+
+void GatherUi(platform::World& world, UiDrawList* ui) {
+    auto* events = world.FindSystem<platform::EventSystem>();
+    if (!events) return;
+    for (const platform::UiDrawItem& item : events->DrawItems()) {
+        platform::Graphic* g = item.graphic.Get();
+        if (!g || item.color.a <= 0.f) continue;
+        const UiRect clip = item.clipped ? ToRect(item.clip) : UiRect{0, 0, -1, -1};
+        const UiRect rect = ToRect(item.localRect);
+        if (item.kind == platform::GraphicKind::Image) {
+            auto* image = static_cast<platform::Image*>(g);
+            UiImage img;
+            img.rect = rect;
+            img.toScreen = ToMat3(item.localToScreen);
+            img.color = Rgba(item.color);
+            StyleSprite(image->sprite, rect, &img);
+            if (image->imageType == platform::ImageType::Filled) {
+                img.filled = true;
+                img.fillAmount = image->FillAmount();
+                img.fillOrigin = image->fillOrigin;
+                img.fillClockwise = image->fillClockwise;
+                img.fillMethod = image->fillMethod == platform::FillMethod::Vertical    ? FillMethod::Vertical
+                                 : image->fillMethod == platform::FillMethod::Radial360 ? FillMethod::Radial360
+                                                                                        : FillMethod::Horizontal;
+            }
+            ui->Add(img, clip);
+            continue;
+        }
+        auto* label = static_cast<platform::Text*>(g);
+        UiText t;
+        t.rect = rect;
+        t.toScreen = ToMat3(item.localToScreen);
+        t.pixelSize = label->fontSize;
+        t.wrap = label->wrap;
+        t.lineSpacing = platform::kLineSpacing;
+        const int a = static_cast<int>(label->alignment);
+        t.alignX = a % 3;
+        t.alignY = 2 - a / 3;
+        // Runs in the label's own colour take the drawn (tinted, faded) colour; runs with a
+        // colour tag keep theirs, faded by the canvas groups.
+        const float groupAlpha = platform::CanvasGroup::EffectOn(item.object.Get()).alpha;
+        for (const platform::TextRun& run : label->Runs()) {
+            TextRun r;
+            r.text = run.text;
+            r.bold = run.bold;
+            if (run.color == label->color) r.color = Rgba(item.color);
+            else r.color = glm::vec4(run.color.r, run.color.g, run.color.b, run.color.a * groupAlpha);
+            t.runs.push_back(std::move(r));
+        }
+        ui->Add(t, clip);
+    }
+}
+
 }  // namespace
 
 void GatherFrame(platform::World& world, int width, int height, Fonts& fonts, FrameData* frame) {
@@ -186,6 +282,7 @@ void GatherFrame(platform::World& world, int width, int height, Fonts& fonts, Fr
         }
         frame->passes.push_back(pass);
     }
+    GatherUi(world, &frame->ui);
     (void)width;
     (void)height;
     (void)fonts;
