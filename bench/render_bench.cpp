@@ -29,7 +29,8 @@ using platform::Color;
 using platform::Object;
 using platform::vec2;
 
-Object* UiElement(platform::World& w, Object* parent, const char* name, vec2 anchor, vec2 pos, vec2 size) {
+Object* UiElement(platform::World& w, Object* parent, const char* name, vec2 anchor, vec2 pos,
+                  vec2 size) {
     Object* o = w.CreateObject(name, parent);
     auto* rt = platform::RectTransform::Require(o);
     rt->SetAnchors(anchor, anchor);
@@ -63,31 +64,41 @@ void BuildHud(platform::World& w) {
     const vec2 top(0.5f, 1.f), bottom(0.5f, 0.f), centre(0.5f, 0.5f);
     Object* coins = UiElement(w, hud, "Coins", {0.f, 1.f}, {200, -90}, {320, 96});
     AddImage(coins, {0, 0, 0, 0.45f}, "PillPanel");
-    AddImage(UiElement(w, coins, "Icon", {0.f, 0.5f}, {52, 0}, {64, 64}), {0.96f, 0.77f, 0.26f, 1}, "Coin");
-    AddText(UiElement(w, coins, "Amount", {0.5f, 0.5f}, {30, 0}, {220, 90}), "1 250", 54, TextAnchor::MiddleCenter);
+    AddImage(UiElement(w, coins, "Icon", {0.f, 0.5f}, {52, 0}, {64, 64}), {0.96f, 0.77f, 0.26f, 1},
+             "Coin");
+    AddText(UiElement(w, coins, "Amount", {0.5f, 0.5f}, {30, 0}, {220, 90}), "1 250", 54,
+            TextAnchor::MiddleCenter);
     Object* level = UiElement(w, hud, "Level", {1.f, 1.f}, {-200, -90}, {320, 96});
     AddImage(level, {0, 0, 0, 0.45f}, "PillPanel");
-    AddText(UiElement(w, level, "Label", centre, {0, 0}, {320, 90}), "<b>LEVEL 7</b>", 48, TextAnchor::MiddleCenter);
+    AddText(UiElement(w, level, "Label", centre, {0, 0}, {320, 90}), "<b>LEVEL 7</b>", 48,
+            TextAnchor::MiddleCenter);
     for (int i = 0; i < 3; ++i)
-        AddImage(UiElement(w, hud, "Star", top, {-80.f + 80.f * static_cast<float>(i), -220}, {70, 70}),
-                 i < 2 ? Color{1, 0.82f, 0.2f, 1} : Color{0, 0, 0, 0.35f}, "Star");
+        AddImage(
+            UiElement(w, hud, "Star", top, {-80.f + 80.f * static_cast<float>(i), -220}, {70, 70}),
+            i < 2 ? Color{1, 0.82f, 0.2f, 1} : Color{0, 0, 0, 0.35f}, "Star");
     Object* health = UiElement(w, hud, "Health", bottom, {0, 170}, {640, 48});
     AddImage(health, {0, 0, 0, 0.5f}, "BarBack");
-    AddImage(UiElement(w, health, "Heart", {0.f, 0.5f}, {-50, 0}, {80, 80}), {0.9f, 0.2f, 0.25f, 1}, "Heart");
-    auto* fill = AddImage(UiElement(w, health, "Fill", centre, {0, 0}, {628, 36}), {0.36f, 0.84f, 0.36f, 1}, "Bar");
+    AddImage(UiElement(w, health, "Heart", {0.f, 0.5f}, {-50, 0}, {80, 80}), {0.9f, 0.2f, 0.25f, 1},
+             "Heart");
+    auto* fill = AddImage(UiElement(w, health, "Fill", centre, {0, 0}, {628, 36}),
+                          {0.36f, 0.84f, 0.36f, 1}, "Bar");
     fill->imageType = platform::ImageType::Filled;
     fill->fillAmount = 0.7f;
     Object* reload = UiElement(w, hud, "Reload", {1.f, 0.f}, {-130, 180}, {150, 150});
     AddImage(reload, {0, 0, 0, 0.45f}, "Circle");
-    auto* ring = AddImage(UiElement(w, reload, "Ring", centre, {0, 0}, {140, 140}), {1, 1, 1, 0.9f}, "Ring");
+    auto* ring =
+        AddImage(UiElement(w, reload, "Ring", centre, {0, 0}, {140, 140}), {1, 1, 1, 0.9f}, "Ring");
     ring->imageType = platform::ImageType::Filled;
     ring->fillMethod = platform::FillMethod::Radial360;
     ring->fillOrigin = 2;
     ring->fillAmount = 0.62f;
-    AddText(UiElement(w, reload, "Count", centre, {0, 0}, {150, 150}), "<b>6</b>", 64, TextAnchor::MiddleCenter);
+    AddText(UiElement(w, reload, "Count", centre, {0, 0}, {150, 150}), "<b>6</b>", 64,
+            TextAnchor::MiddleCenter);
     AddText(UiElement(w, hud, "Hint", bottom, {0, 420}, {900, 160}),
-            "Drag to aim, <color=#ffcc33><b>release</b></color> to shoot!", 56, TextAnchor::MiddleCenter);
-    AddImage(UiElement(w, hud, "Crosshair", centre, {0, 0}, {44, 44}), {1, 1, 1, 0.9f}, "Crosshair");
+            "Drag to aim, <color=#ffcc33><b>release</b></color> to shoot!", 56,
+            TextAnchor::MiddleCenter);
+    AddImage(UiElement(w, hud, "Crosshair", centre, {0, 0}, {44, 44}), {1, 1, 1, 0.9f},
+             "Crosshair");
 }
 
 struct Bench {
@@ -96,6 +107,15 @@ struct Bench {
     std::string error;
     int meshes = 0;
 };
+Bench& Setup();
+
+// The window goes before the world (it stops pulling sound from it), and both go before
+// the program's statics do.
+void TearDown() {
+    Bench& b = Setup();
+    b.window.reset();
+    b.world.reset();
+}
 
 Bench& Setup() {
     static Bench b;
@@ -133,12 +153,15 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         b.window->PumpEvents();
         t += 1.f / 60.f;
-        if (cam) cam->transform().SetPosition(start + platform::vec3(std::sin(t) * 0.5f, 0, std::fmod(t, 20.f)));
+        if (cam)
+            cam->transform().SetPosition(start +
+                                         platform::vec3(std::sin(t) * 0.5f, 0, std::fmod(t, 20.f)));
         b.world->Step(1.f / 60.f);
         b.window->RenderFrame(*b.world);
         b.window->Finish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = b.meshes;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -161,10 +184,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%d meshes; saved %s\n", b.meshes, argv[i] + 7);
+        TearDown();
         return 0;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TearDown();
     return 0;
 }

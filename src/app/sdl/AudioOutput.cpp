@@ -6,7 +6,9 @@
 
 namespace app {
 
-AudioOutput::~AudioOutput() { Close(); }
+AudioOutput::~AudioOutput() {
+    Close();
+}
 
 bool AudioOutput::Open(std::string* error) {
     if (device_) return true;

@@ -113,8 +113,8 @@ bool Fonts::Load(const std::string& folder, std::string* error) {
         }
         auto f = std::make_unique<Face>();
         f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (f->data.empty() ||
-            !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
+        if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(),
+                                               stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
             if (error) *error = "the font " + path + " is not a TrueType font";
             return false;
         }
@@ -124,7 +124,9 @@ bool Fonts::Load(const std::string& folder, std::string* error) {
     return true;
 }
 
-int Fonts::AtlasCount() const { return static_cast<int>(atlases_.size()); }
+int Fonts::AtlasCount() const {
+    return static_cast<int>(atlases_.size());
+}
 
 Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it) {
@@ -143,7 +145,8 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
     a->pixelSize = pixelSize;
     const auto& cps = Codepoints();
     const unsigned oversample = pixelSize < 40 ? 2 : 1;
-    const float cellW = static_cast<float>(pixelSize) * 1.05f * static_cast<float>(oversample) + 3.f;
+    const float cellW =
+        static_cast<float>(pixelSize) * 1.05f * static_cast<float>(oversample) + 3.f;
     const float cellH = static_cast<float>(pixelSize) * 1.25f + 3.f;
     const float area = static_cast<float>(cps.size()) * cellW * cellH * 1.25f;
     int side = 64;
@@ -166,7 +169,8 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
         side *= 2;
     }
     a->width = a->height = side;
-    for (size_t i = 0; i < cps.size(); ++i) a->index.emplace(static_cast<char32_t>(cps[i]), static_cast<int>(i));
+    for (size_t i = 0; i < cps.size(); ++i)
+        a->index.emplace(static_cast<char32_t>(cps[i]), static_cast<int>(i));
     glGenTextures(1, &a->texture);
     glBindTexture(GL_TEXTURE_2D, a->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -181,8 +185,8 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
 
 float Fonts::Kern(int face, char32_t a, char32_t b, float scale) const {
     if (a < 32 || b < 32) return 0.f;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&faces_[face]->info, static_cast<int>(a),
-                                                            static_cast<int>(b))) *
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(
+               &faces_[face]->info, static_cast<int>(a), static_cast<int>(b))) *
            scale;
 }
 
@@ -193,7 +197,8 @@ float Fonts::MeasureLine(const std::string& utf8, float pixelSize, bool bold) {
     float w = 0;
     char32_t prev = 0;
     for (char32_t cp : DecodeUtf8(utf8)) {
-        w += static_cast<float>(faces_[f]->Advance(cp)) * scale + (prev ? Kern(f, prev, cp, scale) : 0.f);
+        w += static_cast<float>(faces_[f]->Advance(cp)) * scale +
+             (prev ? Kern(f, prev, cp, scale) : 0.f);
         prev = cp;
     }
     return w;
@@ -320,7 +325,8 @@ void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out) {
                         float qx = x, qy = 0;
                         stbtt_aligned_quad q;
                         stbtt_GetPackedQuad(a->chars.data(), a->width, a->height,
-                                            static_cast<int>(pc - a->chars.data()), &qx, &qy, &q, 0);
+                                            static_cast<int>(pc - a->chars.data()), &qx, &qy, &q,
+                                            0);
                         GlyphQuad gq;
                         gq.p0 = {q.x0, std::round(baseline) - q.y1};
                         gq.p1 = {q.x1, std::round(baseline) - q.y0};
@@ -350,8 +356,10 @@ void Fonts::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > 120) it = cache_.erase(it);
-        else ++it;
+        if (frame_ - it->second.lastUsed > 120)
+            it = cache_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -105,9 +105,9 @@ struct UiImage {
     glm::mat3 toScreen{1};
     glm::vec4 color{1};
     UiShape shape = UiShape::Rectangle;  // a rectangle may have round corners
-    float cornerRadius = 0;  // own units; >= half the short side makes a pill or circle
-    float outline = 0;       // own units of border only (0 fills)
-    bool filled = false;     // draw only the fill amount
+    float cornerRadius = 0;              // own units; >= half the short side makes a pill or circle
+    float outline = 0;                   // own units of border only (0 fills)
+    bool filled = false;                 // draw only the fill amount
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1.f;

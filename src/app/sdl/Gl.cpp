@@ -68,11 +68,12 @@ bool Program::Build(const char* name, const char* vertexSource, const char* frag
 std::string TakeError() {
     GLenum e = glGetError();
     std::string out;
-    if (e != GL_NO_ERROR) out = "GL error 0x" + [e] {
-        char buf[16];
-        snprintf(buf, sizeof buf, "%04x", e);
-        return std::string(buf);
-    }();
+    if (e != GL_NO_ERROR)
+        out = "GL error 0x" + [e] {
+            char buf[16];
+            snprintf(buf, sizeof buf, "%04x", e);
+            return std::string(buf);
+        }();
     while (glGetError() != GL_NO_ERROR) {
     }
     return out;

@@ -123,8 +123,10 @@ void Capsule(Builder& b) {
             for (int ring = 0; ring < rings; ++ring) {
                 glm::vec3 p0 = capPoint(i, ring, sign), p1 = capPoint(i + 1, ring, sign);
                 glm::vec3 q0 = capPoint(i, ring + 1, sign), q1 = capPoint(i + 1, ring + 1, sign);
-                if (ring + 1 == rings) b.Face(p0, p1, q0, centre);
-                else b.Quad(p0, p1, q1, q0, centre);
+                if (ring + 1 == rings)
+                    b.Face(p0, p1, q0, centre);
+                else
+                    b.Quad(p0, p1, q1, q0, centre);
             }
         }
     }
@@ -154,13 +156,26 @@ void QuadShape(Builder& b) {
 std::vector<MeshVertex> BuildShape(Shape shape) {
     Builder b;
     switch (shape) {
-    case Shape::Box: Box(b); break;
-    case Shape::Sphere: Sphere(b); break;
-    case Shape::Capsule: Capsule(b); break;
-    case Shape::Cylinder: Cylinder(b); break;
-    case Shape::Plane: Plane(b); break;
-    case Shape::Quad: QuadShape(b); break;
-    case Shape::Count: break;
+        case Shape::Box:
+            Box(b);
+            break;
+        case Shape::Sphere:
+            Sphere(b);
+            break;
+        case Shape::Capsule:
+            Capsule(b);
+            break;
+        case Shape::Cylinder:
+            Cylinder(b);
+            break;
+        case Shape::Plane:
+            Plane(b);
+            break;
+        case Shape::Quad:
+            QuadShape(b);
+            break;
+        case Shape::Count:
+            break;
     }
     return std::move(b.v);
 }
@@ -170,8 +185,9 @@ IndexedMesh ShareCorners(const std::vector<MeshVertex>& tris) {
     std::map<std::tuple<long, long, long>, uint32_t> seen;
     m.indices.reserve(tris.size());
     for (const MeshVertex& v : tris) {
-        auto key = std::make_tuple(std::lround(v.position.x * 1e5f), std::lround(v.position.y * 1e5f),
-                                   std::lround(v.position.z * 1e5f));
+        auto key =
+            std::make_tuple(std::lround(v.position.x * 1e5f), std::lround(v.position.y * 1e5f),
+                            std::lround(v.position.z * 1e5f));
         auto it = seen.find(key);
         if (it == seen.end()) {
             it = seen.emplace(key, static_cast<uint32_t>(m.positions.size())).first;
@@ -184,13 +200,19 @@ IndexedMesh ShareCorners(const std::vector<MeshVertex>& tris) {
 
 float ShapeRadius(Shape s) {
     switch (s) {
-    case Shape::Box: return 0.87f;
-    case Shape::Sphere: return 0.5f;
-    case Shape::Capsule:
-    case Shape::Cylinder: return 1.12f;
-    case Shape::Plane: return 7.08f;
-    case Shape::Quad: return 0.71f;
-    case Shape::Count: break;
+        case Shape::Box:
+            return 0.87f;
+        case Shape::Sphere:
+            return 0.5f;
+        case Shape::Capsule:
+        case Shape::Cylinder:
+            return 1.12f;
+        case Shape::Plane:
+            return 7.08f;
+        case Shape::Quad:
+            return 0.71f;
+        case Shape::Count:
+            break;
     }
     return 1.f;
 }

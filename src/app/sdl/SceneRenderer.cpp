@@ -12,16 +12,16 @@ namespace app {
 namespace {
 
 // Fog shared by every lit and unlit shader.
-#define FOG_GLSL                                                                  \
-    "uniform vec3 uFogColor;\n"                                                   \
-    "uniform vec4 uFog;\n" /* on, mode, start, end */                             \
-    "uniform float uFogDensity;\n"                                                \
-    "float FogAmount(float d) {\n"                                                \
-    "  if (uFog.x < 0.5) return 0.0;\n"                                           \
+#define FOG_GLSL                                                                               \
+    "uniform vec3 uFogColor;\n"                                                                \
+    "uniform vec4 uFog;\n" /* on, mode, start, end */                                          \
+    "uniform float uFogDensity;\n"                                                             \
+    "float FogAmount(float d) {\n"                                                             \
+    "  if (uFog.x < 0.5) return 0.0;\n"                                                        \
     "  if (uFog.y < 0.5) return clamp((d - uFog.z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);\n" \
-    "  float e = uFogDensity * d;\n"                                              \
-    "  if (uFog.y < 1.5) return 1.0 - exp(-e);\n"                                 \
-    "  return 1.0 - exp(-e * e);\n"                                               \
+    "  float e = uFogDensity * d;\n"                                                           \
+    "  if (uFog.y < 1.5) return 1.0 - exp(-e);\n"                                              \
+    "  return 1.0 - exp(-e * e);\n"                                                            \
     "}\n"
 
 const char* kMeshVs = R"(
@@ -182,7 +182,8 @@ float MaxScale(const glm::mat4& m) {
 
 ViewMatrices MakeViewMatrices(const CameraView& camera, float aspect) {
     ViewMatrices m;
-    glm::mat4 world = glm::translate(glm::mat4(1), camera.position) * glm::mat4_cast(camera.rotation);
+    glm::mat4 world =
+        glm::translate(glm::mat4(1), camera.position) * glm::mat4_cast(camera.rotation);
     // The engine's camera looks down +z; OpenGL's eye looks down -z, so mirror z.
     m.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(world);
     float nearClip = std::max(camera.nearClip, 1e-3f);
@@ -209,11 +210,13 @@ void MeshLibrary::Create() {
     for (int i = 0; i < static_cast<int>(Shape::Count); ++i) {
         IndexedMesh m = ShareCorners(BuildShape(static_cast<Shape>(i)));
         glBindBuffer(GL_ARRAY_BUFFER, vertices_[i]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.positions.size() * sizeof(glm::vec3)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.positions.size() * sizeof(glm::vec3)),
                      m.positions.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_[i]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                     m.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                     GL_STATIC_DRAW);
         counts_[i] = static_cast<GLsizei>(m.indices.size());
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -362,7 +365,8 @@ void SceneRenderer::AppendParticles(const ParticleDraw& p, const CameraView& cam
     const glm::vec3 up = camera.rotation * glm::vec3(0, 1, 0);
     particleOrder_.clear();
     for (size_t i = 0; i < p.particles.size(); ++i)
-        particleOrder_.push_back({glm::dot(p.particles[i].position - camPos, fwd), static_cast<int>(i)});
+        particleOrder_.push_back(
+            {glm::dot(p.particles[i].position - camPos, fwd), static_cast<int>(i)});
     if (!p.additive)
         std::sort(particleOrder_.begin(), particleOrder_.end(),
                   [](auto& a, auto& b) { return a.first > b.first; });
@@ -390,7 +394,8 @@ void SceneRenderer::FlushSprites(int mode, bool additive) {
     size_t bytes = sprites_.size() * sizeof(SpriteVertex);
     if (bytes > spriteCapacity_) {
         spriteCapacity_ = std::max(bytes, spriteCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
     glUniform1i(spriteProgram_.Uniform("uMode"), mode);
@@ -416,7 +421,7 @@ void SceneRenderer::SetMeshUniforms(const FrameData& frame, const CameraPass& pa
     meshProgram_.Use();
     SetCommonUniforms(meshProgram_, frame, pass, m);
     glm::vec3 l = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
-                                                         : glm::vec3(0, -1, 0);
+                                                          : glm::vec3(0, -1, 0);
     glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, glm::value_ptr(l));
     glm::vec3 lc = env.lightColor * env.lightIntensity;
     glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lc));
@@ -425,13 +430,15 @@ void SceneRenderer::SetMeshUniforms(const FrameData& frame, const CameraPass& pa
     // The four point lights nearest the camera.
     std::vector<std::pair<float, const PointLight*>> near;
     for (const PointLight& p : env.pointLights)
-        if (p.range > 0.f) near.push_back({glm::length(p.position - pass.camera.position) - p.range, &p});
+        if (p.range > 0.f)
+            near.push_back({glm::length(p.position - pass.camera.position) - p.range, &p});
     std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
     const int count = static_cast<int>(std::min<size_t>(near.size(), 4));
     glm::vec4 pos[4]{};
     glm::vec3 col[4]{};
     for (int i = 0; i < count; ++i) {
-        pos[i] = glm::vec4(near[static_cast<size_t>(i)].second->position, near[static_cast<size_t>(i)].second->range);
+        pos[i] = glm::vec4(near[static_cast<size_t>(i)].second->position,
+                           near[static_cast<size_t>(i)].second->range);
         col[i] = near[static_cast<size_t>(i)].second->radiance;
     }
     glUniform1i(meshProgram_.Uniform("uPointCount"), count);
@@ -448,12 +455,15 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
     // A camera that clears everything hides the cameras drawn before it.
     size_t first = 0;
     for (size_t i = 0; i < frame.passes.size(); ++i)
-        if (frame.passes[i].clear == CameraPass::Sky || frame.passes[i].clear == CameraPass::SolidColor)
+        if (frame.passes[i].clear == CameraPass::Sky ||
+            frame.passes[i].clear == CameraPass::SolidColor)
             first = i;
-    for (size_t i = first; i < frame.passes.size(); ++i) DrawPass(frame, frame.passes[i], width, height);
+    for (size_t i = first; i < frame.passes.size(); ++i)
+        DrawPass(frame, frame.passes[i], width, height);
 }
 
-void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int width, int height) {
+void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int width,
+                             int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
     const ViewMatrices m = MakeViewMatrices(pass.camera, aspect);
     const Frustum frustum(m.viewProjection);
@@ -492,7 +502,8 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
             continue;
         }
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.f;
-        order_.push_back({(mirrored ? kShapes : 0) + static_cast<int>(d.shape), depth, static_cast<int>(i)});
+        order_.push_back(
+            {(mirrored ? kShapes : 0) + static_cast<int>(d.shape), depth, static_cast<int>(i)});
     }
     std::sort(order_.begin(), order_.end());
     for (const Order& o : order_) {
@@ -504,18 +515,22 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
         instances_.push_back(MakeInstance(d));
     }
     const size_t transparentBase = instances_.size();
-    for (const auto& t : transparent_) instances_.push_back(MakeInstance(frame.meshes[static_cast<size_t>(t.index)]));
+    for (const auto& t : transparent_)
+        instances_.push_back(MakeInstance(frame.meshes[static_cast<size_t>(t.index)]));
     const size_t dynamicBase = instances_.size();
-    for (const auto& d : frame.dynamicMeshes) instances_.push_back({d.model, d.color, glm::vec4(0)});
+    for (const auto& d : frame.dynamicMeshes)
+        instances_.push_back({d.model, d.color, glm::vec4(0)});
     drawnMeshes_ += static_cast<int>(instances_.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
     }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
     SetMeshUniforms(frame, pass, m);
     for (const Batch& b : batches_) {
@@ -533,7 +548,8 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
         const auto& d = frame.dynamicMeshes[i];
         if (d.vertices.empty() || !drawn(d.layer)) continue;
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
                      d.vertices.data(), GL_STREAM_DRAW);
         SetupInstanceAttribs(dynamicVao_, dynamicBase + i);
         glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(d.vertices.size()), 1);
@@ -583,7 +599,8 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.f ? GL_CW : GL_CCW);
             SetupInstanceAttribs(shapeVao_[static_cast<int>(d.shape)], instanceSlot);
-            glDrawElementsInstanced(GL_TRIANGLES, meshes_.IndexCount(d.shape), GL_UNSIGNED_INT, nullptr, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, meshes_.IndexCount(d.shape), GL_UNSIGNED_INT,
+                                    nullptr, 1);
             glFrontFace(GL_CCW);
             continue;
         }

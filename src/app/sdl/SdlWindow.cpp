@@ -48,14 +48,17 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glGenRenderbuffers(1, &color_);
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         if (samples > 1)
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (ok && samples > 1) {
@@ -64,13 +67,15 @@ public:
             glGenRenderbuffers(1, &resolveColor_);
             glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      resolveColor_);
             ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!ok) {
-            if (error) *error = "cannot create the " + std::to_string(w) + "x" + std::to_string(h) +
-                                " frame buffer";
+            if (error)
+                *error = "cannot create the " + std::to_string(w) + "x" + std::to_string(h) +
+                         " frame buffer";
             Release();
         }
         return ok;
@@ -81,7 +86,8 @@ public:
         if (!resolveFbo_) return;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     GLuint ReadFbo() const { return resolveFbo_ ? resolveFbo_ : fbo_; }
     int Width() const { return width_; }
@@ -112,7 +118,8 @@ int ScreenSamples() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string r = renderer ? renderer : "";
     const bool software = r.find("llvmpipe") != std::string::npos ||
-                          r.find("softpipe") != std::string::npos || r.find("SWR") != std::string::npos;
+                          r.find("softpipe") != std::string::npos ||
+                          r.find("SWR") != std::string::npos;
     return software ? 1 : 4;
 }
 
@@ -152,7 +159,9 @@ struct SdlWindow::Gpu {
     int samples = 1;
 };
 
-std::unique_ptr<WindowBackend> CreateWindowBackend() { return std::make_unique<SdlWindow>(); }
+std::unique_ptr<WindowBackend> CreateWindowBackend() {
+    return std::make_unique<SdlWindow>();
+}
 
 SdlWindow::SdlWindow() = default;
 
@@ -168,7 +177,9 @@ SdlWindow::~SdlWindow() {
     if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlWindow::AudioOpen() const { return gpu_ && gpu_->audio.IsOpen(); }
+bool SdlWindow::AudioOpen() const {
+    return gpu_ && gpu_->audio.IsOpen();
+}
 
 bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     options_ = options;
@@ -176,19 +187,23 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         if (error) *error = what;
         return false;
     };
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        return fail("cannot open a window: no display found (DISPLAY is not set); use --headless "
-                    "to run without one");
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER"))
+        return fail(
+            "cannot open a window: no display found (DISPLAY is not set); use --headless "
+            "to run without one");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot open a window: no display (") + SDL_GetError() +
                     "); use --headless to run without one");
     // With no display SDL falls back to drawing into memory, which nobody would see: only
     // take that when asked for by name (SDL_VIDEODRIVER=offscreen).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !std::getenv("SDL_VIDEODRIVER")) {
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return fail("cannot open a window: no display found (DISPLAY is not set); use --headless "
-                    "to run without one");
+        return fail(
+            "cannot open a window: no display found (DISPLAY is not set); use --headless "
+            "to run without one");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -199,10 +214,11 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::clamp(options.width, 64, 8192), h = std::clamp(options.height, 64, 8192);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               w, h, flags);
-    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError() +
-                              "; use --headless to run without one");
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_)
+        return fail(std::string("cannot open a window: ") + SDL_GetError() +
+                    "; use --headless to run without one");
     SDL_SetWindowMinimumSize(window_, 64, 64);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_)
@@ -222,8 +238,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     if (!gpu_->scene.Create(&why) || !gpu_->ui.Create(&why))
         return fail("cannot set up drawing: " + why);
     UpdateSize();
-    if (!SoundDevicePresent()) platform::Log::Info("no sound device; the game runs silent");
-    else if (!gpu_->audio.Open(&why)) platform::Log::Warning(why + "; the game runs silent");
+    if (!SoundDevicePresent())
+        platform::Log::Info("no sound device; the game runs silent");
+    else if (!gpu_->audio.Open(&why))
+        platform::Log::Warning(why + "; the game runs silent");
     lastFrame_ = SDL_GetPerformanceCounter();
     nextDeadline_ = 0;
     return true;
@@ -246,18 +264,27 @@ void SdlWindow::ToggleFullscreen() {
 // type: 0 move, 1 down, 2 up. Window coordinates (top-left origin) become pixels with the
 // origin at the bottom-left.
 void SdlWindow::PointerEvent(int type, int x, int y) {
-    const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.f;
-    const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.f;
-    const glm::vec2 p(static_cast<float>(x) * sx, static_cast<float>(drawableH_) - static_cast<float>(y) * sy);
+    const float sx =
+        windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.f;
+    const float sy =
+        windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.f;
+    const glm::vec2 p(static_cast<float>(x) * sx,
+                      static_cast<float>(drawableH_) - static_cast<float>(y) * sy);
     using platform::Input;
     if (options_.touch) {
-        if (type == 1) Input::FingerDown(0, p);
-        else if (type == 2) Input::FingerUp(0, p);
-        else if (pointerHeld_) Input::FingerMove(0, p);
+        if (type == 1)
+            Input::FingerDown(0, p);
+        else if (type == 2)
+            Input::FingerUp(0, p);
+        else if (pointerHeld_)
+            Input::FingerMove(0, p);
     } else {
-        if (type == 1) Input::PointerDown(p);
-        else if (type == 2) Input::PointerUp(p);
-        else Input::PointerMove(p);
+        if (type == 1)
+            Input::PointerDown(p);
+        else if (type == 2)
+            Input::PointerUp(p);
+        else
+            Input::PointerMove(p);
     }
     if (type == 1) pointerHeld_ = true;
     if (type == 2) pointerHeld_ = false;
@@ -269,32 +296,40 @@ bool SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                UpdateSize();
-            else if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerHeld_) {
-                // A press that will never see its release: let it go where it was.
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                PointerEvent(2, x, y);
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                platform::Input::KeyPress(platform::Key::Back);
-            else if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-            break;
-        case SDL_MOUSEMOTION: PointerEvent(0, e.motion.x, e.motion.y); break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) PointerEvent(1, e.button.x, e.button.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) PointerEvent(2, e.button.x, e.button.y);
-            break;
-        default: break;
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateSize();
+                else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    open = false;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerHeld_) {
+                    // A press that will never see its release: let it go where it was.
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    PointerEvent(2, x, y);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    platform::Input::KeyPress(platform::Key::Back);
+                else if (e.key.keysym.sym == SDLK_F11)
+                    ToggleFullscreen();
+                break;
+            case SDL_MOUSEMOTION:
+                PointerEvent(0, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) PointerEvent(1, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) PointerEvent(2, e.button.x, e.button.y);
+                break;
+            default:
+                break;
         }
     }
     return open;
@@ -308,7 +343,8 @@ void SdlWindow::ConnectAudio(platform::World& world) {
     link_ = world.GetSystem<OutputLink>();
     link_->owner = this;
     audio->AttachOutput(gpu_->audio.SampleRate());
-    gpu_->audio.SetSource([audio](float* out, int frames, int rate) { audio->Render(out, frames, rate); });
+    gpu_->audio.SetSource(
+        [audio](float* out, int frames, int rate) { audio->Render(out, frames, rate); });
     audioSource_ = audio;
     audioWorld_ = &world;
 }
@@ -406,7 +442,8 @@ bool SdlWindow::SaveScreenshot(const std::string& path, std::string* error) {
     std::vector<unsigned char> flipped(pixels.size());
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], &pixels[static_cast<size_t>(y) * row], row);
+        std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row],
+                    &pixels[static_cast<size_t>(y) * row], row);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
         if (error) *error = "cannot write the screenshot " + path;
@@ -431,7 +468,8 @@ float SdlWindow::WaitForNextFrame() {
         nextDeadline_ += period;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
-    const float dt = static_cast<float>(static_cast<double>(now - lastFrame_) / static_cast<double>(freq));
+    const float dt =
+        static_cast<float>(static_cast<double>(now - lastFrame_) / static_cast<double>(freq));
     lastFrame_ = now;
     return dt;
 }

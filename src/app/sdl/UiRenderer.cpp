@@ -113,11 +113,15 @@ std::vector<glm::vec2> FillTriangles(const UiImage& img) {
         float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
         if (img.filled && amount < 1.f) {
             if (img.fillMethod == FillMethod::Horizontal) {
-                if (img.fillOrigin == 1) x0 = x1 - r.w * amount;
-                else x1 = x0 + r.w * amount;
+                if (img.fillOrigin == 1)
+                    x0 = x1 - r.w * amount;
+                else
+                    x1 = x0 + r.w * amount;
             } else {
-                if (img.fillOrigin == 1) y0 = y1 - r.h * amount;
-                else y1 = y0 + r.h * amount;
+                if (img.fillOrigin == 1)
+                    y0 = y1 - r.h * amount;
+                else
+                    y1 = y0 + r.h * amount;
             }
         }
         quad(x0, y0, x1, y1);
@@ -140,8 +144,10 @@ std::vector<glm::vec2> FillTriangles(const UiImage& img) {
         startDeg = inward[origin] - dir * 90.f;
         sweepDeg = 180;
     } else {
-        const glm::vec2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
-        const float diag[4] = {45, -45, -135, 135};  // bottom-left, top-left, top-right, bottom-right
+        const glm::vec2 corners[4] = {
+            {r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
+        const float diag[4] = {45, -45, -135,
+                               135};  // bottom-left, top-left, top-right, bottom-right
         o = corners[origin];
         startDeg = diag[origin] - dir * 45.f;
         sweepDeg = 90;
@@ -149,7 +155,8 @@ std::vector<glm::vec2> FillTriangles(const UiImage& img) {
     const float total = sweepDeg * amount;
     // Sample the sweep at its ends and at every corner it passes, so edges stay straight.
     std::vector<float> steps = {0.f, total};
-    const glm::vec2 rc[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    const glm::vec2 rc[4] = {
+        {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     for (const auto& k : rc) {
         glm::vec2 v = k - o;
         if (glm::length(v) < 1e-4f) continue;
@@ -183,7 +190,8 @@ bool UiRenderer::Create(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     auto attr = [](GLuint loc, GLint n, size_t off) {
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(off));
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(off));
     };
     attr(0, 2, offsetof(Vertex, position));
     attr(1, 2, offsetof(Vertex, uv));
@@ -202,7 +210,9 @@ float ScaleOf(const glm::mat3& m) {
     return s > 1e-6f ? s : 1.f;
 }
 
-glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.f)); }
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.f));
+}
 
 }  // namespace
 
@@ -227,7 +237,8 @@ void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat3&
             Flush();
             texture_ = q.texture;
         }
-        glm::vec4 color = tint ? glm::vec4(tint->x, tint->y, tint->z, tint->w * q.color.w) : q.color;
+        glm::vec4 color =
+            tint ? glm::vec4(tint->x, tint->y, tint->z, tint->w * q.color.w) : q.color;
         glm::vec2 p0 = q.p0 + offset, p1 = q.p1 + offset;
         const glm::vec4 shape(0, 0, 0, -1);
         Vertex v[4] = {{Apply(toScreen, p0), q.uv0, color, {0, 0}, shape},
@@ -288,7 +299,8 @@ void UiRenderer::SetClip(const UiRect& clip) {
     }
     glEnable(GL_SCISSOR_TEST);
     int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
-    int x1 = static_cast<int>(std::ceil(clip.x + clip.w)), y1 = static_cast<int>(std::ceil(clip.y + clip.h));
+    int x1 = static_cast<int>(std::ceil(clip.x + clip.w)),
+        y1 = static_cast<int>(std::ceil(clip.y + clip.h));
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sdl/FrameData.h"
 #include "app/sdl/Fonts.h"
+#include "app/sdl/FrameData.h"
 #include "app/sdl/Gl.h"
 
 namespace app {

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string>
 
-#include "app/sdl/FrameData.h"
 #include "app/sdl/Fonts.h"
+#include "app/sdl/FrameData.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -24,17 +24,27 @@ namespace app {
 
 namespace {
 
-glm::vec3 Rgb(const platform::Color& c) { return {c.r, c.g, c.b}; }
-glm::vec4 Rgba(const platform::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec3 Rgb(const platform::Color& c) {
+    return {c.r, c.g, c.b};
+}
+glm::vec4 Rgba(const platform::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 Shape ToShape(platform::PrimitiveType t) {
     switch (t) {
-    case platform::PrimitiveType::Box: return Shape::Box;
-    case platform::PrimitiveType::Sphere: return Shape::Sphere;
-    case platform::PrimitiveType::Capsule: return Shape::Capsule;
-    case platform::PrimitiveType::Cylinder: return Shape::Cylinder;
-    case platform::PrimitiveType::Plane: return Shape::Plane;
-    case platform::PrimitiveType::Quad: return Shape::Quad;
+        case platform::PrimitiveType::Box:
+            return Shape::Box;
+        case platform::PrimitiveType::Sphere:
+            return Shape::Sphere;
+        case platform::PrimitiveType::Capsule:
+            return Shape::Capsule;
+        case platform::PrimitiveType::Cylinder:
+            return Shape::Cylinder;
+        case platform::PrimitiveType::Plane:
+            return Shape::Plane;
+        case platform::PrimitiveType::Quad:
+            return Shape::Quad;
     }
     return Shape::Box;
 }
@@ -77,7 +87,8 @@ struct Gatherer {
         d.color = Rgba(r.material.color);
         const auto& base = ShapeTriangles(shape);
         d.vertices.reserve(base.size());
-        for (const MeshVertex& v : base) d.vertices.push_back({r.DeformPoint(v.position), v.normal});
+        for (const MeshVertex& v : base)
+            d.vertices.push_back({r.DeformPoint(v.position), v.normal});
         frame->dynamicMeshes.push_back(std::move(d));
     }
 
@@ -114,7 +125,8 @@ struct Gatherer {
 
     void LightOf(const platform::Light& l) {
         if (l.type == platform::LightType::Point) {
-            frame->environment.pointLights.push_back({l.transform().Position(), l.Radiance(), l.range});
+            frame->environment.pointLights.push_back(
+                {l.transform().Position(), l.Radiance(), l.range});
             return;
         }
         // The brightest directional light is the sun.
@@ -126,11 +138,16 @@ struct Gatherer {
         for (const auto& c : o.Components()) {
             if (!c->IsActiveAndEnabled()) continue;
             const platform::Component* comp = c.get();
-            if (auto* s = dynamic_cast<const platform::SkinnedMeshRenderer*>(comp)) Skinned(*s, o);
-            else if (auto* m = dynamic_cast<const platform::MeshRenderer*>(comp)) Mesh(*m, ToShape(m->mesh), o);
-            else if (auto* l = dynamic_cast<const platform::LineRenderer*>(comp)) Line(*l, o);
-            else if (auto* p = dynamic_cast<const platform::ParticleSystem*>(comp)) Particles(*p, o);
-            else if (auto* li = dynamic_cast<const platform::Light*>(comp)) LightOf(*li);
+            if (auto* s = dynamic_cast<const platform::SkinnedMeshRenderer*>(comp))
+                Skinned(*s, o);
+            else if (auto* m = dynamic_cast<const platform::MeshRenderer*>(comp))
+                Mesh(*m, ToShape(m->mesh), o);
+            else if (auto* l = dynamic_cast<const platform::LineRenderer*>(comp))
+                Line(*l, o);
+            else if (auto* p = dynamic_cast<const platform::ParticleSystem*>(comp))
+                Particles(*p, o);
+            else if (auto* li = dynamic_cast<const platform::Light*>(comp))
+                LightOf(*li);
         }
         for (const platform::Transform* t : o.transform().Children()) Visit(*t->GetObject());
     }
@@ -197,7 +214,9 @@ glm::mat3 ToMat3(const platform::mat4& m) {
                      glm::vec3(m[3][0], m[3][1], 1.f));
 }
 
-UiRect ToRect(const platform::UiRect& r) { return {r.min.x, r.min.y, r.Width(), r.Height()}; }
+UiRect ToRect(const platform::UiRect& r) {
+    return {r.min.x, r.min.y, r.Width(), r.Height()};
+}
 
 void GatherUi(platform::World& world, UiDrawList* ui) {
     auto* events = world.FindSystem<platform::EventSystem>();
@@ -219,9 +238,10 @@ void GatherUi(platform::World& world, UiDrawList* ui) {
                 img.fillAmount = image->FillAmount();
                 img.fillOrigin = image->fillOrigin;
                 img.fillClockwise = image->fillClockwise;
-                img.fillMethod = image->fillMethod == platform::FillMethod::Vertical    ? FillMethod::Vertical
-                                 : image->fillMethod == platform::FillMethod::Radial360 ? FillMethod::Radial360
-                                                                                        : FillMethod::Horizontal;
+                img.fillMethod =
+                    image->fillMethod == platform::FillMethod::Vertical    ? FillMethod::Vertical
+                    : image->fillMethod == platform::FillMethod::Radial360 ? FillMethod::Radial360
+                                                                           : FillMethod::Horizontal;
             }
             ui->Add(img, clip);
             continue;
@@ -243,8 +263,11 @@ void GatherUi(platform::World& world, UiDrawList* ui) {
             TextRun r;
             r.text = run.text;
             r.bold = run.bold;
-            if (run.color == label->color) r.color = Rgba(item.color);
-            else r.color = glm::vec4(run.color.r, run.color.g, run.color.b, run.color.a * groupAlpha);
+            if (run.color == label->color)
+                r.color = Rgba(item.color);
+            else
+                r.color =
+                    glm::vec4(run.color.r, run.color.g, run.color.b, run.color.a * groupAlpha);
             t.runs.push_back(std::move(r));
         }
         ui->Add(t, clip);
@@ -262,8 +285,9 @@ void GatherFrame(platform::World& world, int width, int height, Fonts& fonts, Fr
 
     // Cameras draw in increasing depth; among equals, in the order they were enabled.
     std::vector<platform::Camera*> cameras = platform::Camera::AllCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const platform::Camera* a, const platform::Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(
+        cameras.begin(), cameras.end(),
+        [](const platform::Camera* a, const platform::Camera* b) { return a->depth < b->depth; });
     for (const platform::Camera* c : cameras) {
         if (!c->IsActiveAndEnabled() || c->GetObject()->GetWorld() != &world) continue;
         CameraPass pass;
@@ -275,10 +299,18 @@ void GatherFrame(platform::World& world, int width, int height, Fonts& fonts, Fr
         pass.cullingMask = static_cast<uint32_t>(c->cullingMask);
         pass.clearColor = Rgba(c->backgroundColor);
         switch (c->clearFlags) {
-        case platform::CameraClearFlags::Skybox: pass.clear = CameraPass::Sky; break;
-        case platform::CameraClearFlags::SolidColor: pass.clear = CameraPass::SolidColor; break;
-        case platform::CameraClearFlags::Depth: pass.clear = CameraPass::DepthOnly; break;
-        case platform::CameraClearFlags::Nothing: pass.clear = CameraPass::Nothing; break;
+            case platform::CameraClearFlags::Skybox:
+                pass.clear = CameraPass::Sky;
+                break;
+            case platform::CameraClearFlags::SolidColor:
+                pass.clear = CameraPass::SolidColor;
+                break;
+            case platform::CameraClearFlags::Depth:
+                pass.clear = CameraPass::DepthOnly;
+                break;
+            case platform::CameraClearFlags::Nothing:
+                pass.clear = CameraPass::Nothing;
+                break;
         }
         frame->passes.push_back(pass);
     }

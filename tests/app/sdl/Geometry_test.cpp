@@ -46,7 +46,8 @@ TEST(PrimitiveMeshes, ClosedShapesHaveTheirSizeAndEveryFaceWoundTheSameWay) {
         float farthest = 0;
         for (size_t i = 0; i < tris.size(); i += 3) {
             // Every face of a convex shape turns its inward cross product to the centre.
-            const glm::vec3 a = tris[i].position, b = tris[i + 1].position, d = tris[i + 2].position;
+            const glm::vec3 a = tris[i].position, b = tris[i + 1].position,
+                            d = tris[i + 2].position;
             const glm::vec3 centre = (a + b + d) / 3.f;
             EXPECT_LT(glm::dot(glm::cross(b - a, d - a), centre), 1e-6f) << "face " << i / 3;
             for (const auto& p : {a, b, d}) {
@@ -131,7 +132,8 @@ TEST(ImageFill, FilledPartCoversTheAmountFromTheOrigin) {
         {FillMethod::Radial360, 3, true, 1.f, {0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << "/" << c.origin << "/" << c.amount);
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.method) << "/" << c.origin << "/" << c.amount);
         app::UiImage img;
         img.rect = {10, 20, 200, 100};
         img.filled = true;
@@ -143,7 +145,8 @@ TEST(ImageFill, FilledPartCoversTheAmountFromTheOrigin) {
         const glm::vec2 centre(110, 70);
         // Straight cuts, and radial sweeps that end on a corner-to-corner symmetry, cover
         // exactly the amount of the area.
-        const bool exact = c.method != FillMethod::Radial90 && !(c.method == FillMethod::Radial360 && c.amount == 0.62f);
+        const bool exact = c.method != FillMethod::Radial90 &&
+                           !(c.method == FillMethod::Radial360 && c.amount == 0.62f);
         if (exact) {
             EXPECT_NEAR(Area(tris), 20000.f * c.amount, 1.f);
         }
@@ -173,9 +176,13 @@ TEST(ImageFill, FilledPartCoversTheAmountFromTheOrigin) {
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
     EXPECT_EQ(app::DecodeUtf8("Gold"), U"Gold");
     EXPECT_EQ(app::DecodeUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), U"\u00E9\u20AC\U0001F600");
-    EXPECT_EQ(app::DecodeUtf8("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(app::DecodeUtf8("a\xFF"
+                              "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(app::DecodeUtf8("\xE2\x82"), U"\uFFFD\uFFFD");  // cut short
-    EXPECT_EQ(app::DecodeUtf8("\xC3" "A"), U"\uFFFDA");
+    EXPECT_EQ(app::DecodeUtf8("\xC3"
+                              "A"),
+              U"\uFFFDA");
 }
 
 TEST(CameraMatrices, EngineAxesLandWhereTheScreenShowsThem) {

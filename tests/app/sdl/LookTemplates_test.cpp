@@ -16,7 +16,8 @@ TEST(LookTemplates, EveryTemplateBuildsWithMeshes) {
     int count = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
-        std::string name = "look/" + std::filesystem::relative(entry.path(), root).replace_extension().string();
+        std::string name =
+            "look/" + std::filesystem::relative(entry.path(), root).replace_extension().string();
         SCOPED_TRACE(name);
         std::string error;
         auto t = platform::TemplateAsset::Load(name, &error);

@@ -1,8 +1,8 @@
 // What the window draws of a world: the render components and the UI model's draw list.
 #include <gtest/gtest.h>
 
-#include "app/sdl/FrameData.h"
 #include "app/sdl/Fonts.h"
+#include "app/sdl/FrameData.h"
 #include "app/sdl/WorldGather.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
