@@ -2,6 +2,10 @@
 
 #include "platform/scene/Registry.h"
 
-void AutoDestroy::Start() { platform::Destroy(GetObject(), destroyTime); }
+void AutoDestroy::Start() {
+    platform::Destroy(GetObject(), destroyTime);
+}
 
-RAILSHOT_COMPONENT(AutoDestroy) { t.Field("destroyTime", &AutoDestroy::destroyTime); }
+RAILSHOT_COMPONENT(AutoDestroy) {
+    t.Field("destroyTime", &AutoDestroy::destroyTime);
+}

@@ -2,9 +2,9 @@
 // The game's event bus: 36 named events, alive for the whole run (a scene load does not clear
 // them). Components subscribe while enabled and unsubscribe when disabled:
 //
-//   void OnEnable() override { EventManager::OnShoot.Subscribe(this, &WeaponController::Shoot); }
-//   void OnDisable() override { EventManager::OnShoot.Unsubscribe(this, &WeaponController::Shoot); }
-//   EventManager::OnShoot.Raise();
+//   OnEnable:   EventManager::OnShoot.Subscribe(this, &WeaponController::Shoot);
+//   OnDisable:  EventManager::OnShoot.Unsubscribe(this, &WeaponController::Shoot);
+//   raising:    EventManager::OnShoot.Raise();
 //
 // Raises are synchronous, in subscription order. A subscription made or removed while its event
 // is being raised counts from the next raise. A destroyed target is never called again.

@@ -6,29 +6,27 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/EventSystem.h"
 
 using platform::Input;
-
-namespace {
-// FACILITY: pointer-over-UI test, mixer and animator come with the ui, audio and anim modules.
-bool OverUI(int /*pointerId*/) { return false; }
-}  // namespace
 
 void GameManager::Awake() {
     instance = this;
     isGamePlayable = !stopPlayableAtStart;
     _levelData = LevelData::Load();
+    // The overlay plays its opening as it comes up.
+    if (platform::Animator* overlay = loadLevelAnim.Get()) overlay->GetObject()->SetActive(true);
 }
 
 bool GameManager::FirstTapThisFrame() const {
     if (Input::TouchSupported()) {
         if (Input::TouchCount() == 0) return false;
         const platform::Touch touch = Input::GetTouch(0);
-        if (OverUI(touch.fingerId)) return false;
+        if (platform::IsPointerOverUI(touch.fingerId)) return false;
         if (!isMainMenuOpened || !isGamePlayable) return false;
         return touch.phase == platform::TouchPhase::Began;
     }
-    if (OverUI(-1)) return false;
+    if (platform::IsPointerOverUI(-1)) return false;
     if (!isMainMenuOpened || !isGamePlayable) return false;
     return Input::GetMouseButtonDown(0);
 }
@@ -51,33 +49,41 @@ void GameManager::GameStart() {
     if (level.tryGun && links.offerTryGun) links.offerTryGun(level.weaponType);
 }
 
-void GameManager::Win() { EventManager::OnWin.Raise(); }
+void GameManager::Win() {
+    EventManager::OnWin.Raise();
+}
 
 void GameManager::OpenSettings() {
     if (links.openSettingsPanel) links.openSettingsPanel();
     platform::Time::SetTimeScale(0.f);
+    if (audioMixer)
+        audioMixer->SetFloat(platform::AudioMixer::kMusic, platform::AudioMixer::kSilentDb);
 }
 
 void GameManager::CloseSettings() {
-    // "MusicOn" holds 0 while the music is enabled.
-    if (platform::PrefsStore::GetInt("MusicOn", 0) == 0) {
-    }
+    // "MusicOn" holds 0 while the music is enabled; disabled music stays silent.
+    if (audioMixer && platform::PrefsStore::GetInt("MusicOn", 0) == 0)
+        audioMixer->SetFloat(platform::AudioMixer::kMusic, 0.f);
     if (links.closeSettingsPanel) links.closeSettingsPanel();
     platform::Time::SetTimeScale(1.f);
 }
 
-void GameManager::LoadLevel() { StartRoutine(LoadLevelRoutine()); }
+void GameManager::LoadLevel() {
+    StartRoutine(LoadLevelRoutine());
+}
 
 platform::Routine GameManager::LoadLevelRoutine() {
+    if (platform::Animator* overlay = loadLevelAnim.Get()) overlay->SetTrigger("Start");
     co_await platform::Wait(kTransitionSeconds);
     GetWorld()->LoadSceneAsync(_levelData->GetLastSceneIndex());
 }
 
 RAILSHOT_COMPONENT(GameManager) {
-    t.Field("music", &GameManager::music)
+    t.Field("audioMixer", &GameManager::audioMixer)
+        .Field("music", &GameManager::music)
+        .Field("loadLevelAnim", &GameManager::loadLevelAnim)
         .Field("stopPlayableAtStart", &GameManager::stopPlayableAtStart)
-        .Field("isMissionLevel", &GameManager::isMissionLevel)
-        .Field("isGamePlayable", &GameManager::isGamePlayable);
+        .Field("isMissionLevel", &GameManager::isMissionLevel);
     t.Op("SetGamePlayable", &GameManager::SetGamePlayable)
         .Op("PlayableStart", &GameManager::PlayableStart)
         .Op("MainMenuOpened", &GameManager::MainMenuOpened)

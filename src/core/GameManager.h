@@ -7,6 +7,8 @@
 
 #include "core/LevelData.h"
 #include "core/WeaponType.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -26,7 +28,11 @@ public:
     static inline platform::Ref<GameManager> instance;
 
     // Scene data.
+    // Exposes "Music" (dB) for the settings pause and "Cutoff freq" for the hurt effects.
+    platform::AudioMixer* audioMixer = nullptr;
     platform::Ref<platform::Object> music;
+    // The level transition overlay; trigger "Start" plays its closing.
+    platform::Ref<platform::Animator> loadLevelAnim;
     bool stopPlayableAtStart = false;
     bool isMissionLevel = false;
 
@@ -58,7 +64,6 @@ public:
     static inline constinit GameManagerLinks links{};
 
     static constexpr float kTransitionSeconds = 1.5f;
-    static constexpr float kMutedMusicDb = -80.f;
 
 private:
     bool FirstTapThisFrame() const;

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneFile.h"
-#include "platform/storage/Assets.h"
+#include "platform/storage/DataAssets.h"
 #include "platform/storage/Prefs.h"
 
 using platform::Log;
@@ -50,9 +50,10 @@ void LevelData::Reflect(platform::RecordBuilder<LevelData>& r) {
 }
 
 namespace {
-std::shared_ptr<const LevelData>& Cache() {
-    static std::shared_ptr<const LevelData> cache;
-    return cache;
+// The empty catalog that stands in for a missing or broken asset (its error is logged once).
+std::shared_ptr<const LevelData>& Fallback() {
+    static std::shared_ptr<const LevelData> fallback;
+    return fallback;
 }
 }  // namespace
 
@@ -71,34 +72,41 @@ std::shared_ptr<LevelData> LevelData::Parse(const std::string& text, const std::
 }
 
 std::shared_ptr<const LevelData> LevelData::Load() {
-    auto& cache = Cache();
-    if (cache) return cache;
-    const std::string path = platform::Assets::Path("data/LevelData.json");
-    std::string text, error;
-    std::shared_ptr<LevelData> data;
-    if (platform::Assets::ReadText(path, &text, &error)) data = Parse(text, path, &error);
-    if (!data) {
-        // Without a catalog the progress still works, but every level reads as empty.
-        Log::Error("LevelData: " + error);
-        data = std::make_shared<LevelData>();
-    }
-    cache = data;
-    return cache;
+    if (auto& fallback = Fallback()) return fallback;
+    std::string error;
+    if (auto data = platform::DataAssets::Load<LevelData>("LevelData", &error)) return data;
+    // Without a catalog the progress still works, but every level reads as empty.
+    Log::Error("LevelData: the level catalog could not be read; playing without levels");
+    Fallback() = std::make_shared<LevelData>();
+    return Fallback();
 }
 
-void LevelData::ClearCache() { Cache().reset(); }
+void LevelData::ClearCache() {
+    Fallback().reset();
+    platform::DataAssets::ClearCache();
+}
 
-int LevelData::LastLevel() const { return PrefsStore::GetInt(kLastLevelKey, 0); }
-void LevelData::SetLastLevel(int value) const { PrefsStore::SetInt(kLastLevelKey, value); }
+int LevelData::LastLevel() const {
+    return PrefsStore::GetInt(kLastLevelKey, 0);
+}
+void LevelData::SetLastLevel(int value) const {
+    PrefsStore::SetInt(kLastLevelKey, value);
+}
 
-int LevelData::LastChapter() const { return PrefsStore::GetInt(kLastChapterKey, 0); }
+int LevelData::LastChapter() const {
+    return PrefsStore::GetInt(kLastChapterKey, 0);
+}
 void LevelData::SetLastChapter(int value) const {
     if (value >= GetChapterCount() || value < 0) value = 0;
     PrefsStore::SetInt(kLastChapterKey, value);
 }
 
-int LevelData::PlayedLevel() const { return PrefsStore::GetInt(kPlayedLevelKey, 0); }
-void LevelData::SetPlayedLevel(int value) const { PrefsStore::SetInt(kPlayedLevelKey, value); }
+int LevelData::PlayedLevel() const {
+    return PrefsStore::GetInt(kPlayedLevelKey, 0);
+}
+void LevelData::SetPlayedLevel(int value) const {
+    PrefsStore::SetInt(kPlayedLevelKey, value);
+}
 
 const ChapterInfo& LevelData::GetCurrentChapter() const {
     static const ChapterInfo kNone;
@@ -121,7 +129,9 @@ const ChapterInfo& LevelData::GetNextChapter() const {
     return _chapters[static_cast<size_t>(next)];
 }
 
-int LevelData::GetLastSceneIndex() const { return SceneIndexOf(LastChapter(), LastLevel()); }
+int LevelData::GetLastSceneIndex() const {
+    return SceneIndexOf(LastChapter(), LastLevel());
+}
 
 void LevelData::CompletedLevel() const {
     auto logProgress = [this] {

@@ -69,7 +69,8 @@ public:
     // Reads a catalog from JSON text; nullptr with "<file>: <path>: expected ..." on bad data.
     static std::shared_ptr<LevelData> Parse(const std::string& text, const std::string& file,
                                             std::string* error);
-    // Forgets the shared catalog (tests that change the asset root).
+    // Forgets the shared catalog and every cached data asset (tests that change the asset
+    // root).
     static void ClearCache();
 
     // Progress (the preferences keys above).

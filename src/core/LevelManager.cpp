@@ -2,6 +2,8 @@
 
 #include "platform/scene/Registry.h"
 
-void LevelManager::Awake() { _levelData = LevelData::Load(); }
+void LevelManager::Awake() {
+    _levelData = LevelData::Load();
+}
 
 RAILSHOT_COMPONENT(LevelManager) {}

@@ -7,4 +7,6 @@ void MainMenuOpened::MainMenuOpen() {
     if (GameManager* gm = GameManager::instance.Get()) gm->MainMenuOpened();
 }
 
-RAILSHOT_COMPONENT(MainMenuOpened) { t.Op("MainMenuOpen", &MainMenuOpened::MainMenuOpen); }
+RAILSHOT_COMPONENT(MainMenuOpened) {
+    t.Op("MainMenuOpen", &MainMenuOpened::MainMenuOpen);
+}

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Registry.h"
 
-void ParentNull::Start() { transform().SetParent(nullptr); }
+void ParentNull::Start() {
+    transform().SetParent(nullptr);
+}
 
 RAILSHOT_COMPONENT(ParentNull) {}

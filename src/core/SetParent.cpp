@@ -6,4 +6,6 @@ void SetParent::Start() {
     if (platform::Object* p = parentPos.Get()) transform().SetParent(&p->transform());
 }
 
-RAILSHOT_COMPONENT(SetParent) { t.Field("parentPos", &SetParent::parentPos); }
+RAILSHOT_COMPONENT(SetParent) {
+    t.Field("parentPos", &SetParent::parentPos);
+}

@@ -19,4 +19,6 @@ bool SingletonBase::ClaimOrGiveWay(platform::Component* registered) {
     return true;
 }
 
-RAILSHOT_COMPONENT(SingletonBase) { t.Field("_keepAcrossScenes", &SingletonBase::_keepAcrossScenes); }
+RAILSHOT_COMPONENT(SingletonBase) {
+    t.Field("_keepAcrossScenes", &SingletonBase::_keepAcrossScenes);
+}

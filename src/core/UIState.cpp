@@ -2,4 +2,6 @@
 
 #include "platform/scene/Registry.h"
 
-RAILSHOT_COMPONENT(UIState) { t.Field("logScroller", &UIState::logScroller); }
+RAILSHOT_COMPONENT(UIState) {
+    t.Field("logScroller", &UIState::logScroller);
+}

@@ -13,18 +13,41 @@
 
 using namespace platform;
 
-// Counts heap allocations while armed (raising must not allocate).
+// Counts heap allocations while armed (raising must not allocate). Not under AddressSanitizer,
+// which owns operator new there.
 namespace {
 std::atomic<bool> g_countAllocs{false};
 std::atomic<int> g_allocs{0};
 }  // namespace
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountingAllocations = false;
+#else
+constexpr bool kCountingAllocations = true;
+// (GCC 12 takes the malloc/free pair of a replaced operator new for a mismatch.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     if (g_countAllocs) ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+#endif
 
 // Follows the bus rule: subscribed while enabled.
 class BusListener : public Component {
@@ -75,15 +98,42 @@ protected:
 };
 
 TEST_F(EventManagerTest, ThirtySixEventsInDeclarationOrder) {
-    const std::vector<std::string> expected = {
-        "OnShoot", "MachineGunShootStop", "OnReload", "AimAnimation", "OnButtonClick",
-        "OnPlayerGetDamage", "OnPlayerGetMeeleDamage", "OnWeaponSet", "OnGameStart",
-        "OnCoverIn", "OnCoverExit", "OnPlayerInStopArea", "OnPlayerExitStopArea",
-        "OnBulletUpdate", "OnEnemyAreaClear", "OnUsingDynamite", "OnDynamiteThrowed",
-        "OnPlayerDeath", "OnWin", "OnFail", "OnFinishLevel", "UpdateEnemyRotation",
-        "OnBossAreaEnter", "OnStopForKick", "OnAimingStart", "OnAimingStop", "OnSniperOpen",
-        "AimClose", "AimOpen", "BossFightStart", "OnKillEnemy", "OnHeadShot", "BulletIsLow",
-        "HealthRegenerate", "OnUpdateRemoteConfig", "OnSetFilter"};
+    const std::vector<std::string> expected = {"OnShoot",
+                                               "MachineGunShootStop",
+                                               "OnReload",
+                                               "AimAnimation",
+                                               "OnButtonClick",
+                                               "OnPlayerGetDamage",
+                                               "OnPlayerGetMeeleDamage",
+                                               "OnWeaponSet",
+                                               "OnGameStart",
+                                               "OnCoverIn",
+                                               "OnCoverExit",
+                                               "OnPlayerInStopArea",
+                                               "OnPlayerExitStopArea",
+                                               "OnBulletUpdate",
+                                               "OnEnemyAreaClear",
+                                               "OnUsingDynamite",
+                                               "OnDynamiteThrowed",
+                                               "OnPlayerDeath",
+                                               "OnWin",
+                                               "OnFail",
+                                               "OnFinishLevel",
+                                               "UpdateEnemyRotation",
+                                               "OnBossAreaEnter",
+                                               "OnStopForKick",
+                                               "OnAimingStart",
+                                               "OnAimingStop",
+                                               "OnSniperOpen",
+                                               "AimClose",
+                                               "AimOpen",
+                                               "BossFightStart",
+                                               "OnKillEnemy",
+                                               "OnHeadShot",
+                                               "BulletIsLow",
+                                               "HealthRegenerate",
+                                               "OnUpdateRemoteConfig",
+                                               "OnSetFilter"};
     std::vector<std::string> names(EventManager::EventNames().begin(),
                                    EventManager::EventNames().end());
     EXPECT_EQ(names, expected);
@@ -199,8 +249,8 @@ TEST_F(EventManagerTest, RemoveAllListenersDropsOnlyShootAndButtonClick) {
     int untouched = 0;
     for (const char* name : EventManager::EventNames()) {
         const std::string n = name;
-        const size_t count = n == "OnSetFilter" ? EventManager::OnSetFilter.Count()
-                                                : EventManager::Find(n)->Count();
+        const size_t count =
+            n == "OnSetFilter" ? EventManager::OnSetFilter.Count() : EventManager::Find(n)->Count();
         if (n == "OnShoot" || n == "OnButtonClick") {
             EXPECT_EQ(count, 0u) << n;
         } else {
@@ -245,8 +295,8 @@ TEST_F(EventManagerTest, RaisingDoesNotAllocateAndIsObserved) {
     test::BusRecorder bus;  // (the recorder itself allocates: measure the raise alone below)
     EventManager::OnShoot.Raise();
     EventManager::OnEnemyAreaClear.Raise();
-    EXPECT_EQ(bus.Names(), (std::vector<std::string>{"OnShoot", "OnEnemyAreaClear",
-                                                     "OnPlayerExitStopArea"}));
+    EXPECT_EQ(bus.Names(),
+              (std::vector<std::string>{"OnShoot", "OnEnemyAreaClear", "OnPlayerExitStopArea"}));
     EventManager::SetRaiseObserver(+[](const char*, bool, int) {});
     l->filters.reserve(200);  // (the handler's own vector must not grow while counting)
     g_allocs = 0;
@@ -257,6 +307,8 @@ TEST_F(EventManagerTest, RaisingDoesNotAllocateAndIsObserved) {
         EventManager::OnWin.Raise();  // nobody listens
     }
     g_countAllocs = false;
-    EXPECT_EQ(g_allocs, 0);
+    if (kCountingAllocations) {
+        EXPECT_EQ(g_allocs, 0);
+    }
     EXPECT_EQ(l->shots, 101);
 }

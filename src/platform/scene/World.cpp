@@ -32,6 +32,7 @@ World::~World() {
     routines_.clear();
     objects_.clear();
     systemIndex_.clear();
+    pendingSystems_.clear();
     while (!systems_.empty()) systems_.pop_back();
     if (s_current == this) s_current = previous_;
 }
@@ -295,7 +296,7 @@ void World::DestroyNow(Object* o) {
     for (Object* x : all)
         for (auto& c : x->components_)
             if (c->awoken_) c->OnDestroy();
-    for (auto& s : systems_) s->OnDestroying(o, nullptr);
+    ForEachSystem([&](WorldSystem& s) { s.OnDestroying(o, nullptr); });
     // Routines started by the destroy hooks die with their owners too.
     for (Object* x : all)
         for (auto& c : x->components_) StopRoutinesOf(c.get());
@@ -337,7 +338,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
     Object* o = c->object_;
-    for (auto& s : systems_) s->OnDestroying(o, c);
+    ForEachSystem([&](WorldSystem& s) { s.OnDestroying(o, c); });
     RemoveFromLists(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     auto& list = o->components_;
@@ -476,18 +477,24 @@ void World::RunRoutines() {
 // ---------------------------------------------------------------- frame loop
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
-    WorldSystem* raw = sys.get();
-    systemIndex_[type] = raw;
-    auto it = std::upper_bound(systems_.begin(), systems_.end(), raw->Order(),
-                               [](int order, const auto& s) { return order < s->Order(); });
+    systemIndex_[type] = sys.get();
+    if (systemPass_ > 0)
+        pendingSystems_.push_back(std::move(sys));
+    else
+        InsertSystem(std::move(sys));
+}
+
+void World::InsertSystem(std::unique_ptr<WorldSystem> sys) {
+    const int order = sys->Order();
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
+                               [](int o, const auto& s) { return o < s->Order(); });
     systems_.insert(it, std::move(sys));
 }
 
-const std::vector<WorldSystem*>& World::PhaseSystems() {
-    // Systems are never removed while the world lives, so the pointers stay good.
-    phaseSystems_.clear();
-    for (auto& s : systems_) phaseSystems_.push_back(s.get());
-    return phaseSystems_;
+void World::MergePendingSystems() {
+    std::vector<std::unique_ptr<WorldSystem>> pending;
+    pending.swap(pendingSystems_);
+    for (auto& s : pending) InsertSystem(std::move(s));
 }
 
 void World::RunPendingStarts() {
@@ -547,16 +554,16 @@ void World::Step(float unscaledDt) {
         fixedAccumulator_ -= fixed;
         Time::BeginFixedStep();
         RunHookList<2>();
-        for (WorldSystem* s : PhaseSystems()) s->FixedStep(static_cast<float>(fixed));
+        ForEachSystem([&](WorldSystem& s) { s.FixedStep(static_cast<float>(fixed)); });
         Time::EndFixedStep();
     }
     if (fixedAccumulator_ > fixed) fixedAccumulator_ = 0.0;
     RunPendingStarts();
     RunHookList<0>();
-    for (WorldSystem* s : PhaseSystems()) s->Update(Time::DeltaTime());
+    ForEachSystem([](WorldSystem& s) { s.Update(Time::DeltaTime()); });
     RunRoutines();
     RunHookList<1>();
-    for (WorldSystem* s : PhaseSystems()) s->LateUpdate(Time::DeltaTime());
+    ForEachSystem([](WorldSystem& s) { s.LateUpdate(Time::DeltaTime()); });
     EndFrame();
     inFrame_ = false;
     OnEndOfFrame.Raise();
@@ -712,7 +719,7 @@ void World::UnloadCurrentScene() {
     std::vector<Object*> roots = roots_;
     for (Object* r : roots)
         if (!r->keepAcrossScenes_) DestroyNow(r);
-    for (auto& s : systems_) s->OnSceneUnloaded();
+    ForEachSystem([](WorldSystem& s) { s.OnSceneUnloaded(); });
 }
 
 bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,
