@@ -34,7 +34,8 @@ TEST_F(LevelPlayTest, WalkStopClearWalkOnAndFinish) {
     std::string error;
     ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
     ASSERT_TRUE(tw.world.LoadScene(2, &error)) << error;
-    ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
+    ASSERT_TRUE(StepUntil(
+        [] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
     PlayerController* pc = PlayerController::instance.Get();
     ASSERT_TRUE(pc);
     auto* follower = pc->GetComponent<RouteFollower>();
