@@ -119,7 +119,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::string_view
         return nullptr;
     }
     if (channels != 1 && channels != 2) {
-        SetError(error, name + ": " + std::to_string(channels) + " channels (mono or stereo expected)");
+        SetError(error,
+                 name + ": " + std::to_string(channels) + " channels (mono or stereo expected)");
         return nullptr;
     }
     if (!pcm) {
@@ -171,7 +172,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::str
         clip = audio_synth::Synthesize(key);
     }
     if (!clip) {
-        SetError(error, "unknown audio clip '" + key + "' (no " + file + " and no preset of that name)");
+        SetError(error,
+                 "unknown audio clip '" + key + "' (no " + file + " and no preset of that name)");
         return nullptr;
     }
     std::lock_guard lock(cache.mutex);
@@ -179,7 +181,9 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::str
     return it->second;
 }
 
-const std::vector<std::string>& AudioClip::Presets() { return audio_synth::PresetNames(); }
+const std::vector<std::string>& AudioClip::Presets() {
+    return audio_synth::PresetNames();
+}
 
 bool AudioClip::IsPreset(std::string_view name) {
     for (const auto& p : Presets())

@@ -42,7 +42,8 @@ public:
 
     // Finds a clip by name as described above (shared and kept once loaded); nullptr with
     // a reason when there is neither a file nor a preset of that name.
-    static std::shared_ptr<const AudioClip> Load(std::string_view name, std::string* error = nullptr);
+    static std::shared_ptr<const AudioClip> Load(std::string_view name,
+                                                 std::string* error = nullptr);
     static const std::vector<std::string>& Presets();
     static bool IsPreset(std::string_view name);
     // Forgets every loaded clip (voices that still play keep theirs).

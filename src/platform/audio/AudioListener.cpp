@@ -24,6 +24,8 @@ void AudioListener::OnEnable() {
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
-void AudioListener::OnDisable() { std::erase(EnabledListeners(), this); }
+void AudioListener::OnDisable() {
+    std::erase(EnabledListeners(), this);
+}
 
 }  // namespace platform

@@ -81,7 +81,9 @@ float PolyBlep(float t, float dt) {
     }
     return 0.f;
 }
-float Saw(float phase, float dt) { return 2.f * phase - 1.f - PolyBlep(phase, dt); }
+float Saw(float phase, float dt) {
+    return 2.f * phase - 1.f - PolyBlep(phase, dt);
+}
 float Square(float phase, float dt) {
     float v = phase < 0.5f ? 1.f : -1.f;
     v += PolyBlep(phase, dt);
@@ -89,12 +91,18 @@ float Square(float phase, float dt) {
     return v;
 }
 
-float Midi(int note) { return 440.f * std::pow(2.f, static_cast<float>(note - 69) / 12.f); }
+float Midi(int note) {
+    return 440.f * std::pow(2.f, static_cast<float>(note - 69) / 12.f);
+}
 
 using Mono = std::vector<float>;
 
-Mono MakeMono(float seconds) { return Mono(static_cast<size_t>(seconds * kFs), 0.f); }
-int At(float seconds) { return static_cast<int>(seconds * kFs); }
+Mono MakeMono(float seconds) {
+    return Mono(static_cast<size_t>(seconds * kFs), 0.f);
+}
+int At(float seconds) {
+    return static_cast<int>(seconds * kFs);
+}
 
 void Add(Mono& b, int i, float v) {
     if (i >= 0 && i < static_cast<int>(b.size())) b[static_cast<size_t>(i)] += v;
@@ -114,8 +122,8 @@ void Finish(std::vector<float>& b, float peak, int channels = 1, bool fadeOut = 
     if (m > 1e-9f)
         for (float& v : b) v *= peak / m;
     if (!fadeOut) return;
-    const size_t fade = std::min(b.size() / static_cast<size_t>(channels),
-                                 static_cast<size_t>(kFs * 0.006f));
+    const size_t fade =
+        std::min(b.size() / static_cast<size_t>(channels), static_cast<size_t>(kFs * 0.006f));
     const size_t frames = b.size() / static_cast<size_t>(channels);
     for (size_t i = 0; i < fade; ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(fade);
@@ -178,15 +186,18 @@ Mono GunShot(const Shot& p, Rng& rng) {
     float phase = 0.f;
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kFs;
-        float v = crack.High(rng.Noise(), p.crackHighPass) * Env(t, 0.0002f, p.crackDecay) *
-                  p.crackLevel;
-        const float cutoff = p.bodyTo + (p.bodyFrom - p.bodyTo) * std::exp(-t / (p.bodyDecay * 0.7f));
-        v += body.Low(rng.Noise(), cutoff, 0.9f) * Env(t, 0.0008f, p.bodyDecay) * p.bodyLevel * 1.6f;
+        float v =
+            crack.High(rng.Noise(), p.crackHighPass) * Env(t, 0.0002f, p.crackDecay) * p.crackLevel;
+        const float cutoff =
+            p.bodyTo + (p.bodyFrom - p.bodyTo) * std::exp(-t / (p.bodyDecay * 0.7f));
+        v +=
+            body.Low(rng.Noise(), cutoff, 0.9f) * Env(t, 0.0008f, p.bodyDecay) * p.bodyLevel * 1.6f;
         const float f = p.thumpTo + (p.thumpFrom - p.thumpTo) * std::exp(-t / 0.025f);
         phase += f / kFs;
         phase -= std::floor(phase);
         v += std::sin(kTwoPi * phase) * Env(t, 0.001f, p.thumpDecay) * p.thumpLevel;
-        v += tail.Band(rng.Noise(), p.tailHz, 0.8f) * Env(t, 0.012f, p.tailDecay) * p.tailLevel * 2.f;
+        v += tail.Band(rng.Noise(), p.tailHz, 0.8f) * Env(t, 0.012f, p.tailDecay) * p.tailLevel *
+             2.f;
         b[i] = v;
     }
     Drive(b, p.drive);
@@ -299,8 +310,8 @@ Mono Footstep(Rng& rng) {
         for (int i = 0; i < At(0.2f); ++i) {
             const float t = static_cast<float>(i) / kFs;
             Add(b, s0 + i,
-                low.Low(rng.Noise(), heel ? 500.f : 800.f) * Env(t, 0.002f, heel ? 0.025f : 0.018f) *
-                    (heel ? 1.6f : 1.f));
+                low.Low(rng.Noise(), heel ? 500.f : 800.f) *
+                    Env(t, 0.002f, heel ? 0.025f : 0.018f) * (heel ? 1.6f : 1.f));
             Add(b, s0 + i, grit.High(rng.Noise(), 3500.f) * Env(t, 0.001f, 0.012f) * 0.15f);
         }
         if (heel) Thump(b, start, 110.f, 80.f, 0.02f, 0.03f, 0.5f);
@@ -329,7 +340,8 @@ Mono ScopeZoom(Rng& rng) {
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kFs;
         const float x = std::min(t / 0.45f, 1.f);
-        const float env = std::min(t / 0.04f, 1.f) * (t > 0.45f ? std::max(0.f, 1.f - (t - 0.45f) / 0.12f) : 1.f);
+        const float env =
+            std::min(t / 0.04f, 1.f) * (t > 0.45f ? std::max(0.f, 1.f - (t - 0.45f) / 0.12f) : 1.f);
         const float f = 240.f + 240.f * x;
         phase += f / kFs;
         phase -= std::floor(phase);
@@ -372,8 +384,9 @@ Mono Coin(Rng&) {
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kFs;
         float v = 0.f;
-        if (t < 0.09f) v += (std::sin(kTwoPi * 988.f * t) + 0.3f * std::sin(kTwoPi * 1976.f * t)) *
-                            Env(t, 0.002f, 0.09f) * (t > 0.07f ? (0.09f - t) / 0.02f : 1.f);
+        if (t < 0.09f)
+            v += (std::sin(kTwoPi * 988.f * t) + 0.3f * std::sin(kTwoPi * 1976.f * t)) *
+                 Env(t, 0.002f, 0.09f) * (t > 0.07f ? (0.09f - t) / 0.02f : 1.f);
         const float t2 = t - 0.07f;
         if (t2 >= 0.f)
             v += (std::sin(kTwoPi * 1319.f * t2) + 0.3f * std::sin(kTwoPi * 2638.f * t2)) *
@@ -433,7 +446,8 @@ void Hat(Loop& l, float beats, float level, float decay, float pan, Rng& rng) {
     Svf hp;
     for (int i = 0; i < At(decay * 6.f); ++i) {
         const float t = static_cast<float>(i) / kFs;
-        l.Put(s + static_cast<size_t>(i), hp.High(rng.Noise(), 7000.f) * Env(t, 0.0005f, decay) * level, pan);
+        l.Put(s + static_cast<size_t>(i),
+              hp.High(rng.Noise(), 7000.f) * Env(t, 0.0005f, decay) * level, pan);
     }
 }
 
@@ -446,7 +460,8 @@ void Pad(Loop& l, float beats, float lengthBeats, int note, float level, float p
     Svf lpA, lpB;
     for (int i = 0; i < At(hold + release * 4.f); ++i) {
         const float t = static_cast<float>(i) / kFs;
-        const float env = std::min(t / 0.35f, 1.f) * (t > hold ? std::exp(-(t - hold) / release) : 1.f);
+        const float env =
+            std::min(t / 0.35f, 1.f) * (t > hold ? std::exp(-(t - hold) / release) : 1.f);
         const float fa = f * 1.004f, fb = f * 0.996f;
         pa += fa / kFs;
         pa -= std::floor(pa);
@@ -489,7 +504,8 @@ void Bass(Loop& l, float beats, float lengthBeats, int note, float level) {
         const float t = static_cast<float>(i) / kFs;
         phase += f / kFs;
         phase -= std::floor(phase);
-        const float env = std::min(t / 0.004f, 1.f) * (t > hold ? std::exp(-(t - hold) / 0.02f) : 1.f);
+        const float env =
+            std::min(t / 0.004f, 1.f) * (t > hold ? std::exp(-(t - hold) / 0.02f) : 1.f);
         const float cutoff = 160.f + 500.f * std::exp(-t / 0.06f);
         const float v = lp.Low(Saw(phase, f / kFs), cutoff, 1.1f) + 0.4f * std::sin(kTwoPi * phase);
         l.Put(s + static_cast<size_t>(i), v * env * level, 0.f);
@@ -551,7 +567,8 @@ std::vector<float> MusicLevel(Rng& rng) {
         for (int e = 0; e < 8; ++e)
             Bass(l, b0 + e * 0.5f, 0.42f, roots[bar] + (e == 7 ? 12 : 0), 0.32f);
         for (float at : {1.5f, 3.5f})
-            for (int n = 0; n < 3; ++n) Stab(l, b0 + at, chords[bar][n] + 12, 0.09f, n == 1 ? 0.f : (n ? 0.3f : -0.3f));
+            for (int n = 0; n < 3; ++n)
+                Stab(l, b0 + at, chords[bar][n] + 12, 0.09f, n == 1 ? 0.f : (n ? 0.3f : -0.3f));
         for (int n = 0; n < 3; ++n) Pad(l, b0, 4.f, chords[bar][n], 0.04f, 0.f);
     }
     Finish(l.s, 0.8f, 2, false);
@@ -565,25 +582,24 @@ std::shared_ptr<AudioClip> MonoClip(std::string_view name, Mono b, float peak) {
     return AudioClip::Create(std::string(name), 1, kRate, std::move(b));
 }
 
-const Shot kOneShot{0.6f, 1.f, 0.004f, 2500.f, 0.9f, 7000.f, 900.f, 0.045f, 0.8f,
-                    160.f, 55.f, 0.07f, 0.25f, 1200.f, 0.18f, 2.f, 0.12f, 0.18f};
-const Shot kShotgun{1.1f, 0.9f, 0.006f, 1800.f, 1.f, 5000.f, 500.f, 0.09f, 1.f,
-                    120.f, 40.f, 0.14f, 0.35f, 800.f, 0.35f, 2.5f, 0.16f, 0.22f};
-const Shot kBurst{0.45f, 1.f, 0.003f, 3500.f, 0.8f, 9000.f, 1500.f, 0.03f, 0.6f,
-                  190.f, 75.f, 0.045f, 0.2f, 1600.f, 0.12f, 1.8f, 0.09f, 0.15f};
-const Shot kAutomatic{0.28f, 0.9f, 0.0025f, 3000.f, 0.8f, 8000.f, 1400.f, 0.022f, 0.6f,
-                      200.f, 80.f, 0.032f, 0.15f, 1500.f, 0.06f, 1.6f, 0.f, 0.f};
-const Shot kSniper{1.8f, 1.f, 0.005f, 2000.f, 1.f, 7000.f, 600.f, 0.07f, 1.f,
-                   95.f, 32.f, 0.2f, 0.4f, 900.f, 0.55f, 2.6f, 0.28f, 0.3f};
+const Shot kOneShot{0.6f,  1.f,  0.004f, 2500.f, 0.9f,   7000.f, 900.f, 0.045f, 0.8f,
+                    160.f, 55.f, 0.07f,  0.25f,  1200.f, 0.18f,  2.f,   0.12f,  0.18f};
+const Shot kShotgun{1.1f,  0.9f, 0.006f, 1800.f, 1.f,   5000.f, 500.f, 0.09f, 1.f,
+                    120.f, 40.f, 0.14f,  0.35f,  800.f, 0.35f,  2.5f,  0.16f, 0.22f};
+const Shot kBurst{0.45f, 1.f,  0.003f, 3500.f, 0.8f,   9000.f, 1500.f, 0.03f, 0.6f,
+                  190.f, 75.f, 0.045f, 0.2f,   1600.f, 0.12f,  1.8f,   0.09f, 0.15f};
+const Shot kAutomatic{0.28f, 0.9f, 0.0025f, 3000.f, 0.8f,   8000.f, 1400.f, 0.022f, 0.6f,
+                      200.f, 80.f, 0.032f,  0.15f,  1500.f, 0.06f,  1.6f,   0.f,    0.f};
+const Shot kSniper{1.8f, 1.f,  0.005f, 2000.f, 1.f,   7000.f, 600.f, 0.07f, 1.f,
+                   95.f, 32.f, 0.2f,   0.4f,   900.f, 0.55f,  2.6f,  0.28f, 0.3f};
 
 }  // namespace
 
 const std::vector<std::string>& PresetNames() {
     static const std::vector<std::string> names = {
-        "gun_oneshot", "gun_shotgun", "gun_burst",  "gun_automatic", "gun_sniper",
-        "reload",      "empty_click", "explosion",  "glass_break",   "hit",
-        "footstep",    "ui_click",    "scope_zoom", "fuse",          "coin",
-        "music_menu",  "music_level"};
+        "gun_oneshot", "gun_shotgun", "gun_burst",   "gun_automatic", "gun_sniper", "reload",
+        "empty_click", "explosion",   "glass_break", "hit",           "footstep",   "ui_click",
+        "scope_zoom",  "fuse",        "coin",        "music_menu",    "music_level"};
     return names;
 }
 
@@ -609,7 +625,8 @@ std::shared_ptr<AudioClip> Synthesize(std::string_view name) {
         return AudioClip::Create(std::string(name), 1, kRate, std::move(b));
     }
     if (name == "music_menu") return AudioClip::Create(std::string(name), 2, kRate, MusicMenu(rng));
-    if (name == "music_level") return AudioClip::Create(std::string(name), 2, kRate, MusicLevel(rng));
+    if (name == "music_level")
+        return AudioClip::Create(std::string(name), 2, kRate, MusicLevel(rng));
     return nullptr;
 }
 

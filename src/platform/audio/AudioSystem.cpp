@@ -43,8 +43,8 @@ void AudioSystem::FlushOverflow() {
     while (!overflow_.empty() && commands_.Push(overflow_.front())) overflow_.pop_front();
 }
 
-void AudioSystem::ComputeParams(const GameVoice& g, const AudioSource& s, float* gain,
-                                float* pitch, float* pan, bool* loop) const {
+void AudioSystem::ComputeParams(const GameVoice& g, const AudioSource& s, float* gain, float* pitch,
+                                float* pan, bool* loop) const {
     float v = s.mute ? 0.f : std::max(s.volume, 0.f) * g.scale;
     float p = 0.f;
     const float blend = std::clamp(s.spatialBlend, 0.f, 1.f);
@@ -150,14 +150,15 @@ bool AudioSystem::IsActive(VoiceId voice) const {
 }
 
 int AudioSystem::ActiveVoiceCount() const {
-    return static_cast<int>(std::count_if(game_.begin(), game_.end(), [](auto& g) { return g.live; }));
+    return static_cast<int>(
+        std::count_if(game_.begin(), game_.end(), [](auto& g) { return g.live; }));
 }
 
 int AudioSystem::ActiveVoiceCountOf(const AudioSource* source) const {
     if (!source) return 0;
     const Handle h = source->GetHandle();
-    return static_cast<int>(
-        std::count_if(game_.begin(), game_.end(), [&](auto& g) { return g.live && g.source == h; }));
+    return static_cast<int>(std::count_if(game_.begin(), game_.end(),
+                                          [&](auto& g) { return g.live && g.source == h; }));
 }
 
 void AudioSystem::DrainFreed() {
@@ -217,12 +218,13 @@ void AudioSystem::LateUpdate(float) {
         headlessCarry_ += static_cast<double>(Time::UnscaledDeltaTime()) * kHeadlessRate;
         const int frames = static_cast<int>(headlessCarry_);
         headlessCarry_ -= frames;
-        if (frames > 0) {
-            Render(nullptr, frames, kHeadlessRate);
+        // Commands the ring had no room for go through first, a ring's worth at a time.
+        while (!overflow_.empty()) {
             FlushOverflow();
-            if (!overflow_.empty()) Render(nullptr, 0, kHeadlessRate);
-            DrainFreed();
+            Render(nullptr, 0, kHeadlessRate);
         }
+        if (frames > 0) Render(nullptr, frames, kHeadlessRate);
+        DrainFreed();
     }
 }
 
@@ -302,7 +304,8 @@ void AudioSystem::Render(float* out, int frames, int sampleRate) {
         return;
     }
 
-    const float groupGain[2] = {mixer_.GroupGain(AudioGroup::SFX), mixer_.GroupGain(AudioGroup::Music)};
+    const float groupGain[2] = {mixer_.GroupGain(AudioGroup::SFX),
+                                mixer_.GroupGain(AudioGroup::Music)};
     for (int s = 0; s < kMaxVoices; ++s) {
         MixVoice& v = mix_[static_cast<size_t>(s)];
         if (!v.on || v.paused || v.pitch <= 0.f) continue;  // pitch 0 holds the voice still

@@ -23,8 +23,7 @@ float TanHalfFov(float fovDegrees) {
 
 }  // namespace
 
-RAILSHOT_ENUM(CameraClearFlags,
-              {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
+RAILSHOT_ENUM(CameraClearFlags, {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
 
 RAILSHOT_COMPONENT(Camera) {
     t.Field("fieldOfView", &Camera::fieldOfView);
@@ -43,14 +42,18 @@ Camera* Camera::Main() {
     return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return EnabledCameras(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return EnabledCameras();
+}
 
 void Camera::OnEnable() {
     auto& all = EnabledCameras();
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() {
+    std::erase(EnabledCameras(), this);
+}
 
 float Camera::Aspect() const {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
@@ -74,8 +77,8 @@ Ray Camera::ViewportPointToRay(const vec2& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const vec2& pixels) const {
-    return ViewportPointToRay(
-        {pixels.x / static_cast<float>(Screen::Width()), pixels.y / static_cast<float>(Screen::Height())});
+    return ViewportPointToRay({pixels.x / static_cast<float>(Screen::Width()),
+                               pixels.y / static_cast<float>(Screen::Height())});
 }
 
 vec3 Camera::WorldToViewportPoint(const vec3& world) const {

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-RAILSHOT_COMPONENT(CameraBrain) { t.Field("controlTransform", &CameraBrain::controlTransform); }
+RAILSHOT_COMPONENT(CameraBrain) {
+    t.Field("controlTransform", &CameraBrain::controlTransform);
+}
 
 void CameraBrain::Apply() {
     CameraSystem* sys = GetWorld()->GetSystem<CameraSystem>();
@@ -24,7 +26,9 @@ void CameraBrain::Apply() {
     }
 }
 
-void CameraBrain::OnEnable() { GetWorld()->GetSystem<CameraSystem>()->Register(this); }
+void CameraBrain::OnEnable() {
+    GetWorld()->GetSystem<CameraSystem>()->Register(this);
+}
 
 void CameraBrain::OnDisable() {
     if (CameraSystem* sys = GetWorld()->FindSystem<CameraSystem>()) sys->Unregister(this);

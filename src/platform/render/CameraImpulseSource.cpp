@@ -17,11 +17,13 @@ RAILSHOT_COMPONENT(CameraImpulseSource) {
     // Scene data and the game call "GenerateImpulse" with a strength.
     t.Op("GenerateImpulse", &CameraImpulseSource::GenerateImpulseWithForce);
     t.Op("GenerateImpulseWithForce", &CameraImpulseSource::GenerateImpulseWithForce);
-    t.Op("GenerateDefaultImpulse", static_cast<void (CameraImpulseSource::*)()>(
-                                       &CameraImpulseSource::GenerateImpulse));
+    t.Op("GenerateDefaultImpulse",
+         static_cast<void (CameraImpulseSource::*)()>(&CameraImpulseSource::GenerateImpulse));
 }
 
-void CameraImpulseSource::GenerateImpulse() { GenerateImpulseWithForce(1.f); }
+void CameraImpulseSource::GenerateImpulse() {
+    GenerateImpulseWithForce(1.f);
+}
 
 void CameraImpulseSource::GenerateImpulseWithForce(float force) {
     GenerateImpulseAt(transform().Position(), defaultVelocity * force);

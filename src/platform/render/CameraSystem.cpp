@@ -25,12 +25,24 @@ vec3 Across(const vec3& v) {
 
 }  // namespace
 
-void CameraSystem::Register(VirtualCamera* v) { AddOnce(virtualCameras_, v); }
-void CameraSystem::Unregister(VirtualCamera* v) { std::erase(virtualCameras_, v); }
-void CameraSystem::Register(CameraBrain* b) { AddOnce(brains_, b); }
-void CameraSystem::Unregister(CameraBrain* b) { std::erase(brains_, b); }
-void CameraSystem::Register(CameraImpulseListener* l) { AddOnce(listeners_, l); }
-void CameraSystem::Unregister(CameraImpulseListener* l) { std::erase(listeners_, l); }
+void CameraSystem::Register(VirtualCamera* v) {
+    AddOnce(virtualCameras_, v);
+}
+void CameraSystem::Unregister(VirtualCamera* v) {
+    std::erase(virtualCameras_, v);
+}
+void CameraSystem::Register(CameraBrain* b) {
+    AddOnce(brains_, b);
+}
+void CameraSystem::Unregister(CameraBrain* b) {
+    std::erase(brains_, b);
+}
+void CameraSystem::Register(CameraImpulseListener* l) {
+    AddOnce(listeners_, l);
+}
+void CameraSystem::Unregister(CameraImpulseListener* l) {
+    std::erase(listeners_, l);
+}
 
 VirtualCamera* CameraSystem::LiveVirtualCamera() const {
     VirtualCamera* best = nullptr;
@@ -50,9 +62,9 @@ void CameraSystem::AddImpulse(const CameraImpulse& impulse) {
 }
 
 size_t CameraSystem::ActiveImpulseCount(double now) const {
-    return static_cast<size_t>(std::count_if(impulses_.begin(), impulses_.end(), [&](const auto& i) {
-        return now - i.startTime < static_cast<double>(i.duration);
-    }));
+    return static_cast<size_t>(std::count_if(
+        impulses_.begin(), impulses_.end(),
+        [&](const auto& i) { return now - i.startTime < static_cast<double>(i.duration); }));
 }
 
 ImpulseSignal CameraSystem::Evaluate(const vec3& listenerPosition, double now) const {
@@ -72,7 +84,8 @@ ImpulseSignal CameraSystem::Evaluate(const vec3& listenerPosition, double now) c
         const float env = fade * fade * reach;
         const float w = 2.f * math::kPi * i.frequency * age;
         s.primary += i.velocity * (env * std::cos(w));
-        s.secondary += Across(i.velocity) * (glm::length(i.velocity) * env * std::sin(1.7f * w + 0.6f));
+        s.secondary +=
+            Across(i.velocity) * (glm::length(i.velocity) * env * std::sin(1.7f * w + 0.6f));
         s.active = true;
     }
     return s;

@@ -6,8 +6,8 @@ namespace platform {
 
 enum class LightType { Directional = 0, Point = 1 };
 
-// A light ("lightType" in scene data). A directional light shines along its object's forward (+z) axis; a point light
-// lights what is within `range` of its position, fading with distance.
+// A light ("lightType" in scene data). A directional light shines along its object's forward (+z)
+// axis; a point light lights what is within `range` of its position, fading with distance.
 class Light : public Component {
 public:
     LightType type = LightType::Directional;

@@ -25,7 +25,8 @@ int LineRenderer::PositionCount() const {
 
 void LineRenderer::SetPositionCount(int count) {
     count = std::max(count, 0);
-    if (static_cast<size_t>(count) > positions.size()) positions.resize(static_cast<size_t>(count), vec3(0.f));
+    if (static_cast<size_t>(count) > positions.size())
+        positions.resize(static_cast<size_t>(count), vec3(0.f));
     count_ = count;
 }
 
@@ -54,6 +55,8 @@ float LineRenderer::WidthAt(float t) const {
     return math::Lerp(startWidth, endWidth, t) * widthMultiplier;
 }
 
-Color LineRenderer::ColorAt(float t) const { return Color::Lerp(startColor, endColor, t); }
+Color LineRenderer::ColorAt(float t) const {
+    return Color::Lerp(startColor, endColor, t);
+}
 
 }  // namespace platform

@@ -4,12 +4,9 @@
 
 namespace platform {
 
-RAILSHOT_ENUM(PrimitiveType, {{"Box", 0},
-                              {"Sphere", 1},
-                              {"Capsule", 2},
-                              {"Cylinder", 3},
-                              {"Plane", 4},
-                              {"Quad", 5}});
+RAILSHOT_ENUM(
+    PrimitiveType,
+    {{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Plane", 4}, {"Quad", 5}});
 
 RAILSHOT_COMPONENT(MeshRenderer) {
     t.Base<Renderer>();

@@ -127,7 +127,9 @@ float ParticleSystem::NextFloat() {
     return static_cast<float>(v >> 40) / static_cast<float>(1ull << 24);
 }
 
-void ParticleSystem::Emit(int count) { EmitMany(count); }
+void ParticleSystem::Emit(int count) {
+    EmitMany(count);
+}
 
 void ParticleSystem::EmitMany(int count) {
     for (int i = 0; i < count && ParticleCount() < maxParticles; ++i) EmitOne();
@@ -259,8 +261,9 @@ bool ParticleSystem::TakeStopAction() {
 }
 
 vec3 ParticleSystem::WorldPosition(const Particle& p) const {
-    return simulationSpace == ParticleSimulationSpace::World ? p.position
-                                                             : transform().TransformPoint(p.position);
+    return simulationSpace == ParticleSimulationSpace::World
+               ? p.position
+               : transform().TransformPoint(p.position);
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

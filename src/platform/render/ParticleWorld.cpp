@@ -30,7 +30,8 @@ size_t ParticleWorld::Count() const {
 void ParticleWorld::Update(float dt) {
     iterating_ = true;
     for (size_t i = 0; i < systems_.size(); ++i)
-        if (ParticleSystem* p = systems_[i]) p->Simulate(p->useUnscaledTime ? Time::UnscaledDeltaTime() : dt);
+        if (ParticleSystem* p = systems_[i])
+            p->Simulate(p->useUnscaledTime ? Time::UnscaledDeltaTime() : dt);
     // Stop actions change objects (and this list), so they wait until every system stepped.
     for (size_t i = 0; i < systems_.size(); ++i) {
         ParticleSystem* p = systems_[i];

@@ -66,7 +66,8 @@ MeshData Round(float radius, float stretch) {
         }
         for (int s = 0; s <= kSlices; ++s) {
             const float phi = 2.f * math::kPi * static_cast<float>(s) / kSlices;
-            const vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            const vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
+                         std::sin(theta) * std::sin(phi));
             AddVertex(m, n * radius + vec3(0, shift, 0), n,
                       {static_cast<float>(s) / kSlices, 1.f - static_cast<float>(r) / stacks});
         }
@@ -103,7 +104,8 @@ MeshData Cylinder() {
             AddVertex(m, vec3(c.x * 0.5f, y, c.y * 0.5f), n, c * 0.5f + 0.5f);
         }
         for (int s = 0; s < kSlices; ++s)
-            AddTriangle(m, centre, first + static_cast<uint32_t>(s), first + static_cast<uint32_t>(s) + 1);
+            AddTriangle(m, centre, first + static_cast<uint32_t>(s),
+                        first + static_cast<uint32_t>(s) + 1);
     }
     return m;
 }
@@ -137,12 +139,18 @@ MeshData Quad() {
 
 MeshData Build(PrimitiveType t) {
     switch (t) {
-        case PrimitiveType::Box: return Box();
-        case PrimitiveType::Sphere: return Round(0.5f, 0.f);
-        case PrimitiveType::Capsule: return Round(0.5f, 0.5f);
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Box:
+            return Box();
+        case PrimitiveType::Sphere:
+            return Round(0.5f, 0.f);
+        case PrimitiveType::Capsule:
+            return Round(0.5f, 0.5f);
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
     }
     return Box();
 }
@@ -152,7 +160,8 @@ MeshData Build(PrimitiveType t) {
 const MeshData& PrimitiveMesh::Get(PrimitiveType type) {
     static const std::array<MeshData, 6> meshes = [] {
         std::array<MeshData, 6> all;
-        for (int i = 0; i < 6; ++i) all[static_cast<size_t>(i)] = Build(static_cast<PrimitiveType>(i));
+        for (int i = 0; i < 6; ++i)
+            all[static_cast<size_t>(i)] = Build(static_cast<PrimitiveType>(i));
         return all;
     }();
     const int i = static_cast<int>(type);

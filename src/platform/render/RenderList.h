@@ -20,10 +20,10 @@ struct RenderList {
     std::vector<Camera*> cameras;  // in drawing order (increasing depth)
     std::vector<MeshRenderer*> meshes;
     std::vector<SkinnedMeshRenderer*> skinnedMeshes;
-    std::vector<LineRenderer*> lines;         // with at least two points
-    std::vector<ParticleSystem*> particles;   // with live particles
+    std::vector<LineRenderer*> lines;        // with at least two points
+    std::vector<ParticleSystem*> particles;  // with live particles
     std::vector<Light*> lights;
-    RenderSettings* settings = nullptr;       // nullptr: the defaults
+    RenderSettings* settings = nullptr;  // nullptr: the defaults
 
     void Collect(const World& world);
     void Clear();

@@ -37,7 +37,9 @@ void RenderSettings::OnEnable() {
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
-void RenderSettings::OnDisable() { std::erase(EnabledSettings(), this); }
+void RenderSettings::OnDisable() {
+    std::erase(EnabledSettings(), this);
+}
 
 float RenderSettings::FogVisibility(float distance) const {
     if (!fog) return 1.f;

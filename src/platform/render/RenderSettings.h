@@ -19,9 +19,9 @@ public:
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
-    float fogDensity = 0.01f;          // Exponential modes
-    float fogStartDistance = 0.f;      // Linear
-    float fogEndDistance = 300.f;      // Linear
+    float fogDensity = 0.01f;                  // Exponential modes
+    float fogStartDistance = 0.f;              // Linear
+    float fogEndDistance = 300.f;              // Linear
     Color skyTopColor = kDefaultSkyTop;        // straight up
     Color skyBottomColor = kDefaultSkyBottom;  // at and below the horizon
     Color ambientLight = kDefaultAmbient;

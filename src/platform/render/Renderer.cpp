@@ -4,6 +4,8 @@
 
 namespace platform {
 
-RAILSHOT_COMPONENT(Renderer) { t.Field("material", &Renderer::material); }
+RAILSHOT_COMPONENT(Renderer) {
+    t.Field("material", &Renderer::material);
+}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/ContentCheck.h"
 #include "platform/storage/Assets.h"
 #include "support/TestWorld.h"
 
@@ -102,7 +103,10 @@ TEST(AudioClip, RefusesWhatItCannotPlay) {
         {"float", with([](WavSpec& w) { w.format = 3; }), "16-bit PCM expected"},
         {"six channels", with([](WavSpec& w) { w.channels = 6; }), "6 channels"},
         {"no data", with([](WavSpec& w) { w.withData = false; }), "no data chunk"},
-        {"cut in the format", with([](WavSpec& w) { w.withData = false; w.truncateData = 10; }),
+        {"cut in the format", with([](WavSpec& w) {
+             w.withData = false;
+             w.truncateData = 10;
+         }),
          "damaged format chunk"},
         {"silly rate", with([](WavSpec& w) { w.rate = 5; }), "sample rate 5 Hz"},
     };
@@ -156,6 +160,17 @@ TEST_F(ClipLibrary, LoadsByNameOnceAndFilesReplacePresets) {
     EXPECT_EQ(file->Name(), "gun_oneshot");
     EXPECT_EQ(AudioClip::Load("broken", &error), nullptr);
     EXPECT_NE(error.find("broken.wav"), std::string::npos) << error;
+
+    // The content check finds the broken file before anybody plays it.
+    for (const auto& c : ContentChecks::All()) {
+        if (c.name != "AudioFiles") continue;
+        ContentReport report("project");
+        c.project({}, report);
+        ASSERT_EQ(report.Problems().size(), 1u);
+        EXPECT_NE(report.Problems()[0].file.find("broken.wav"), std::string::npos);
+        return;
+    }
+    ADD_FAILURE() << "no AudioFiles check";
 }
 
 TEST_F(ClipLibrary, EveryPresetIsADecentSound) {
@@ -192,7 +207,8 @@ TEST_F(ClipLibrary, LoopsHaveNoSeamAndPresetsAreRepeatable) {
         // The jump from the last frame back to the first is no bigger than the clip's own
         // steps from one frame to the next.
         float biggestStep = 0.f;
-        for (size_t i = ch; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - ch]));
+        for (size_t i = ch; i < s.size(); ++i)
+            biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - ch]));
         for (size_t c = 0; c < ch; ++c)
             EXPECT_LE(std::abs(s[c] - s[s.size() - ch + c]), biggestStep);
     }

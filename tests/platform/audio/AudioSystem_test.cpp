@@ -21,7 +21,8 @@ constexpr int kRate = 48000;
 AudioClipRef Sine(float hz, float seconds, float level = 0.5f, int rate = 44100) {
     std::vector<float> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = level * std::sin(2.f * 3.14159265f * hz * static_cast<float>(i) / static_cast<float>(rate));
+        s[i] = level *
+               std::sin(2.f * 3.14159265f * hz * static_cast<float>(i) / static_cast<float>(rate));
     return AudioClip::Create("sine", 1, rate, std::move(s));
 }
 
@@ -295,6 +296,25 @@ TEST_F(AudioTest, BusyVoicesRefuseNewSoundsThenFreeUp) {
     EXPECT_LT(Sys()->ActiveVoiceCount(), 10);
 }
 
+TEST_F(AudioTest, CommandsBeyondTheRingWaitTheirTurnInOrder) {
+    AudioSource* s = MakeSource(nullptr);
+    const AudioClipRef clip = Sine(100.f, 0.5f);
+    for (int i = 0; i < AudioSystem::kMaxVoices; ++i) s->PlayOneShot(clip);
+    // Thousands of changes in one frame: more than the command ring holds.
+    for (int i = 0; i < 15; ++i) {
+        s->Pause();
+        s->UnPause();
+    }
+    s->Pause();
+    tw.Advance(1.f);
+    EXPECT_EQ(Sys()->ActiveVoiceCountOf(s), AudioSystem::kMaxVoices);  // paused last
+    s->UnPause();
+    tw.Advance(0.45f);
+    EXPECT_EQ(Sys()->ActiveVoiceCountOf(s), AudioSystem::kMaxVoices);
+    tw.Advance(0.1f);
+    EXPECT_EQ(Sys()->ActiveVoiceCountOf(s), 0);
+}
+
 // The device thread mixes while the game starts, stops and destroys sounds and drops its
 // clips; the clip data must stay alive for as long as the mixer reads it (ASan checks).
 TEST_F(AudioTest, RenderRunsAgainstTheGameThread) {
@@ -312,8 +332,9 @@ TEST_F(AudioTest, RenderRunsAgainstTheGameThread) {
         }
     });
     for (int frame = 0; frame < 200; ++frame) {
-        AudioSource* s = MakeSource(Sine(200.f + static_cast<float>(frame), 0.02f + 0.001f * (frame % 7)),
-                                    frame % 2 ? AudioGroup::Music : AudioGroup::SFX, frame % 3 == 0);
+        AudioSource* s =
+            MakeSource(Sine(200.f + static_cast<float>(frame), 0.02f + 0.001f * (frame % 7)),
+                       frame % 2 ? AudioGroup::Music : AudioGroup::SFX, frame % 3 == 0);
         s->Play();
         s->PlayOneShot(Sine(1000.f, 0.01f));
         if (frame % 5 == 0) s->Stop();

@@ -13,6 +13,7 @@
 #include "platform/render/RenderList.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/ContentCheck.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -129,9 +130,9 @@ TEST(PrimitiveMesh, SizesAndOutwardClockwiseFaces) {
         vec3 extent;  // half size of the bounds
     };
     const Case cases[] = {
-        {PrimitiveType::Box, {0.5f, 0.5f, 0.5f}},      {PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
-        {PrimitiveType::Capsule, {0.5f, 1.f, 0.5f}},   {PrimitiveType::Cylinder, {0.5f, 1.f, 0.5f}},
-        {PrimitiveType::Plane, {5.f, 0.f, 5.f}},       {PrimitiveType::Quad, {0.5f, 0.5f, 0.f}},
+        {PrimitiveType::Box, {0.5f, 0.5f, 0.5f}},    {PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Capsule, {0.5f, 1.f, 0.5f}}, {PrimitiveType::Cylinder, {0.5f, 1.f, 0.5f}},
+        {PrimitiveType::Plane, {5.f, 0.f, 5.f}},     {PrimitiveType::Quad, {0.5f, 0.5f, 0.f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -152,8 +153,10 @@ TEST(PrimitiveMesh, SizesAndOutwardClockwiseFaces) {
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const uint32_t a = m.indices[i], b = m.indices[i + 1], d = m.indices[i + 2];
             ASSERT_LT(std::max({a, b, d}), m.positions.size());
-            const vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
-            ASSERT_GT(glm::dot(face, m.normals[a] + m.normals[b] + m.normals[d]), 0.f) << "triangle " << i / 3;
+            const vec3 face =
+                glm::cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
+            ASSERT_GT(glm::dot(face, m.normals[a] + m.normals[b] + m.normals[d]), 0.f)
+                << "triangle " << i / 3;
         }
     }
     // The quad faces a camera that looks along +z.
@@ -312,7 +315,8 @@ TEST_F(SceneData, BadValuesNameThePathAndWhatWasExpected) {
         {R"({"type": "MeshRenderer", "material": {"colour": [1, 0, 0]}})", "unknown field"},
         {R"({"type": "ParticleSystem", "startSize": [1, 2, 3]})", "a number or [min, max]"},
         {R"({"type": "ParticleSystem", "bursts": [{"when": 1}]})", "unknown field"},
-        {R"({"type": "AudioSource", "clip": "no_such_sound"})", "unknown audio clip 'no_such_sound'"},
+        {R"({"type": "AudioSource", "clip": "no_such_sound"})",
+         "unknown audio clip 'no_such_sound'"},
         {R"({"type": "AudioSource", "output": "Voice"})", "/objects/0/components/0/output"},
     };
     for (const Case& c : cases) {
@@ -324,6 +328,27 @@ TEST_F(SceneData, BadValuesNameThePathAndWhatWasExpected) {
         EXPECT_FALSE(Load(scene, &error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST(RenderChecks, ReportDuplicateShapesEmptyEffectsAndSecondSettings) {
+    test::TestWorld tw;
+    SkinnedMeshRenderer* crack = MakeCrackSegment(tw);
+    crack->blendShapes[4].name = "Shut0";
+    ParticleSystem* p = tw.Make<ParticleSystem>("Dud");
+    p->startLifetime = 0.f;
+    tw.Make<RenderSettings>("Env");
+    tw.Make<RenderSettings>("Env2");
+    const ContentChecks::Named* check = nullptr;
+    for (const auto& c : ContentChecks::All())
+        if (c.name == "RenderData") check = &c;
+    ASSERT_NE(check, nullptr);
+    ContentReport report("Scene.json");
+    check->scene(tw.world, 0, report);
+    ASSERT_EQ(report.Problems().size(), 3u);
+    EXPECT_NE(report.Problems()[0].message.find("two blend shapes are named 'Shut0'"),
+              std::string::npos);
+    EXPECT_EQ(report.Problems()[1].objectPath, "Dud");
+    EXPECT_EQ(report.Problems()[2].objectPath, "Env2");
 }
 
 }  // namespace
