@@ -31,7 +31,14 @@ void FPSCameraController::Update() {
     if (Input::TouchSupported()) {
         if (Input::TouchCount() == 0) return;
         const Touch touch = Input::GetTouch(0);
-        if (IsPointerOverUI(touch.fingerId)) return;
+        if (IsPointerOverUI(touch.fingerId)) {
+            // A drag that ends over a button (or is cancelled there) still ends aiming, so
+            // the HUD brings its buttons back.
+            if (isRotating &&
+                (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled))
+                EndRotation();
+            return;
+        }
         switch (touch.phase) {
             case TouchPhase::Began:
                 StartRotation();
@@ -41,11 +48,18 @@ void FPSCameraController::Update() {
             case TouchPhase::Ended:
                 EndRotation();
                 return;
-            default:  // a resting finger, or a cancelled one
+            case TouchPhase::Canceled:
+                // The system took the finger away: the drag is over.
+                if (isRotating) EndRotation();
+                return;
+            default:  // a resting finger
                 return;
         }
     } else {
-        if (IsPointerOverUI(-1)) return;
+        if (IsPointerOverUI(-1)) {
+            if (isRotating && Input::GetMouseButtonUp(0)) EndRotation();
+            return;
+        }
         if (Input::GetMouseButtonDown(0)) {
             StartRotation();
             return;

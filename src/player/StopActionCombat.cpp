@@ -56,20 +56,43 @@ vec2 StopActionCombat::ScreenCenter() {
     return vec2(static_cast<float>(Screen::Width() / 2), static_cast<float>(Screen::Height() / 2));
 }
 
+namespace {
+// Finger 0 (touch devices) or the pointer is over a UI element.
+bool OverUI() {
+    if (Input::TouchSupported())
+        return Input::TouchCount() > 0 && IsPointerOverUI(Input::GetTouch(0).fingerId);
+    return IsPointerOverUI(-1);
+}
+
+// Finger 0 lifted or was cancelled this frame, or the primary button was released.
+bool LiftedThisFrame() {
+    if (Input::TouchSupported()) {
+        if (Input::TouchCount() == 0) return false;
+        const TouchPhase phase = Input::GetTouch(0).phase;
+        return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+    }
+    return Input::GetMouseButtonUp(0);
+}
+}  // namespace
+
 void StopActionCombat::Update() {
     GameManager* game = GameManager::instance.Get();
-    if (!game || !game->isGamePlayable || !game->isGameStart) return;
+    if (!game || !game->isGameStart) return;
     WeaponController* gun = Gun();
     if (gun && gun->sniperOpen) return;
-    if (Input::TouchSupported()) {
-        if (Input::TouchCount() > 0 && IsPointerOverUI(Input::GetTouch(0).fingerId)) return;
-    } else if (IsPointerOverUI(-1)) {
+    if (!game->isGamePlayable || OverUI() || dynamiteOpen) {
+        // Nothing fires, but a lifted finger still ends an automatic stream (over a button,
+        // with dynamite in hand, in a cut-in): its firing animation must not run on.
+        if (gun && gun->currentShootStyle == ShootType::Automatic && LiftedThisFrame())
+            EventManager::MachineGunShootStop.Raise();
         return;
     }
-    if (!dynamiteOpen) ShootMechanism();
+    ShootMechanism();
 }
 
 void StopActionCombat::ShootMechanism() {
+    WeaponController* gun = Gun();
+    const bool automatic = gun && gun->currentShootStyle == ShootType::Automatic;
     if (Input::TouchSupported()) {
         if (Input::TouchCount() == 0) return;
         const Touch touch = Input::GetTouch(0);
@@ -78,7 +101,10 @@ void StopActionCombat::ShootMechanism() {
             FireOnRelease();
             return;
         }
-        // Touched down this frame, or cancelled: nothing yet.
+        // A cancelled finger fires nothing but ends an automatic stream like a lift.
+        if (touch.phase == TouchPhase::Canceled && automatic)
+            EventManager::MachineGunShootStop.Raise();
+        // Touched down this frame, or cancelled: nothing to fire.
         if (touch.phase != TouchPhase::Stationary && touch.phase != TouchPhase::Moved) return;
     } else {
         if (IsPointerOverUI(-1)) return;
@@ -86,10 +112,7 @@ void StopActionCombat::ShootMechanism() {
         if (!Input::GetMouseButton(0)) return;
     }
     // The finger is held: an automatic gun fires at its cadence.
-    WeaponController* gun = Gun();
-    if (gun && gun->currentShootStyle == ShootType::Automatic &&
-        Time::unscaledTime() >= nextFireTime)
-        AutomaticShoot();
+    if (automatic && Time::unscaledTime() >= nextFireTime) AutomaticShoot();
 }
 
 void StopActionCombat::FireOnRelease() {
@@ -201,8 +224,8 @@ void StopActionCombat::SpawnMovingObject(const vec3& position, const vec3& direc
                               : math::LookRotation(direction);
     Object* projectile = world->Instantiate(*gun->WeaponProjectileObject.Get(), position, rotation);
     if (!projectile) return;
-    // Handing the projectile its blood effects (bloodAttachTemplate and the first two bloodFX
-    // entries) is skipped until the projectile's Bullet component exists.
+    // NOT YET: once the projectile's Bullet component exists, hand it bloodAttachTemplate and
+    // the first two bloodFX entries here.
     if (Rigidbody* body = projectile->GetComponent<Rigidbody>())
         body->SetVelocity(direction * gun->bulletSpeed);
 }
@@ -218,8 +241,10 @@ void StopActionCombat::HandleRaycastHit(const RaycastHit& hit) {
             point->Hit(static_cast<float>(gun->damageBody), static_cast<float>(gun->damageHead));
     }
     if (ShootableObject* prop = target->GetComponent<ShootableObject>()) prop->Shoot();
-    // Boss hit points (blood, then Hit with the gun's damage), explosives (Explode) and
-    // barrels (Explosive) come here, in that order, once those components exist.
+    // NOT YET: these three receivers come here, in this order, once their components exist:
+    //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(damageBody, damageHead);
+    //   Explosive: Explode();
+    //   Barrel: Explosive().
     static const int wall = Layers::NameToLayer("Wall");
     if (wall >= 0 && target->Layer() == wall) {
         WeaponController* gun = Gun();

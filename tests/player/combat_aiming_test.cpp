@@ -101,6 +101,19 @@ TEST_P(Aiming, ADragThatBeganOverUiStartsAimingOnceItLeavesIt) {
     EXPECT_NEAR(rig.Turned(vec3(0)).y, 5.f, 1e-3f);
 }
 
+TEST_P(Aiming, ADragEndingOverUiStillEndsAiming) {
+    AimRig rig(GetParam());
+    Canvas* canvas = test::AddCanvas(rig.w);
+    test::AddRect(rig.w, canvas->GetObject(), "Panel", {540, 200}, {400, 400})
+        ->GetObject()
+        ->AddComponent<Image>();
+    rig.w.Step();
+    rig.Drag({540, 800}, {540, 200});
+    EXPECT_FALSE(rig.aim->isRotating);
+    EXPECT_EQ(rig.bus.Count("OnAimingStart"), 1);
+    EXPECT_EQ(rig.bus.Count("OnAimingStop"), 1);
+}
+
 TEST_P(Aiming, NothingMovesOrIsRaisedWhileTheLevelIsNotPlayable) {
     AimRig rig(GetParam());
     rig.game->isGamePlayable = false;
@@ -124,6 +137,16 @@ TEST_P(Aiming, DisablingMidDragForgetsItWithoutAnAimingStop) {
 
 INSTANTIATE_TEST_SUITE_P(Combat, Aiming, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Touch" : "Pointer"; });
+
+TEST(FPSCameraController, ACancelledFingerEndsAiming) {
+    AimRig rig(true);
+    rig.w.Down(500, 800);
+    rig.w.Step();
+    Input::FingerCancel(0);
+    rig.w.Step();
+    EXPECT_FALSE(rig.aim->isRotating);
+    EXPECT_EQ(rig.bus.Count("OnAimingStop"), 1);
+}
 
 TEST(FPSCameraController, TemporarySensitivityComesBack) {
     AimRig rig(false);

@@ -111,6 +111,49 @@ TEST_P(EitherDevice, DynamiteInHandFiresNothingUntilItIsThrown) {
     EXPECT_EQ(rig.rays.size(), 1u);
 }
 
+TEST_P(EitherDevice, AnAutomaticStreamEndsWhereverTheFingerLifts) {
+    struct Case {
+        const char* name;
+        bool overUi;
+        bool dynamite;
+    } cases[] = {{"over a button", true, false}, {"with dynamite in hand", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CombatRig rig(ShootType::Automatic, 100, 30, 0.1f);
+        Input::SetTouchMode(GetParam());
+        Canvas* canvas = test::AddCanvas(rig.w);
+        test::AddWidget<Button>(rig.w, canvas->GetObject(), "Cover", {900, 200}, {200, 200});
+        rig.w.Step();
+        rig.w.Down(500, 800);
+        rig.w.Move(510, 800);
+        rig.w.Step(10);
+        ASSERT_FALSE(rig.rays.empty());
+        if (c.dynamite) EventManager::OnUsingDynamite.Raise();
+        if (c.overUi) rig.w.Move(900, 200);
+        rig.w.Step();
+        const size_t fired = rig.rays.size();
+        rig.w.Up();
+        rig.w.Step();
+        EXPECT_EQ(rig.bus.Count("MachineGunShootStop"), 1);
+        rig.w.Step(10);
+        EXPECT_EQ(rig.rays.size(), fired);
+    }
+}
+
+TEST(StopActionCombat, ACancelledFingerEndsAnAutomaticStreamWithoutFiring) {
+    CombatRig rig(ShootType::Automatic, 100, 30, 0.1f);
+    Input::SetTouchMode(true);
+    rig.w.Down(500, 800);
+    rig.w.Step(10);
+    const size_t fired = rig.rays.size();
+    EXPECT_GT(fired, 0u);
+    Input::FingerCancel(0);
+    rig.w.Step(5);
+    EXPECT_EQ(rig.bus.Count("MachineGunShootStop"), 1);
+    EXPECT_EQ(rig.rays.size(), fired);
+    Input::SetTouchMode(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Combat, EitherDevice, ::testing::Values(false, true), DeviceName);
 
 TEST(StopActionCombat, NothingFiresUnlessTheLevelIsPlayableStartedAndTheSniperClosed) {
