@@ -83,8 +83,7 @@ RAILSHOT_COMPONENT(GameManager) {
         .Field("music", &GameManager::music)
         .Field("loadLevelAnim", &GameManager::loadLevelAnim)
         .Field("stopPlayableAtStart", &GameManager::stopPlayableAtStart)
-        .Field("isMissionLevel", &GameManager::isMissionLevel)
-        .Field("isGamePlayable", &GameManager::isGamePlayable);
+        .Field("isMissionLevel", &GameManager::isMissionLevel);
     t.Op("SetGamePlayable", &GameManager::SetGamePlayable)
         .Op("PlayableStart", &GameManager::PlayableStart)
         .Op("MainMenuOpened", &GameManager::MainMenuOpened)

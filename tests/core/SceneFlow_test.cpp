@@ -5,6 +5,7 @@
 #include "core/LevelData.h"
 #include "core/LoadScreen.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Registry.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -43,7 +44,10 @@ protected:
 };
 
 TEST_F(SceneFlowTest, FreshInstallGoesFromStartUpThroughTheCinematicToTheFirstLevel) {
+    PrefsStore::SetInt("IsOpenMissionLevel", 1);  // left over from a mission before a crash
     Load(0);
+    tw.Step();
+    EXPECT_EQ(PrefsStore::GetInt("IsOpenMissionLevel"), 0);
     ASSERT_TRUE(RunUntilScene(1, 5.f));
     // Half a second before the load starts, then 3 s held back.
     ASSERT_EQ(loadTimes.size(), 2u);
@@ -57,6 +61,18 @@ TEST_F(SceneFlowTest, FreshInstallGoesFromStartUpThroughTheCinematicToTheFirstLe
         EXPECT_FALSE(PrefsStore::HasKey(k)) << k;
     ASSERT_NE(GameManager::instance.Get(), nullptr);
     EXPECT_FALSE(GameManager::instance->isGameStart);
+}
+
+TEST_F(SceneFlowTest, TheCinematicMovesTheProgressOnOnceHoweverOftenItsEndIsCalled) {
+    Load(1);
+    tw.Step();
+    Object* flow = tw.world.Find("Flow");
+    EXPECT_EQ(Registry::Call(flow, "RestartGame", {}), 1);
+    EXPECT_EQ(Registry::Call(flow, "RestartGame", {}), 1);  // a second call would skip a level
+    ASSERT_TRUE(RunUntilScene(2, 1.f));
+    EXPECT_EQ(Key("PlayedCinematicLevel"), 1);
+    EXPECT_FALSE(PrefsStore::HasKey("LastLevel"));
+    EXPECT_FALSE(PrefsStore::HasKey("TotalRank"));
 }
 
 TEST_F(SceneFlowTest, StartUpLoadsTheSavedLevelOnceTheCinematicWasPlayed) {

@@ -148,7 +148,7 @@ private:
     double lastWarning_ = -1e9;
 
     // Render side.
-    std::atomic_flag rendering_ = ATOMIC_FLAG_INIT;
+    std::atomic_flag rendering_;  // clear when constructed (C++20)
     std::array<MixVoice, kMaxVoices> mix_{};
     float cutoff_ = AudioMixer::kOpenCutoff;
     float filterCutoff_ = -1.f;

@@ -328,8 +328,10 @@ void EventSystem::LateUpdate(float) {
 }
 
 bool IsPointerOverUI(int fingerId) {
+    // No event system yet means no canvas: nothing of the UI is under any pointer.
     World* w = World::Current();
-    return w && w->GetSystem<EventSystem>()->IsPointerOverUI(fingerId);
+    EventSystem* es = w ? w->FindSystem<EventSystem>() : nullptr;
+    return es && es->IsPointerOverUI(fingerId);
 }
 
 bool UiScreenCenter(Object* uiObject, vec2* out) {

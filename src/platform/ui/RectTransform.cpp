@@ -33,6 +33,7 @@ RectTransform* RectTransform::Require(Object* o) {
 RectTransform* RectTransform::Of(const Object* o) {
     if (!o) return nullptr;
     static const TypeInfo* info = Registry::Find(std::type_index(typeid(RectTransform)));
+    if (!info) return o->GetComponent<RectTransform>();
     for (auto& c : o->Components())
         if (c->Type() == info) return static_cast<RectTransform*>(c.get());
     return nullptr;
