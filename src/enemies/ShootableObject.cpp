@@ -14,12 +14,13 @@ RAILSHOT_COMPONENT(ShootableObject) {
 }
 
 void ShootableObject::Shoot() {
-    if (GetObject()->IsDestroying()) return;
+    if (removed_) return;
     shootEvent.Invoke();
 }
 
 void ShootableObject::SpawnSound() {
-    if (GetObject()->IsDestroying()) return;
+    if (removed_) return;
+    removed_ = true;
     if (const TemplateAsset* t = spawnSound.Get()) {
         // Not a child of the prop: the sound outlives it.
         if (Object* sound = GetWorld()->Instantiate(*t, transform().Position(), quat(1, 0, 0, 0)))

@@ -16,4 +16,7 @@ public:
     void SpawnSound();
 
     static constexpr float kSoundLifetime = 2.f;
+
+private:
+    bool removed_ = false;  // SpawnSound ran: the prop goes at the end of the frame
 };
