@@ -10,10 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/ContentCheck.h"
 #include "platform/scene/World.h"
-#if __has_include("player/EnemyParent.h")
 #include "player/EnemyParent.h"
-#define RAILSHOT_HAVE_ENEMY_PARENT 1
-#endif
 
 using namespace platform;
 
@@ -97,7 +94,6 @@ RAILSHOT_SCENE_CHECK(Enemies, world, index, report) {
         CheckAnimator(enemy, report);
         if (enemy->GetObject()->GetComponentsInChildren<EnemyHitPoint>(true).empty())
             report.Problem(enemy->GetObject(), "has no EnemyHitPoint below it: it cannot be shot");
-#ifdef RAILSHOT_HAVE_ENEMY_PARENT
         // A group counts its direct children only; one further down would clear it too early.
         const Transform* parent = enemy->transform().Parent();
         const EnemyParent* group =
@@ -107,6 +103,5 @@ RAILSHOT_SCENE_CHECK(Enemies, world, index, report) {
                                                    group->GetObject()->Path() +
                                                    "' but is not its direct child: the group does "
                                                    "not count it");
-#endif
     }
 }

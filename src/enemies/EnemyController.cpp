@@ -10,14 +10,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Registry.h"
 #include "platform/tween/Tweens.h"
-#if __has_include("player/EnemyParent.h")
 #include "player/EnemyParent.h"
-#define RAILSHOT_HAVE_ENEMY_PARENT 1
-#endif
-#if __has_include("player/PlayerController.h")
 #include "player/PlayerController.h"
-#define RAILSHOT_HAVE_PLAYER_CONTROLLER 1
-#endif
 
 using namespace platform;
 
@@ -129,12 +123,10 @@ void EnemyController::StopPatrolAndCombat() {
 
 void EnemyController::DecreaseGroupCount() {
     // The nearest group above the enemy; an enemy in no group counts towards nothing.
-#ifdef RAILSHOT_HAVE_ENEMY_PARENT
     Transform* parent = transform().Parent();
     if (!parent) return;
     if (EnemyParent* group = parent->GetObject()->GetComponentInParent<EnemyParent>())
         group->DecreaseEnemyCount();
-#endif
 }
 
 void EnemyController::Death(bool headShot) {
@@ -176,10 +168,8 @@ void EnemyController::PlayerDetected(Object*) {
     if (stats && stats->yoktanVarEt) Invoke(stats->yoktanVarEtDelay, [this] { YoktanVarEt(); });
     if (EnemyPatrol* p = enemyPatrol.Get()) p->StopPatrol();
     Object* character = nullptr;
-#ifdef RAILSHOT_HAVE_PLAYER_CONTROLLER
     if (PlayerController* pc = PlayerController::instance.Get())
         character = pc->CharacterTransform.Get();
-#endif
     if (EnemyCombat* c = enemyCombat.Get()) c->StartCombat(character);
 }
 
