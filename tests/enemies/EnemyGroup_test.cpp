@@ -78,7 +78,7 @@ TEST(EnemyGroup, AnEnemyBelowTheDirectChildrenIsReportedAndStillCountsDown) {
     EnemyParent* group = w.Make<EnemyParent>("Group");
     Object* squad = w.Create("Squad", group->GetObject());
     test::TestEnemy deep = test::SpawnEnemy(w.world, "Melee", squad);
-    test::TestEnemy direct = test::SpawnEnemy(w.world, "Melee", group->GetObject());
+    test::SpawnEnemy(w.world, "Melee", group->GetObject());  // counted: a direct child
     const auto problems = test::EnemyProblems(w.world);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0],
