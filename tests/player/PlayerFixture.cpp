@@ -191,8 +191,10 @@ EnemyParent* PlayerTest::MakeGroup(const std::string& name, StopBox* box, int en
     if (box) box->EnemyParent = group;
     for (int i = 0; i < enemies; ++i) {
         Object* e = tw.Create(name + "_Enemy" + std::to_string(i + 1), g);
-        AddStandIn(e, "EnemyController");
-        AddStandIn(e, "EnemyDetecting");
+        // Stand-ins, or the enemies' own components once they are built.
+        StandInRegistered("EnemyController");
+        e->AddComponentByName("EnemyController");
+        e->AddComponentByName("EnemyDetecting");
     }
     return group;
 }
