@@ -53,7 +53,10 @@ WeaponController* StopActionCombat::Gun() {
 }
 
 vec2 StopActionCombat::ScreenCenter() {
-    return vec2(static_cast<float>(Screen::Width() / 2), static_cast<float>(Screen::Height() / 2));
+    // Halved in integers: an odd width aims half a pixel left of the true centre.
+    const int x = Screen::Width() / 2;
+    const int y = Screen::Height() / 2;
+    return vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
 namespace {

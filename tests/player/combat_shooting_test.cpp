@@ -343,6 +343,28 @@ TEST(StopActionCombat, NoBloodEntriesStillHitsWithoutASplash) {
     EXPECT_EQ(rig.combat->effectIdx, 0);
 }
 
+TEST(StopActionCombat, WhatDiesMidRoutineIsLeftAlone) {
+    {  // the enemy is gone before its blood comes: the splash, but no decal
+        CombatRig rig(ShootType::OneShot);
+        rig.combat->bloodFX = {test::MemoryTemplate("SplashA"), test::MemoryTemplate("SplashB")};
+        rig.combat->bloodAttachTemplate = test::MemoryTemplate("Decal");
+        Enemy enemy = PlaceEnemy(rig);
+        rig.w.Tap(540, 960);
+        Destroy(enemy.root);
+        rig.w.Advance(0.3f);
+        EXPECT_EQ(rig.CountRoots("SplashA"), 1);
+        EXPECT_EQ(rig.CountRoots("Decal"), 0);
+    }
+    {  // the character is gone mid-burst: the burst ends with it
+        CombatRig rig(ShootType::Brust);
+        rig.w.Tap(540, 960);
+        ASSERT_EQ(rig.rays.size(), 1u);
+        Destroy(rig.player);
+        rig.w.Advance(0.5f);
+        EXPECT_EQ(rig.rays.size(), 1u);
+    }
+}
+
 TEST(StopActionCombat, RayHitRunsEveryReceiverInOrderAndMarksAWall) {
     std::vector<std::string> order;
     g_order = &order;
@@ -406,6 +428,11 @@ TEST(StopActionCombat, ProjectileGunLaunchesFromTheMuzzleAlongTheRayInsteadOfHit
     rig.w.Tap(540, 960);
     EXPECT_EQ(rig.rays.size(), 2u);
     EXPECT_EQ(rig.CountRoots("Ball"), 1);
+}
+
+TEST(StopActionCombat, TheScreenCentreIsHalvedInIntegers) {
+    test::ScreenSize odd(1081, 1921);
+    EXPECT_EQ(StopActionCombat::ScreenCenter(), vec2(540, 960));
 }
 
 TEST(StopActionCombat, GetNearestObjectSearchesTheWholeHierarchyWithin100Units) {
