@@ -6,6 +6,7 @@
 #include "app/Validator.h"
 #include "core/EventManager.h"
 #include "platform/scene/World.h"
+#include "platform/ui/EventSystem.h"
 
 namespace app {
 
@@ -22,9 +23,10 @@ void InstallTraceObserver(Trace* trace) {
 }
 
 bool LocateUi(const std::string& path, glm::vec2* centre) {
-    (void)path;
-    (void)centre;
-    return false;
+    platform::World* world = platform::World::Current();
+    platform::Object* o = world ? world->Find(path) : nullptr;
+    // Only elements a person could press: active, and laid out on a canvas.
+    return o && o->ActiveInHierarchy() && platform::UiScreenCenter(o, centre);
 }
 
 int RunValidator(const Options&) { return RunValidation(); }
