@@ -4,13 +4,17 @@
 //   Subscribe(target, &Type::Handler)   appends (target, handler)
 //   Unsubscribe(target, &Type::Handler) removes that pair; nothing if absent
 //   Raise(args...)                      calls every handler in subscription order
-// Changes made while a raise runs take effect from the next raise. A destroyed target is
-// skipped and dropped. Raising never allocates.
+// Changes made while a raise runs take effect from the next raise that begins (a nested
+// raise included); the running raise goes on with the list it began with. A destroyed
+// target is skipped and dropped. Raising never allocates (pass heavy arguments by const
+// reference: Notification<const std::string&>).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -72,21 +76,13 @@ public:
     void Raise(Args... args) {
         const uint64_t serial = ++serial_;
         ++depth_;
+        // Each raise calls what was subscribed before it began and not unsubscribed before it
+        // began. Entries subscribed while an outer raise runs wait aside (the list being
+        // walked must not move); a nested raise that begins after them calls them too.
         const size_t n = entries_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Entry& e = entries_[i];
-            if (e.added >= serial || e.removed < serial) continue;
-            if (e.hasTarget && !HandleTable::IsAlive(e.target)) {
-                e.removed = serial_;
-                dirty_ = true;
-                continue;
-            }
-            if (e.callable)
-                e.callable(args...);
-            else
-                e.invoke(e.object, e.key, args...);
-            // (entries_ does not move during a raise, so `e` stays valid)
-        }
+        for (size_t i = 0; i < n; ++i) Call(entries_[i], serial, args...);
+        const size_t m = pending_.size();
+        for (size_t i = 0; i < m; ++i) Call(*pending_[i], serial, args...);
         if (--depth_ == 0) {
             if (dirty_) Compact();
             if (!pending_.empty()) MergePending();
@@ -94,17 +90,22 @@ public:
     }
 
     void Clear() {
-        pending_.clear();
-        for (auto& e : entries_) e.removed = serial_;
+        for (auto& e : entries_) e.removed = std::min(e.removed, serial_);
+        for (auto& e : pending_) e->removed = std::min(e->removed, serial_);
         dirty_ = true;
-        if (depth_ == 0) Compact();
+        if (depth_ == 0) {
+            Compact();
+            pending_.clear();
+        }
     }
     // Live subscriptions (for tests and diagnostics).
     size_t Count() const {
         size_t c = 0;
         for (auto& e : entries_)
             if (e.removed == kNever && (!e.hasTarget || HandleTable::IsAlive(e.target))) ++c;
-        return c + pending_.size();
+        for (auto& e : pending_)
+            if (e->removed == kNever && (!e->hasTarget || HandleTable::IsAlive(e->target))) ++c;
+        return c;
     }
 
 private:
@@ -135,25 +136,40 @@ private:
         std::memcpy(k.data(), &fn, sizeof(F));
         return k;
     }
+    void Call(Entry& e, uint64_t serial, Args&... args) {
+        if (e.added >= serial || e.removed < serial) return;
+        if (e.hasTarget && !HandleTable::IsAlive(e.target)) {
+            e.removed = serial_;
+            dirty_ = true;
+            return;
+        }
+        if (e.callable)
+            e.callable(args...);
+        else
+            e.invoke(e.object, e.key, args...);
+        // (neither list moves its entries during a raise, so `e` stays valid)
+    }
     void Add(Entry e) {
         e.added = serial_;
-        // Inside a raise the list being walked must not move: new entries wait aside.
         if (depth_ > 0)
-            pending_.push_back(std::move(e));
+            pending_.push_back(std::make_unique<Entry>(std::move(e)));
         else
             entries_.push_back(std::move(e));
     }
     void Remove(Handle target, const void* object, const Key& key) {
+        auto matches = [&](const Entry& e) {
+            return e.removed == kNever && e.object == object && e.target == target && e.key == key;
+        };
         for (auto& e : entries_) {
-            if (e.removed == kNever && e.object == object && e.target == target && e.key == key) {
+            if (matches(e)) {
                 e.removed = serial_;
                 dirty_ = true;
                 break;
             }
         }
-        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-            if (it->object == object && it->target == target && it->key == key) {
-                pending_.erase(it);
+        for (auto& e : pending_) {
+            if (matches(*e)) {
+                e->removed = serial_;
                 break;
             }
         }
@@ -164,12 +180,13 @@ private:
         dirty_ = false;
     }
     void MergePending() {
-        for (auto& e : pending_) entries_.push_back(std::move(e));
+        for (auto& e : pending_)
+            if (e->removed == kNever) entries_.push_back(std::move(*e));
         pending_.clear();
     }
 
     std::vector<Entry> entries_;
-    std::vector<Entry> pending_;
+    std::vector<std::unique_ptr<Entry>> pending_;
     uint64_t serial_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

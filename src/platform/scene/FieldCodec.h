@@ -73,6 +73,9 @@ RAILSHOT_SIMPLE_CODEC(nlohmann::json, "any JSON value");
 RAILSHOT_SIMPLE_CODEC(Value, "a number, string, bool, null or {\"object\": path}");
 #undef RAILSHOT_SIMPLE_CODEC
 
+// A JSON number that is a whole 32-bit integer (1, -3, 2.0); false for anything else.
+bool JsonToInt32(const nlohmann::json& j, int& out);
+
 // Enumerations: a member name registered with RAILSHOT_ENUM, or its number.
 bool ReadEnumValue(const nlohmann::json& j, std::type_index type, int& out, ReadContext& ctx);
 template <class E>
@@ -108,7 +111,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.Fail(std::string("an array of ") + FieldCodec<T>::Expected());
+        if (!j.is_array()) {
+            std::string what = "an array of ";
+            what += FieldCodec<T>::Expected();
+            return ctx.Fail(what);
+        }
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {

@@ -54,6 +54,10 @@ std::shared_ptr<SceneAsset> SceneAsset::Load(const std::string& path, std::strin
             return nullptr;
         }
     }
+    if (s->doc.contains("name") && !s->doc["name"].is_string()) {
+        if (error) *error = path + ": /name: expected a string, got " + s->doc["name"].dump();
+        return nullptr;
+    }
     s->name = s->doc.value("name", std::filesystem::path(path).stem().string());
     return s;
 }
@@ -192,7 +196,7 @@ bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::stri
         const auto& l = j["layer"];
         int layer = -1;
         if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-        else if (l.is_number_integer()) layer = l.get<int>();
+        else if (l.is_number_integer() && !JsonToInt32(l, layer)) layer = -1;
         if (layer < 0 || layer > 31)
             return Fail(file, path + "/layer", "expected a layer name or number 0-31, got " + l.dump());
         o->SetLayer(layer);

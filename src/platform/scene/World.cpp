@@ -275,30 +275,49 @@ void World::DestroyComponent(Component* c, float delay) {
 
 void World::DestroyNow(Object* o) {
     if (o->destroying_) return;
+    // Disable hooks of everything below, then its destroy hooks. A hook may add objects or
+    // components below the dying object; each round picks those up and sends them the same
+    // way, so nothing is left behind pointing at freed parents.
     std::vector<Object*> all;
-    Walk(o, [&](Object* x) {
-        x->destroying_ = true;
-        all.push_back(x);
-        return false;
-    });
-    for (Object* x : all) {
-        for (auto& c : x->components_) {
-            c->destroying_ = true;
-            StopRoutinesOf(c.get());
+    std::vector<Component*> comps;
+    auto collect = [&] {
+        Walk(o, [&](Object* x) {
+            if (!x->destroying_) {
+                x->destroying_ = true;
+                all.push_back(x);
+            }
+            for (auto& c : x->components_) {
+                if (c->destroying_) continue;
+                c->destroying_ = true;
+                comps.push_back(c.get());
+            }
+            return false;
+        });
+    };
+    size_t hookedObjects = 0, hookedComps = 0;
+    for (int round = 0; round < 16; ++round) {
+        collect();
+        if (round > 0 && all.size() == hookedObjects && comps.size() == hookedComps) break;
+        const size_t from = hookedComps;
+        hookedObjects = all.size();
+        hookedComps = comps.size();
+        for (size_t i = from; i < hookedComps; ++i) {
+            Component* c = comps[i];
+            StopRoutinesOf(c);
             if (c->enableHooked_) {
                 c->enableHooked_ = false;
-                RemoveFromLists(c.get());
+                RemoveFromLists(c);
                 c->OnDisable();
             }
         }
+        for (size_t i = from; i < hookedComps; ++i)
+            if (comps[i]->awoken_) comps[i]->OnDestroy();
     }
+    collect();  // whatever the last round of hooks still made goes without hooks
     for (Object* x : all)
-        for (auto& c : x->components_)
-            if (c->awoken_) c->OnDestroy();
-    for (auto& s : systems_) s->OnDestroying(o, nullptr);
+        for (auto& s : systems_) s->OnDestroying(x, nullptr);
     // Routines started by the destroy hooks die with their owners too.
-    for (Object* x : all)
-        for (auto& c : x->components_) StopRoutinesOf(c.get());
+    for (Component* c : comps) StopRoutinesOf(c);
     if (Transform* p = o->transform_.parent_) {
         std::erase(p->children_, &o->transform_);
         o->transform_.parent_ = nullptr;
@@ -589,15 +608,17 @@ bool World::LoadBuildList(std::string* error) {
         if (error) *error = path + ": expected {\"scenes\": [\"file.json\", ...]}";
         return false;
     }
-    buildList_.clear();
+    // A bad list leaves the one that was there.
+    std::vector<std::string> list;
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const auto& s = j["scenes"][i];
         if (!s.is_string()) {
             if (error) *error = path + ": /scenes/" + std::to_string(i) + ": expected a file name";
             return false;
         }
-        buildList_.push_back(s.get<std::string>());
+        list.push_back(s.get<std::string>());
     }
+    buildList_ = std::move(list);
     return true;
 }
 
@@ -621,14 +642,7 @@ bool World::LoadScene(int buildIndex, std::string* error) {
         return false;
     }
     if (inFrame_) {
-        // Mid-frame loads take effect at the end of the frame, like every other change of the
-        // object set.
-        auto op = std::make_shared<SceneLoadOperation>();
-        op->buildIndex = buildIndex;
-        op->asset = asset;
-        op->step = 3;
-        op->progress = 0.9f;
-        pendingLoad_ = op;
+        DeferActivation(asset, buildIndex);
         return true;
     }
     return ActivateScene(asset, buildIndex, error);
@@ -641,7 +655,22 @@ bool World::LoadSceneFile(const std::string& path, std::string* error) {
         if (error) *error = err;
         return false;
     }
+    if (inFrame_) {
+        DeferActivation(asset, -1);
+        return true;
+    }
     return ActivateScene(asset, -1, error);
+}
+
+void World::DeferActivation(const std::shared_ptr<SceneAsset>& asset, int buildIndex) {
+    // Mid-frame loads take effect at the end of the frame, like every other change of the
+    // object set: the caller (a hook or a routine of the old scene) is still running.
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->buildIndex = buildIndex;
+    op->asset = asset;
+    op->step = 3;
+    op->progress = 0.9f;
+    pendingLoad_ = op;
 }
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {

@@ -30,7 +30,8 @@ public:
     virtual void Update(float dt) {}
     // After the components' late updates.
     virtual void LateUpdate(float dt) {}
-    // Just before an object (or, with `component`, one component) is freed.
+    // Just before an object (or, with `component`, one component) is freed; called for every
+    // object of a destroyed tree.
     virtual void OnDestroying(Object* object, Component* component) {}
     // Once the old scene's objects are gone, before the new scene's are built.
     virtual void OnSceneUnloaded() {}
@@ -200,6 +201,7 @@ private:
     bool ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,
                        std::string* error);
     void UnloadCurrentScene();
+    void DeferActivation(const std::shared_ptr<SceneAsset>& asset, int buildIndex);
     void AdvanceLoad();
     void CompactRoutines();
     std::string ScenePath(int buildIndex) const;

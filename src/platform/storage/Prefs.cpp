@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,7 +60,9 @@ std::string Serialize() {
     }
     j["version"] = 1;
     j["values"] = values;
-    return j.dump(1);
+    // Text that is not valid UTF-8 is written with replacement characters rather than
+    // failing the save.
+    return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool Parse(const std::string& text, std::map<std::string, PrefValue, std::less<>>* out,
@@ -135,7 +138,14 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view d) {
     return v ? *v : std::string(d);
 }
 void PrefsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
-void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no NaN or infinity: storing one would make the whole file unreadable.
+        Log::Warning("Preference '" + std::string(key) + "' not set: the value is not a finite number");
+        return;
+    }
+    Put(key, value);
+}
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }
