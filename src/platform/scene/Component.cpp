@@ -9,6 +9,11 @@ Component::Component() { handle_ = HandleTable::Issue(this); }
 
 Component::~Component() { HandleTable::Release(handle_); }
 
+void Component::DropHook(int hook) {
+    hookMask_ &= static_cast<uint8_t>(~(1u << hook));
+    if (object_ && object_->GetWorld()) object_->GetWorld()->DropFromHookList(this, hook);
+}
+
 std::string_view Component::TypeName() const { return type_ ? type_->name : "Component"; }
 
 void Component::SetEnabled(bool enabled) {

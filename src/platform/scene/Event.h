@@ -30,13 +30,12 @@ public:
     void Subscribe(T* target, void (T::*fn)(Args...)) {
         Entry e;
         e.target = HandleOf(target);
-        e.hasTarget = target != nullptr;
         e.object = target;
         e.key = KeyOf(fn);
-        e.invoke = [](void* obj, const Key& key, Args... args) {
+        e.invoke = [](Entry& en, Args&... args) {
             decltype(fn) f;
-            std::memcpy(&f, key.data(), sizeof(f));
-            (static_cast<T*>(obj)->*f)(args...);
+            std::memcpy(&f, en.key.data(), sizeof(f));
+            (static_cast<T*>(en.object)->*f)(args...);
         };
         Add(std::move(e));
     }
@@ -51,12 +50,12 @@ public:
     void Subscribe(T* target, std::function<void(Args...)> fn, uint64_t key = 0) {
         Entry e;
         e.target = HandleOf(target);
-        e.hasTarget = target != nullptr;
         e.object = target;
         e.key = {};
         std::memcpy(e.key.data(), &key, sizeof(key));
         e.key[sizeof(Key) - 1] = 1;  // never equal to a member-function key
         e.callable = std::move(fn);
+        e.invoke = [](Entry& en, Args&... args) { en.callable(args...); };
         Add(std::move(e));
     }
     // A callable with no target (engine code, the trace): removed by key only.
@@ -102,9 +101,9 @@ public:
     size_t Count() const {
         size_t c = 0;
         for (auto& e : entries_)
-            if (e.removed == kNever && (!e.hasTarget || HandleTable::IsAlive(e.target))) ++c;
+            if (e.removed == kNever && (!e.HasTarget() || HandleTable::IsAlive(e.target))) ++c;
         for (auto& e : pending_)
-            if (e->removed == kNever && (!e->hasTarget || HandleTable::IsAlive(e->target))) ++c;
+            if (e->removed == kNever && (!e->HasTarget() || HandleTable::IsAlive(e->target))) ++c;
         return c;
     }
 
@@ -118,15 +117,16 @@ private:
     }
     using Key = std::array<unsigned char, 24>;
     static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+    // What a raise reads comes first, in one cache line.
     struct Entry {
-        Handle target;
-        bool hasTarget = false;
+        void (*invoke)(Entry&, Args&...) = nullptr;
         void* object = nullptr;
-        Key key{};
-        void (*invoke)(void*, const Key&, Args...) = nullptr;
-        std::function<void(Args...)> callable;
+        Handle target;  // generation 0: no target (never dies)
         uint64_t added = 0;
         uint64_t removed = kNever;
+        Key key{};
+        std::function<void(Args...)> callable;
+        bool HasTarget() const { return target.generation != 0; }
     };
 
     template <class F>
@@ -138,15 +138,12 @@ private:
     }
     void Call(Entry& e, uint64_t serial, Args&... args) {
         if (e.added >= serial || e.removed < serial) return;
-        if (e.hasTarget && !HandleTable::IsAlive(e.target)) {
+        if (e.HasTarget() && !HandleTable::IsAlive(e.target)) {
             e.removed = serial_;
             dirty_ = true;
             return;
         }
-        if (e.callable)
-            e.callable(args...);
-        else
-            e.invoke(e.object, e.key, args...);
+        e.invoke(e, args...);
         // (neither list moves its entries during a raise, so `e` stays valid)
     }
     void Add(Entry e) {

@@ -159,12 +159,8 @@ void World::RunAwakeEnable(std::vector<Component*>& awake, std::vector<Component
             if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;
         }
         c->enableHooked_ = true;
-        for (int h = 0; h < 3; ++h) {
-            if ((c->hookMask_ & (1 << h)) && c->slot_[h] < 0) {
-                c->slot_[h] = static_cast<int32_t>(hookLists_[h].size());
-                hookLists_[h].push_back(c);
-            }
-        }
+        // The frame lists hold started components only; a new one joins them after Start.
+        if (c->started_) AddToHookLists(c);
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             pendingStart_.push_back(c);
@@ -208,6 +204,22 @@ void World::SetComponentEnabled(Component* c, bool enabled) {
         RemoveFromLists(c);
         c->OnDisable();
     }
+}
+
+void World::AddToHookLists(Component* c) {
+    for (int h = 0; h < 3; ++h) {
+        if ((c->hookMask_ & (1 << h)) && c->slot_[h] < 0) {
+            c->slot_[h] = static_cast<int32_t>(hookLists_[h].size());
+            hookLists_[h].push_back(c);
+        }
+    }
+}
+
+void World::DropFromHookList(Component* c, int hook) {
+    if (c->slot_[hook] < 0) return;
+    hookLists_[hook][static_cast<size_t>(c->slot_[hook])] = nullptr;
+    c->slot_[hook] = -1;
+    hookListsDirty_[hook] = true;
 }
 
 void World::RemoveFromLists(Component* c) {
@@ -512,27 +524,23 @@ void World::RunPendingStarts() {
             if (c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
             c->Start();
+            if (c->enableHooked_ && !c->destroying_) AddToHookLists(c);
         }
     }
 }
 
 template <int Hook>
 void World::RunHookList() {
+    // Components that join during the pass (enabled or started now) wait for the next frame;
+    // those that leave are nulled out in place and the list is compacted afterwards.
     auto& list = hookLists_[Hook];
-    const uint8_t bit = static_cast<uint8_t>(1 << Hook);
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_) continue;
+        if (!c) continue;
         if constexpr (Hook == 0) c->Update();
         if constexpr (Hook == 1) c->LateUpdate();
         if constexpr (Hook == 2) c->FixedUpdate();
-        if (!(c->hookMask_ & bit) && c->slot_[Hook] == static_cast<int32_t>(i)) {
-            // The default hook ran: this component does not need this list.
-            list[i] = nullptr;
-            c->slot_[Hook] = -1;
-            hookListsDirty_[Hook] = true;
-        }
     }
     if (hookListsDirty_[Hook]) {
         size_t w = 0;

@@ -171,6 +171,7 @@ public:
     void SetComponentEnabled(Component* c, bool enabled);
     void OnActiveChanged(Object* o, bool nowActive);
     void RemoveFromLists(Component* c);
+    void DropFromHookList(Component* c, int hook);
     // Frees a built object tree that never entered the world (no hooks run).
     void DiscardBuilt(Object* root);
 
@@ -189,6 +190,7 @@ private:
     };
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys);
     void RunPendingStarts();
+    void AddToHookLists(Component* c);
     template <int Hook>
     void RunHookList();
     void RunRoutines();

@@ -237,6 +237,18 @@ TEST_F(Scenes, InstantiateRunsTheHooksInsideTheCallAtThePlacementAsked) {
     EXPECT_EQ(again->transform().Parent(), nullptr);
 }
 
+TEST_F(Scenes, ATemplateMarkedToBeKeptIsKeptWhenMadeAtTheTop) {
+    LoadAlpha();
+    Ref<Object> top = tw.world.Instantiate("Keeper", {0, 0, 0}, {1, 0, 0, 0});
+    Ref<Object> below = tw.world.Instantiate("Keeper", {0, 0, 0}, {1, 0, 0, 0}, tw.world.Find("Level"));
+    ASSERT_TRUE(top && below);
+    EXPECT_TRUE(top->KeptAcrossScenes());
+    EXPECT_FALSE(below->KeptAcrossScenes());
+    ASSERT_TRUE(tw.world.LoadScene(1));
+    EXPECT_TRUE(top);
+    EXPECT_FALSE(below);
+}
+
 TEST_F(Scenes, TemplatesInsideTemplates) {
     Object* stack = tw.world.Instantiate("Stack", {0, 0, 0}, {1, 0, 0, 0});
     ASSERT_NE(stack, nullptr);
