@@ -310,6 +310,8 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         o = Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
         templateStack_.pop_back();
         if (!o) return nullptr;
+        // A template whose root is itself an instance: its paths start at that root.
+        if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
         if (!ApplyPlacement(o, j, file, path)) return nullptr;
         if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
             return nullptr;

@@ -611,8 +611,9 @@ bool World::LoadBuildList(std::string* error) {
         if (error) *error = err;
         return false;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    nlohmann::json j;
+    if (!ParseJson(text, path, &j, error)) return false;
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         if (error) *error = path + ": expected {\"scenes\": [\"file.json\", ...]}";
         return false;
     }

@@ -258,6 +258,17 @@ TEST_F(Scenes, TemplatesInsideTemplates) {
     EXPECT_EQ(top->label, "top");
     EXPECT_EQ(top->other.Get(), bottom);
     EXPECT_EQ(top->target.Get(), stack->transform().Find("Top/Lid")->GetObject());
+
+    // A variant: a template whose root is an instance of another, with its own overrides.
+    Object* big = tw.world.Instantiate("BigCrate", {0, 0, 0}, {1, 0, 0, 0});
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->Name(), "BigCrate");
+    EXPECT_FLOAT_EQ(big->transform().LocalScale().x, 2.f);
+    CoreProbe* bigProbe = big->GetComponent<CoreProbe>();
+    Object* bigLid = big->transform().Find("Lid")->GetObject();
+    EXPECT_EQ(bigProbe->label, "big");
+    EXPECT_EQ(bigProbe->other.Get(), bigLid->GetComponent<CoreProbe>());
+    EXPECT_EQ(bigLid->GetComponent<CoreProbe>()->label, "big-lid");
 }
 
 TEST_F(Scenes, InstantiatingABadTemplateLeavesNothing) {
@@ -282,7 +293,7 @@ TEST_F(Scenes, BuildListErrorsKeepTheListThatWasThere) {
         {nullptr, "cannot open"},
         {"[\"Alpha.json\"]", "expected {\"scenes\""},
         {"{\"scenes\": [\"A.json\", 3]}", "/scenes/1: expected a file name"},
-        {"{\"scenes\": ", "expected {\"scenes\""},
+        {"{\"scenes\": ", "line 1, column 12: broken JSON"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir + "/scenes/build.json");
