@@ -14,7 +14,11 @@ void Component::DropHook(int hook) {
     if (object_ && object_->GetWorld()) object_->GetWorld()->DropFromHookList(this, hook);
 }
 
-std::string_view Component::TypeName() const { return type_ ? type_->name : "Component"; }
+std::string_view Component::TypeName() const {
+    // (Not a ?: of std::string and a literal: that makes a temporary string to point into.)
+    if (type_) return type_->name;
+    return "Component";
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

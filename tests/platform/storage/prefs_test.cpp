@@ -240,15 +240,26 @@ TEST_F(Prefs, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewContent) {
         ASSERT_TRUE(PrefsStore::Save());
         PrefsStore::ResetForTests();
     }
+    // Kill within a few save times of the start, whatever this build's speed.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(PrefsStore::Open(file));
+        PrefsStore::SetString("blob", Blob(0) + "x");
+        PrefsStore::SetString("blob", Blob(0));
+        ASSERT_TRUE(PrefsStore::Save());
+        PrefsStore::ResetForTests();
+    }
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - t0) / 3;
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delay(1, 40);
+    std::uniform_int_distribution<int64_t> delay(oneSave.count() / 2, oneSave.count() * 6);
     int lastGen = 0, killedMidWrite = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) SaveForever(file);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay(rng)));
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
