@@ -58,9 +58,9 @@ RAILSHOT_COMPONENT(BenchMover) {
 
 // Seconds per item, shown as a counter ("per_item") and read back for the ratios.
 void PerItem(benchmark::State& state, int64_t items) {
-    state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(items),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(
+        static_cast<double>(items),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // ---------------------------------------------------------------- frame dispatch
@@ -167,15 +167,21 @@ void RoutineWorld(benchmark::State& state, float wait) {
     for (auto _ : state) world.Step(kFrame);
     PerItem(state, 10000);
 }
-void BM_RoutineResume(benchmark::State& state) { RoutineWorld(state, 0.001f); }
-void BM_RoutineWaiting(benchmark::State& state) { RoutineWorld(state, 1e9f); }
+void BM_RoutineResume(benchmark::State& state) {
+    RoutineWorld(state, 0.001f);
+}
+void BM_RoutineWaiting(benchmark::State& state) {
+    RoutineWorld(state, 1e9f);
+}
 BENCHMARK(BM_RoutineResume);
 BENCHMARK(BM_RoutineWaiting);
 
 // The baseline for a resume: the same number of coroutine resumes from a plain loop.
 struct Bare {
     struct promise_type {
-        Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Bare get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

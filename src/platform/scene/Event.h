@@ -78,12 +78,15 @@ public:
         // Each raise calls what was subscribed before it began and not unsubscribed before it
         // began. Entries subscribed while an outer raise runs wait aside (the list being
         // walked must not move); a nested raise that begins after them calls them too.
-        const size_t n = entries_.size();
-        for (size_t i = 0; i < n; ++i) Call(entries_[i], serial, args...);
-        const size_t m = pending_.size();
-        for (size_t i = 0; i < m; ++i) Call(*pending_[i], serial, args...);
-        if (--depth_ == 0) {
-            if (dirty_) Compact();
+        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
+            Call(*e, serial, args...);
+        if (!pending_.empty()) {
+            const size_t m = pending_.size();
+            for (size_t i = 0; i < m; ++i) Call(*pending_[i], serial, args...);
+        }
+        // dirty_: something was removed, died or subscribed during the raise.
+        if (--depth_ == 0 && dirty_) {
+            Compact();
             if (!pending_.empty()) MergePending();
         }
     }
@@ -138,19 +141,21 @@ private:
     }
     void Call(Entry& e, uint64_t serial, Args&... args) {
         if (e.added >= serial || e.removed < serial) return;
-        if (e.HasTarget() && !HandleTable::IsAlive(e.target)) {
+        if (e.HasTarget() && !HandleTable::IsAliveIssued(e.target)) {
             e.removed = serial_;
             dirty_ = true;
             return;
         }
         e.invoke(e, args...);
-        // (neither list moves its entries during a raise, so `e` stays valid)
+        // (neither list moves its entries during a raise: entries_ is only appended to and
+        // compacted when no raise runs, so `e` stays valid)
     }
     void Add(Entry e) {
         e.added = serial_;
-        if (depth_ > 0)
+        if (depth_ > 0) {
             pending_.push_back(std::make_unique<Entry>(std::move(e)));
-        else
+            dirty_ = true;
+        } else
             entries_.push_back(std::move(e));
     }
     void Remove(Handle target, const void* object, const Key& key) {

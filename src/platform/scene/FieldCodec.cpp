@@ -178,16 +178,19 @@ bool FieldCodec<nlohmann::json>::Read(const nlohmann::json& j, nlohmann::json& o
 }
 
 bool FieldCodec<Value>::Read(const nlohmann::json& j, Value& out, ReadContext& ctx) {
-    if (j.is_null()) out = Value();
-    else if (j.is_boolean()) out = Value(j.get<bool>());
-    else if (j.is_number_integer()) {
+    if (j.is_null()) {
+        out = Value();
+    } else if (j.is_boolean()) {
+        out = Value(j.get<bool>());
+    } else if (j.is_number_integer()) {
         int i = 0;
         if (!JsonToInt32(j, i)) return FAIL_GOT(ctx, "a 32-bit integer", j);
         out = Value(i);
-    }
-    else if (j.is_number()) out = Value(j.get<float>());
-    else if (j.is_string()) out = Value(j.get<std::string>());
-    else if (j.is_object() && j.contains("object")) {
+    } else if (j.is_number()) {
+        out = Value(j.get<float>());
+    } else if (j.is_string()) {
+        out = Value(j.get<std::string>());
+    } else if (j.is_object() && j.contains("object")) {
         Ref<Object> r;
         ReadContext::Scope s(ctx, "object");
         if (!FieldCodec<Ref<Object>>::Read(j["object"], r, ctx)) return false;

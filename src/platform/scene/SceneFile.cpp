@@ -202,8 +202,11 @@ bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::stri
     if (j.contains("layer")) {
         const auto& l = j["layer"];
         int layer = -1;
-        if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-        else if (l.is_number_integer() && !JsonToInt32(l, layer)) layer = -1;
+        if (l.is_string()) {
+            layer = Layers::NameToLayer(l.get<std::string>());
+        } else if (l.is_number_integer() && !JsonToInt32(l, layer)) {
+            layer = -1;
+        }
         if (layer < 0 || layer > 31)
             return Fail(file, path + "/layer", "expected a layer name or number 0-31, got " + l.dump());
         o->SetLayer(layer);

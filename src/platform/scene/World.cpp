@@ -535,7 +535,9 @@ void World::RunHookList() {
     // those that leave are nulled out in place and the list is compacted afterwards.
     auto& list = hookLists_[Hook];
     const size_t n = list.size();
+    constexpr size_t kAhead = 8;  // components live apart in memory: ask for them early
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         if (!c) continue;
         if constexpr (Hook == 0) c->Update();

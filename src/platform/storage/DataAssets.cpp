@@ -64,7 +64,9 @@ ReadContext DataAssets::MakeContext(std::string_view name) {
     return ctx;
 }
 
-void DataAssets::Report(const std::string& error) { Log::Error(error); }
+void DataAssets::Report(const std::string& error) {
+    Log::Error(error);
+}
 
 void DataAssets::ClearCache() {
     Slots().clear();

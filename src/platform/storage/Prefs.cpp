@@ -89,11 +89,19 @@ bool Parse(const std::string& text, std::map<std::string, PrefValue, std::less<>
     return true;
 }
 
+// A failing disk would otherwise log every frame: after one failure, the next failures are
+// quiet until a save succeeds again.
+bool g_lastSaveFailed = false;
+void SaveError(const std::string& message) {
+    if (!g_lastSaveFailed) Log::Error(message);
+    g_lastSaveFailed = true;
+}
+
 bool WriteAtomically(const std::string& path, const std::string& content) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        Log::Error("Preferences not saved: cannot write " + tmp + ": " + std::strerror(errno));
+        SaveError("Preferences not saved: cannot write " + tmp + ": " + std::strerror(errno));
         return false;
     }
     const char* p = content.data();
@@ -102,7 +110,7 @@ bool WriteAtomically(const std::string& path, const std::string& content) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error("Preferences not saved: write failed: " + std::string(std::strerror(errno)));
+            SaveError("Preferences not saved: write failed: " + std::string(std::strerror(errno)));
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -112,12 +120,12 @@ bool WriteAtomically(const std::string& path, const std::string& content) {
     }
     // The data reaches the disk before the rename makes it the store.
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Log::Error("Preferences not saved: sync failed: " + std::string(std::strerror(errno)));
+        SaveError("Preferences not saved: sync failed: " + std::string(std::strerror(errno)));
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("Preferences not saved: rename failed: " + std::string(std::strerror(errno)));
+        SaveError("Preferences not saved: rename failed: " + std::string(std::strerror(errno)));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -141,7 +149,8 @@ void PrefsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); 
 void PrefsStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
         // JSON has no NaN or infinity: storing one would make the whole file unreadable.
-        Log::Warning("Preference '" + std::string(key) + "' not set: the value is not a finite number");
+        Log::Warning("Preference '" + std::string(key) +
+                     "' not set: the value is not a finite number");
         return;
     }
     Put(key, value);
@@ -168,6 +177,7 @@ bool PrefsStore::Save() {
         return true;
     }
     if (!WriteAtomically(S().path, Serialize())) return false;
+    g_lastSaveFailed = false;
     S().dirty = false;
     return true;
 }

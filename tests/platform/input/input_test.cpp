@@ -143,7 +143,9 @@ TEST_F(InputTest, ATapReachesTheGameInEitherMode) {
         void Update() override {
             if (Input::TouchSupported()) {
                 for (const auto& t : Input::Touches())
-                    seen += t.phase == TouchPhase::Began ? "B" : t.phase == TouchPhase::Ended ? "E" : "?";
+                    seen += t.phase == TouchPhase::Began   ? "B"
+                            : t.phase == TouchPhase::Ended ? "E"
+                                                           : "?";
             } else {
                 seen += PointerState();
             }

@@ -92,7 +92,9 @@ RAILSHOT_COMPONENT(CoreProbe) {
         .Op("FirePing", &CoreProbe::FirePing);
 }
 
-RAILSHOT_COMPONENT(CoreQuiet) { t.Field("value", &CoreQuiet::value); }
+RAILSHOT_COMPONENT(CoreQuiet) {
+    t.Field("value", &CoreQuiet::value);
+}
 
 RAILSHOT_COMPONENT(CoreCounter) {}
 

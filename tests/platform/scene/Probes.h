@@ -29,7 +29,9 @@ struct ProbeStats {
     float speed = 1.f;
     std::vector<std::string> tags;
     static void Reflect(platform::RecordBuilder<ProbeStats>& r) {
-        r.Field("hp", &ProbeStats::hp).Field("speed", &ProbeStats::speed).Field("tags", &ProbeStats::tags);
+        r.Field("hp", &ProbeStats::hp)
+            .Field("speed", &ProbeStats::speed)
+            .Field("tags", &ProbeStats::tags);
     }
 };
 

@@ -46,22 +46,26 @@ public:
     void Start() override {
         if (!prefab) return;
         for (int i = 0; i < count; ++i)
-            made.push_back(GetWorld()->Instantiate(*prefab.Get(), transform().Position() + spacing * float(i),
-                                                   quat(1, 0, 0, 0)));
+            made.push_back(GetWorld()->Instantiate(
+                *prefab.Get(), transform().Position() + spacing * float(i), quat(1, 0, 0, 0)));
     }
 };
 
 struct Shade {
     std::string name;
     Color color;
-    static void Reflect(RecordBuilder<Shade>& r) { r.Field("name", &Shade::name).Field("color", &Shade::color); }
+    static void Reflect(RecordBuilder<Shade>& r) {
+        r.Field("name", &Shade::name).Field("color", &Shade::color);
+    }
 };
 struct DemoPalette {
     std::string title;
     float night = 0.f;
     std::vector<Shade> shades;
     static void Reflect(RecordBuilder<DemoPalette>& r) {
-        r.Field("title", &DemoPalette::title).Field("night", &DemoPalette::night).Field("shades", &DemoPalette::shades);
+        r.Field("title", &DemoPalette::title)
+            .Field("night", &DemoPalette::night)
+            .Field("shades", &DemoPalette::shades);
     }
 };
 
@@ -78,7 +82,9 @@ RAILSHOT_COMPONENT(DemoSwitch) {
     t.Op("Press", &DemoSwitch::Press);
 }
 RAILSHOT_COMPONENT(DemoSpawner) {
-    t.Field("prefab", &DemoSpawner::prefab).Field("count", &DemoSpawner::count).Field("spacing", &DemoSpawner::spacing);
+    t.Field("prefab", &DemoSpawner::prefab)
+        .Field("count", &DemoSpawner::count)
+        .Field("spacing", &DemoSpawner::spacing);
 }
 
 }  // namespace demo
@@ -150,9 +156,11 @@ TEST(SceneFormatDoc, EveryExampleLoadsAndEveryBadOneGivesItsMessage) {
             tw.Step();
         } else if (e.file.rfind("templates/", 0) == 0) {
             std::string name = e.file.substr(10, e.file.size() - 15);
-            EXPECT_NE(tw.world.Instantiate(name, {0, 0, 0}, {1, 0, 0, 0}), nullptr) << tw.logs.back();
+            EXPECT_NE(tw.world.Instantiate(name, {0, 0, 0}, {1, 0, 0, 0}), nullptr)
+                << tw.logs.back();
         } else if (e.file.rfind("data/", 0) == 0) {
-            EXPECT_NE(platform::DataAssets::Get<demo::DemoPalette>(e.file.substr(5, e.file.size() - 10), &err),
+            EXPECT_NE(platform::DataAssets::Get<demo::DemoPalette>(
+                          e.file.substr(5, e.file.size() - 10), &err),
                       nullptr)
                 << err;
         }
@@ -162,12 +170,15 @@ TEST(SceneFormatDoc, EveryExampleLoadsAndEveryBadOneGivesItsMessage) {
 
     // What the page says the examples do.
     ASSERT_TRUE(tw.world.LoadSceneFile(dir + "/scenes/Street.json", &err)) << err;
-    auto lamp = [&](const char* path) { return tw.world.Find(path)->GetComponent<demo::DemoLamp>(); };
+    auto lamp = [&](const char* path) {
+        return tw.world.Find(path)->GetComponent<demo::DemoLamp>();
+    };
     EXPECT_FLOAT_EQ(lamp("Light2/Bulb")->intensity, 2.f);
     EXPECT_FLOAT_EQ(lamp("Light1/Bulb")->intensity, 1.f);
     EXPECT_FLOAT_EQ(tw.world.Find("Light2/Bulb")->transform().LocalPosition().y, 5.f);
     EXPECT_FALSE(tw.world.Find("Light2")->GetComponent<demo::DemoSwitch>()->Enabled());
-    EXPECT_EQ(tw.world.Find("Light1")->GetComponent<demo::DemoSwitch>()->lamp.Get(), lamp("Light1/Bulb"));
+    EXPECT_EQ(tw.world.Find("Light1")->GetComponent<demo::DemoSwitch>()->lamp.Get(),
+              lamp("Light1/Bulb"));
     tw.Step();
     EXPECT_EQ(tw.world.Find("Spawner")->GetComponent<demo::DemoSpawner>()->made.size(), 3u);
 

@@ -31,12 +31,24 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     ++g_allocations;
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -91,7 +103,8 @@ TEST_F(Events, RaisesInSubscriptionOrderAndUnsubscribesByTargetAndHandler) {
 TEST_F(Events, CallablesWithAndWithoutTargets) {
     Listener* a = Make("a");
     int heard = 0, listened = 0;
-    n.Subscribe<Listener>(a, [&](int v) { heard += v; }, 7);
+    n.Subscribe<Listener>(
+        a, [&](int v) { heard += v; }, 7);
     n.Listen([&](int v) { listened += v; }, 9);
     n.Raise(3);
     EXPECT_EQ(heard, 3);
@@ -212,9 +225,10 @@ TEST_F(Events, RaisingDoesNotAllocate) {
     int listened = 0;
     n.Listen([&](int v) { listened += v; });
     Notification<const std::string&> text;
-    text.Subscribe<Listener>(ls[0], [&](const std::string& s) { listened += static_cast<int>(s.size()); });
+    text.Subscribe<Listener>(ls[0],
+                             [&](const std::string& s) { listened += static_cast<int>(s.size()); });
     const std::string message(100, 'x');  // too long for the short-string buffer
-    n.Raise(1);  // the first raise settles anything lazily made
+    n.Raise(1);                           // the first raise settles anything lazily made
     text.Raise(message);
 
     const long before = g_allocations.load();

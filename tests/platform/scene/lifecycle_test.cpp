@@ -107,8 +107,9 @@ TEST_F(Lifecycle, StartsRunInCreationOrderBeforeAnyUpdate) {
     for (CoreProbe* p : {a, b, c}) p->logFrames = true;
     Journal::Clear();
     tw.Step();
-    EXPECT_EQ(Journal::Text(), "a.Start b.Start c.Start a.Update b.Update c.Update a.LateUpdate "
-                               "b.LateUpdate c.LateUpdate");
+    EXPECT_EQ(Journal::Text(),
+              "a.Start b.Start c.Start a.Update b.Update c.Update a.LateUpdate "
+              "b.LateUpdate c.LateUpdate");
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringAnUpdateStartsNextFrameBeforeItsFirstUpdate) {
@@ -303,7 +304,8 @@ TEST_F(Lifecycle, WorldTeardownRunsTheDestroyHooks) {
         CoreProbe::On(o, "torn");
         other.Step();
     }
-    EXPECT_EQ(Journal::Text("torn"), "torn.Awake torn.OnEnable torn.Start torn.OnDisable torn.OnDestroy");
+    EXPECT_EQ(Journal::Text("torn"),
+              "torn.Awake torn.OnEnable torn.Start torn.OnDisable torn.OnDestroy");
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST(Registry, TypesByNameWithFieldsOperationsAndBases) {
     EXPECT_EQ(Registry::Find("NoSuchType"), nullptr);
 
     auto all = Registry::All();
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
-                               [](auto* a, auto* b) { return a->name < b->name; }));
+    EXPECT_TRUE(
+        std::is_sorted(all.begin(), all.end(), [](auto* a, auto* b) { return a->name < b->name; }));
     EXPECT_NE(std::find(all.begin(), all.end(), t), all.end());
 }
 

@@ -174,8 +174,9 @@ TEST_F(Routines, AwaitingAChildRoutineResumesTheParentWhenTheChildEnds) {
 
     s->log.clear();
     s->StartRoutine(s->ParentOfInstant());
-    EXPECT_EQ(s->log, (std::vector<std::string>{"instant@" + std::to_string(Time::FrameCount()),
-                                                "parent-continues@" + std::to_string(Time::FrameCount())}));
+    EXPECT_EQ(s->log,
+              (std::vector<std::string>{"instant@" + std::to_string(Time::FrameCount()),
+                                        "parent-continues@" + std::to_string(Time::FrameCount())}));
 }
 
 TEST_F(Routines, StopRoutineStopAllAndARoutineStoppingItself) {

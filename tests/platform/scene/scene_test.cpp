@@ -45,7 +45,8 @@ protected:
 };
 
 TEST_F(Scenes, BuildListNamesTheScenesInOrder) {
-    EXPECT_EQ(tw.world.BuildList(), (std::vector<std::string>{"Alpha.json", "Beta.json", "Broken.json"}));
+    EXPECT_EQ(tw.world.BuildList(),
+              (std::vector<std::string>{"Alpha.json", "Beta.json", "Broken.json"}));
     EXPECT_EQ(tw.world.SceneCountInBuild(), 3);
     std::string err;
     EXPECT_FALSE(tw.world.LoadScene(3, &err));
@@ -110,8 +111,9 @@ TEST_F(Scenes, AGoodSceneBuildsItsObjectsComponentsAndFields) {
 TEST_F(Scenes, LoadingRunsAllCreationHooksThenAllEnableHooksThenStartsInOrder) {
     LoadAlpha();
     // Inactive objects (Hidden, the box's lid) wait for their activation.
-    EXPECT_EQ(Journal::Text(), "manager.Awake door.Awake switch.Awake box.Awake manager.OnEnable "
-                               "door.OnEnable switch.OnEnable box.OnEnable");
+    EXPECT_EQ(Journal::Text(),
+              "manager.Awake door.Awake switch.Awake box.Awake manager.OnEnable "
+              "door.OnEnable switch.OnEnable box.OnEnable");
     Journal::Clear();
     tw.Step();
     EXPECT_EQ(Journal::Text(), "manager.Start door.Start switch.Start box.Start");
@@ -221,26 +223,30 @@ TEST_F(Scenes, InstantiateRunsTheHooksInsideTheCallAtThePlacementAsked) {
     tw.Step();
     Journal::Clear();
     Object* parent = tw.world.Find("Level");
-    Object* made = tw.world.Instantiate("Crate", {0, 0, 5}, platform::math::Euler(0, 180, 0), parent);
+    Object* made =
+        tw.world.Instantiate("Crate", {0, 0, 5}, platform::math::Euler(0, 180, 0), parent);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Journal::Text(), "crate.Awake crate-lid.Awake crate.OnEnable crate-lid.OnEnable");
     EXPECT_EQ(made->transform().Parent(), &parent->transform());
     ExpectNear(made->transform().Position(), {0, 0, 5});
     ExpectNear(made->transform().Forward(), {0, 0, -1});
     ExpectNear(made->transform().Find("Lid")->Position(), {0, 1, 5});
-    EXPECT_EQ(made->GetComponent<CoreProbe>()->target.Get(), made->transform().Find("Lid")->GetObject());
+    EXPECT_EQ(made->GetComponent<CoreProbe>()->target.Get(),
+              made->transform().Find("Lid")->GetObject());
 
     // Each instance is its own copy.
     Object* again = tw.world.Instantiate("Crate", {0, 0, 0}, {1, 0, 0, 0});
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again->GetComponent<CoreProbe>()->target.Get(), made->transform().Find("Lid")->GetObject());
+    EXPECT_NE(again->GetComponent<CoreProbe>()->target.Get(),
+              made->transform().Find("Lid")->GetObject());
     EXPECT_EQ(again->transform().Parent(), nullptr);
 }
 
 TEST_F(Scenes, ATemplateMarkedToBeKeptIsKeptWhenMadeAtTheTop) {
     LoadAlpha();
     Ref<Object> top = tw.world.Instantiate("Keeper", {0, 0, 0}, {1, 0, 0, 0});
-    Ref<Object> below = tw.world.Instantiate("Keeper", {0, 0, 0}, {1, 0, 0, 0}, tw.world.Find("Level"));
+    Ref<Object> below =
+        tw.world.Instantiate("Keeper", {0, 0, 0}, {1, 0, 0, 0}, tw.world.Find("Level"));
     ASSERT_TRUE(top && below);
     EXPECT_TRUE(top->KeptAcrossScenes());
     EXPECT_FALSE(below->KeptAcrossScenes());
@@ -318,14 +324,16 @@ struct BadCase {
 const BadCase kBadCases[] = {
     {"broken JSON", R"({"objects": [{"name": "A",, }]})", "line 1, column 27", "broken JSON"},
     {"not a scene", R"([1, 2])", ": /: ", R"(expected {"name": ..., "objects": [...]})"},
-    {"unknown top-level key", R"({"objects": [], "colour": 1})", "/colour", "expected one of name, objects"},
+    {"unknown top-level key", R"({"objects": [], "colour": 1})", "/colour",
+     "expected one of name, objects"},
     {"scene name not text", R"({"name": 5, "objects": []})", "/name", "expected a string"},
     {"object not an object", R"({"objects": [3]})", "/objects/0", "expected an object"},
     {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour",
      "expected one of name, tag, layer"},
     {"unknown layer", R"({"objects": [{"layer": "Nope"}]})", "/objects/0/layer",
      "expected a layer name or number 0-31"},
-    {"active not a flag", R"({"objects": [{"active": 1}]})", "/objects/0/active", "expected true or false"},
+    {"active not a flag", R"({"objects": [{"active": 1}]})", "/objects/0/active",
+     "expected true or false"},
     {"position too short", R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position",
      "expected an array of 3 numbers"},
     {"bad child", R"({"objects": [{"children": [{"name": 1}]}]})", "/objects/0/children/0/name",
@@ -336,17 +344,23 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/type", "expected a component type, but 'Nope' is unknown"},
     {"unknown field", R"({"objects": [{"components": [{"type": "CoreProbe", "nope": 1}]}]})",
      "/objects/0/components/0/nope", "expected a field of CoreProbe"},
-    {"enabled not a flag", R"({"objects": [{"components": [{"type": "CoreProbe", "enabled": "yes"}]}]})",
+    {"enabled not a flag",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "enabled": "yes"}]}]})",
      "/objects/0/components/0/enabled", "expected true or false"},
-    {"text for an integer", R"({"objects": [{"components": [{"type": "CoreProbe", "count": "three"}]}]})",
+    {"text for an integer",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "count": "three"}]}]})",
      "/objects/0/components/0/count", "expected an integer, got \"three\""},
-    {"fraction for an integer", R"({"objects": [{"components": [{"type": "CoreProbe", "count": 2.5}]}]})",
+    {"fraction for an integer",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "count": 2.5}]}]})",
      "/objects/0/components/0/count", "expected an integer, got 2.5"},
-    {"huge number for an integer", R"({"objects": [{"components": [{"type": "CoreProbe", "count": 1e30}]}]})",
+    {"huge number for an integer",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "count": 1e30}]}]})",
      "/objects/0/components/0/count", "expected an integer"},
-    {"integer out of range", R"({"objects": [{"components": [{"type": "CoreProbe", "count": 3000000000}]}]})",
+    {"integer out of range",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "count": 3000000000}]}]})",
      "/objects/0/components/0/count", "expected a 32-bit integer"},
-    {"text for a number", R"({"objects": [{"components": [{"type": "CoreProbe", "speed": "fast"}]}]})",
+    {"text for a number",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "speed": "fast"}]}]})",
      "/objects/0/components/0/speed", "expected a number"},
     {"number for a flag", R"({"objects": [{"components": [{"type": "CoreProbe", "flag": 1}]}]})",
      "/objects/0/components/0/flag", "expected true or false"},
@@ -356,60 +370,88 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/tint", "expected a colour"},
     {"bad rotation", R"({"objects": [{"components": [{"type": "CoreProbe", "turn": [1, 2]}]}]})",
      "/objects/0/components/0/turn", "expected Euler angles"},
-    {"unknown enum member", R"({"objects": [{"components": [{"type": "CoreProbe", "mode": "Fly"}]}]})",
+    {"unknown enum member",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "mode": "Fly"}]}]})",
      "/objects/0/components/0/mode", "expected an enumeration member name or number"},
-    {"bad list element", R"({"objects": [{"components": [{"type": "CoreProbe", "numbers": [1, "x"]}]}]})",
+    {"bad list element",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "numbers": [1, "x"]}]}]})",
      "/objects/0/components/0/numbers/1", "expected an integer"},
-    {"record with an unknown field", R"({"objects": [{"components": [{"type": "CoreProbe", "stats": {"hq": 1}}]}]})",
+    {"record with an unknown field",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "stats": {"hq": 1}}]}]})",
      "/objects/0/components/0/stats/hq", "expected one of the fields [hp, speed, tags]"},
-    {"bad record field", R"({"objects": [{"components": [{"type": "CoreProbe", "stats": {"tags": [1]}}]}]})",
+    {"bad record field",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "stats": {"tags": [1]}}]}]})",
      "/objects/0/components/0/stats/tags/0", "expected a string"},
     {"bad argument value", R"({"objects": [{"components": [{"type": "CoreProbe", "arg": [1]}]}]})",
      "/objects/0/components/0/arg", "expected a number, string, bool"},
-    {"reference to nothing", R"({"objects": [{"components": [{"type": "CoreProbe", "target": "Nowhere"}]}]})",
-     "/objects/0/components/0/target", "expected the path of an object of this scene, but nothing is at \"Nowhere\""},
-    {"reference of the wrong kind", R"({"objects": [{"components": [{"type": "CoreProbe", "target": 4}]}]})",
+    {"reference to nothing",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "target": "Nowhere"}]}]})",
+     "/objects/0/components/0/target",
+     "expected the path of an object of this scene, but nothing is at \"Nowhere\""},
+    {"reference of the wrong kind",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "target": 4}]}]})",
      "/objects/0/components/0/target", "expected an object path or null"},
     {"component reference to an object without it",
      R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "other": "B"}]}, {"name": "B"}]})",
-     "/objects/0/components/0/other", "expected an object with a CoreProbe component, but 'B' has none"},
-    {"reference in a list", R"({"objects": [{"components": [{"type": "CoreProbe", "targets": ["Nowhere"]}]}]})",
+     "/objects/0/components/0/other",
+     "expected an object with a CoreProbe component, but 'B' has none"},
+    {"reference in a list",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "targets": ["Nowhere"]}]}]})",
      "/objects/0/components/0/targets/0", "nothing is at \"Nowhere\""},
     {"missing template", R"({"objects": [{"template": "NoSuch"}]})", "/objects/0/template",
      "expected a template name, but there is no template named 'NoSuch'"},
-    {"template name not text", R"({"objects": [{"template": 1}]})", "/objects/0/template", "expected a template name"},
-    {"missing template in a field", R"({"objects": [{"components": [{"type": "CoreProbe", "spawn": "NoSuch"}]}]})",
-     "/objects/0/components/0/spawn", "expected the name of a template in assets/templates/, but there is no 'NoSuch'"},
-    {"broken template", R"({"objects": [{"template": "Garbled"}]})", "Garbled.json: line", "broken JSON"},
+    {"template name not text", R"({"objects": [{"template": 1}]})", "/objects/0/template",
+     "expected a template name"},
+    {"missing template in a field",
+     R"({"objects": [{"components": [{"type": "CoreProbe", "spawn": "NoSuch"}]}]})",
+     "/objects/0/components/0/spawn",
+     "expected the name of a template in assets/templates/, but there is no 'NoSuch'"},
+    {"broken template", R"({"objects": [{"template": "Garbled"}]})", "Garbled.json: line",
+     "broken JSON"},
     {"template containing itself", R"({"objects": [{"template": "Loop"}]})", "/children/0/template",
      "template 'Loop' contains itself"},
     {"overrides without a template", R"({"objects": [{"overrides": {}}]})", "/objects/0/overrides",
      "expected overrides only on a template instance"},
-    {"override of a path not in the template", R"({"objects": [{"template": "Crate", "overrides": {"Nope:CoreProbe": {}}}]})",
-     "/objects/0/overrides/Nope:CoreProbe", "expected a path inside the template, but 'Nope' is not there"},
-    {"override of a component not in the template", R"({"objects": [{"template": "Crate", "overrides": {"Lid:CoreQuiet": {}}}]})",
-     "/objects/0/overrides/Lid:CoreQuiet", "expected a component of the template, but 'Crate/Lid' has no CoreQuiet"},
-    {"override with an unknown field", R"({"objects": [{"template": "Crate", "overrides": {"CoreProbe": {"nope": 1}}}]})",
+    {"override of a path not in the template",
+     R"({"objects": [{"template": "Crate", "overrides": {"Nope:CoreProbe": {}}}]})",
+     "/objects/0/overrides/Nope:CoreProbe",
+     "expected a path inside the template, but 'Nope' is not there"},
+    {"override of a component not in the template",
+     R"({"objects": [{"template": "Crate", "overrides": {"Lid:CoreQuiet": {}}}]})",
+     "/objects/0/overrides/Lid:CoreQuiet",
+     "expected a component of the template, but 'Crate/Lid' has no CoreQuiet"},
+    {"override with an unknown field",
+     R"({"objects": [{"template": "Crate", "overrides": {"CoreProbe": {"nope": 1}}}]})",
      "/objects/0/overrides/CoreProbe/nope", "expected a field of CoreProbe"},
-    {"override of an object with a bad key", R"({"objects": [{"template": "Crate", "overrides": {"Lid": {"colour": 1}}}]})",
+    {"override of an object with a bad key",
+     R"({"objects": [{"template": "Crate", "overrides": {"Lid": {"colour": 1}}}]})",
      "/objects/0/overrides/Lid/colour", "expected one of active, position"},
-    {"action without a call", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A"}]}]}]})",
+    {"action without a call",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A"}]}]}]})",
      "/objects/0/components/0/onPing/0", "expected an action"},
-    {"action with an unknown key", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "Ping", "when": 1}]}]}]})",
+    {"action with an unknown key",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "Ping", "when": 1}]}]}]})",
      "/objects/0/components/0/onPing/0/when", "expected one of target, component, call, arg"},
-    {"action on nothing", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "B", "call": "Ping"}]}]}]})",
+    {"action on nothing",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "B", "call": "Ping"}]}]}]})",
      "/objects/0/components/0/onPing/0/target", "nothing is at \"B\""},
-    {"action on a null target", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": null, "call": "Ping"}]}]}]})",
+    {"action on a null target",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": null, "call": "Ping"}]}]}]})",
      "/objects/0/components/0/onPing/0/target", "expected the path of an object"},
-    {"action with an unknown operation", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "Fly"}]}]}]})",
+    {"action with an unknown operation",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "Fly"}]}]}]})",
      "/objects/0/components/0/onPing/0/call", "expected an operation of 'A', but it has no 'Fly'"},
-    {"action on a component type the target lacks", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "component": "CoreQuiet", "call": "Ping"}]}]}]})",
+    {"action on a component type the target lacks",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "component": "CoreQuiet", "call": "Ping"}]}]}]})",
      "/objects/0/components/0/onPing/0/call", "it has no 'Ping' on a CoreQuiet"},
-    {"action with the wrong argument", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "SetCount", "arg": "x"}]}]}]})",
+    {"action with the wrong argument",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "SetCount", "arg": "x"}]}]}]})",
      "/objects/0/components/0/onPing/0/arg", "expected an integer for 'SetCount'"},
-    {"action missing its argument", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "SetFlag"}]}]}]})",
+    {"action missing its argument",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "SetFlag"}]}]}]})",
      "/objects/0/components/0/onPing/0/arg", "expected true or false for 'SetFlag'"},
-    {"action with an argument it does not take", R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "Ping", "arg": 1}]}]}]})",
+    {"action with an argument it does not take",
+     R"({"objects": [{"name": "A", "components": [{"type": "CoreProbe", "onPing": [{"target": "A", "call": "Ping", "arg": 1}]}]}]})",
      "/objects/0/components/0/onPing/0/arg", "expected no argument for 'Ping'"},
     {"late failure after good objects",
      R"({"objects": [{"name": "Good", "components": [{"type": "CoreProbe"}], "children": [{"name": "Kid"}]},

@@ -68,7 +68,8 @@ TEST_F(DataAssetsTest, FailuresGiveNullAndOneClearMessage) {
         const char* message;
     } cases[] = {
         {"Nope", "no data asset named 'Nope'"},
-        {"BadCampaign", "data/BadCampaign.json: /chapters/0/levels/0/rank: expected an integer, got \"first\""},
+        {"BadCampaign",
+         "data/BadCampaign.json: /chapters/0/levels/0/rank: expected an integer, got \"first\""},
         {"Garbled", "data/Garbled.json: line 3, column 1: broken JSON"},
         {"../scenes/build", "bad data asset name"},
         {"", "bad data asset name"},
@@ -94,8 +95,9 @@ TEST_F(DataAssetsTest, UnknownFieldsAreErrors) {
     test::WriteText(dir + "/data/Typo.json", R"({"title": "x", "chapter": []})");
     std::string err;
     EXPECT_EQ(DataAssets::Get<Campaign>("Typo", &err), nullptr);
-    EXPECT_NE(err.find("Typo.json: /chapter: expected one of the fields [title, difficulty, chapters]"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("Typo.json: /chapter: expected one of the fields [title, difficulty, chapters]"),
+        std::string::npos)
         << err;
 }
 

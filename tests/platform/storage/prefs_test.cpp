@@ -139,11 +139,11 @@ TEST_F(Prefs, SavingReplacesTheFileWholeThroughARename) {
     ASSERT_TRUE(PrefsStore::Open(file));
     PrefsStore::SetInt("A", 1);
     ASSERT_TRUE(PrefsStore::Save());
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     PrefsStore::SetInt("A", 2);
     ASSERT_TRUE(PrefsStore::Save());
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino) << "a new file, not the old one rewritten in place";
     EXPECT_FALSE(fs::exists(file + ".tmp"));
@@ -201,6 +201,12 @@ TEST_F(Prefs, ASaveThatCannotBeWrittenIsReportedAndKeptForLater) {
     PrefsStore::SetInt("A", 1);
     EXPECT_FALSE(PrefsStore::Save());
     EXPECT_TRUE(tw.Logged("Preferences not saved"));
+    tw.Step(30);  // tried again each frame, reported once
+    EXPECT_EQ(std::count_if(
+                  tw.logs.begin(), tw.logs.end(),
+                  [](const std::string& l) { return l.find("not saved") != std::string::npos; }),
+              1);
+    EXPECT_FALSE(fs::exists(blocked + "/prefs.json"));
     fs::remove_all(blocked + "/prefs.json.tmp");
     tw.Step();  // still dirty: the end of the frame tries again
     ASSERT_TRUE(fs::exists(blocked + "/prefs.json"));
@@ -250,7 +256,8 @@ TEST_F(Prefs, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewContent) {
         PrefsStore::ResetForTests();
     }
     const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - t0) / 3;
+                             std::chrono::steady_clock::now() - t0) /
+                         3;
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int64_t> delay(oneSave.count() / 2, oneSave.count() * 6);
     int lastGen = 0, killedMidWrite = 0;
