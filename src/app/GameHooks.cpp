@@ -3,26 +3,33 @@
 #include <cstdio>
 
 #include "app/Trace.h"
+#include "app/Validator.h"
+#include "core/EventManager.h"
 #include "platform/scene/World.h"
+#include "platform/ui/EventSystem.h"
 
 namespace app {
 
+namespace {
+Trace* g_trace = nullptr;
+void TraceRaise(const char* name, bool hasArg, int arg) {
+    if (g_trace) g_trace->Event(name, hasArg, arg);
+}
+}  // namespace
+
 void InstallTraceObserver(Trace* trace) {
-    // The game's event bus arrives with the game spine; until then there is nothing to trace
-    // but scene loads.
-    (void)trace;
+    g_trace = trace;
+    EventManager::SetRaiseObserver(trace ? &TraceRaise : nullptr);
 }
 
 bool LocateUi(const std::string& path, glm::vec2* centre) {
-    (void)path;
-    (void)centre;
-    return false;
+    platform::World* world = platform::World::Current();
+    platform::Object* o = world ? world->Find(path) : nullptr;
+    // Only elements a person could press: active, and laid out on a canvas.
+    return o && o->ActiveInHierarchy() && platform::UiScreenCenter(o, centre);
 }
 
-int RunValidator(const Options&) {
-    std::fprintf(stderr, "railshot: --validate comes with the first chapter; it is not built yet\n");
-    return 2;
-}
+int RunValidator(const Options&) { return RunValidation(); }
 
 bool AutoplayAvailable() { return false; }
 

@@ -112,6 +112,7 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
         if (!j.is_array()) {
+            // Built in two steps: GCC 12 warns falsely (-Warray-bounds) on "literal" + char*.
             std::string what = "an array of ";
             what += FieldCodec<T>::Expected();
             return ctx.Fail(what);

@@ -32,6 +32,7 @@ World::~World() {
     routines_.clear();
     objects_.clear();
     systemIndex_.clear();
+    pendingSystems_.clear();
     while (!systems_.empty()) systems_.pop_back();
     if (s_current == this) s_current = previous_;
 }
@@ -327,7 +328,7 @@ void World::DestroyNow(Object* o) {
     }
     collect();  // whatever the last round of hooks still made goes without hooks
     for (Object* x : all)
-        for (auto& s : systems_) s->OnDestroying(x, nullptr);
+        ForEachSystem([&](WorldSystem& s) { s.OnDestroying(x, nullptr); });
     // Routines started by the destroy hooks die with their owners too.
     for (Component* c : comps) StopRoutinesOf(c);
     if (Transform* p = o->transform_.parent_) {
@@ -368,7 +369,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);
     Object* o = c->object_;
-    for (auto& s : systems_) s->OnDestroying(o, c);
+    ForEachSystem([&](WorldSystem& s) { s.OnDestroying(o, c); });
     RemoveFromLists(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
     auto& list = o->components_;
@@ -507,11 +508,24 @@ void World::RunRoutines() {
 // ---------------------------------------------------------------- frame loop
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys) {
-    WorldSystem* raw = sys.get();
-    systemIndex_[type] = raw;
-    auto it = std::upper_bound(systems_.begin(), systems_.end(), raw->Order(),
-                               [](int order, const auto& s) { return order < s->Order(); });
+    systemIndex_[type] = sys.get();
+    if (systemPass_ > 0)
+        pendingSystems_.push_back(std::move(sys));
+    else
+        InsertSystem(std::move(sys));
+}
+
+void World::InsertSystem(std::unique_ptr<WorldSystem> sys) {
+    const int order = sys->Order();
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
+                               [](int o, const auto& s) { return o < s->Order(); });
     systems_.insert(it, std::move(sys));
+}
+
+void World::MergePendingSystems() {
+    std::vector<std::unique_ptr<WorldSystem>> pending;
+    pending.swap(pendingSystems_);
+    for (auto& s : pending) InsertSystem(std::move(s));
 }
 
 void World::RunPendingStarts() {
@@ -569,16 +583,16 @@ void World::Step(float unscaledDt) {
         fixedAccumulator_ -= fixed;
         Time::BeginFixedStep();
         RunHookList<2>();
-        for (auto& s : systems_) s->FixedStep(static_cast<float>(fixed));
+        ForEachSystem([&](WorldSystem& s) { s.FixedStep(static_cast<float>(fixed)); });
         Time::EndFixedStep();
     }
     if (fixedAccumulator_ > fixed) fixedAccumulator_ = 0.0;
     RunPendingStarts();
     RunHookList<0>();
-    for (auto& s : systems_) s->Update(Time::DeltaTime());
+    ForEachSystem([](WorldSystem& s) { s.Update(Time::DeltaTime()); });
     RunRoutines();
     RunHookList<1>();
-    for (auto& s : systems_) s->LateUpdate(Time::DeltaTime());
+    ForEachSystem([](WorldSystem& s) { s.LateUpdate(Time::DeltaTime()); });
     EndFrame();
     inFrame_ = false;
     OnEndOfFrame.Raise();
@@ -745,7 +759,7 @@ void World::UnloadCurrentScene() {
     std::vector<Object*> roots = roots_;
     for (Object* r : roots)
         if (!r->keepAcrossScenes_) DestroyNow(r);
-    for (auto& s : systems_) s->OnSceneUnloaded();
+    ForEachSystem([](WorldSystem& s) { s.OnSceneUnloaded(); });
 }
 
 bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,

@@ -189,6 +189,16 @@ private:
         double dueAt;
     };
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> sys);
+    // Calls f on every system. A system first asked for meanwhile joins the list afterwards
+    // (the list must not move while it is walked).
+    template <class F>
+    void ForEachSystem(F&& f) {
+        ++systemPass_;
+        for (auto& s : systems_) f(*s);
+        if (--systemPass_ == 0 && !pendingSystems_.empty()) MergePendingSystems();
+    }
+    void InsertSystem(std::unique_ptr<WorldSystem> sys);
+    void MergePendingSystems();
     void RunPendingStarts();
     void AddToHookLists(Component* c);
     template <int Hook>
@@ -229,6 +239,8 @@ private:
     bool inFrame_ = false;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> pendingSystems_;
+    int systemPass_ = 0;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
 
     std::vector<std::string> buildList_;

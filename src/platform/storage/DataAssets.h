@@ -1,62 +1,73 @@
 #pragma once
-// Read-only data assets loaded by name: assets/data/<name>.json holds one record (a struct
-// with a static Reflect, see Record.h). The file is read and parsed once; every caller of
-// Get<T>(name) then shares the same instance.
-//   const LevelData* levels = platform::DataAssets::Get<LevelData>("LevelData");
-// A missing or bad file gives nullptr and one error line naming the file, the JSON path and
-// what was expected (logged once; later calls return nullptr quietly with the same message).
+// Data assets loaded by name: assets/data/<name>.json, read once and shared by every caller.
+// The type is a record (a struct with a static Reflect, see scene/Record.h) or anything else
+// with a FieldCodec, so unknown keys and wrong types are reported with file and JSON path.
+//
+//   auto weapons = platform::DataAssets::Load<WeaponData>("WeaponData");
+//   if (!weapons) ...   // the error was logged: "<file>: /weapons/3/reloadTime: expected ..."
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/scene/FieldCodec.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Record.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/storage/Assets.h"
 
 namespace platform {
 
 class DataAssets {
 public:
     template <class T>
-    static T* Get(std::string_view name, std::string* error = nullptr) {
-        Slot& s = Find(name, typeid(T));
-        if (!s.tried) {
-            s.tried = true;
-            std::shared_ptr<const nlohmann::json> doc = Json(name, &s.error);
-            if (doc) {
-                auto value = std::make_shared<T>();
-                ReadContext ctx = MakeContext(name);
-                if (FieldCodec<T>::Read(*doc, *value, ctx))
-                    s.value = std::move(value);
-                else
-                    s.error = ctx.error;
-            }
-            if (!s.value) Report(s.error);
+    static std::shared_ptr<const T> Load(std::string_view name, std::string* error = nullptr) {
+        const Key key{std::string(name), std::type_index(typeid(T))};
+        auto& cache = Cache();
+        if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<const T>(it->second);
+        std::string err;
+        auto value = Read<T>(name, &err);
+        if (!value) {
+            Log::Error(err);
+            if (error) *error = err;
+            return nullptr;
         }
-        if (!s.value && error) *error = s.error;
-        return static_cast<T*>(s.value.get());
+        cache[key] = value;
+        return value;
     }
-    // The parsed document of assets/data/<name>.json (parsed once, shared); nullptr with a
-    // message when the file is missing or is not valid JSON.
-    static std::shared_ptr<const nlohmann::json> Json(std::string_view name, std::string* error);
-    // assets/data/<name>.json under the current asset root.
-    static std::string PathOf(std::string_view name);
-    // Forgets every loaded asset (tests, or after the asset root changed).
-    static void ClearCache();
+    // Reads without the cache (tools and tests).
+    template <class T>
+    static std::shared_ptr<T> Read(std::string_view name, std::string* error) {
+        const std::string path = Path(name);
+        if (path.empty()) {
+            *error = "bad data asset name '" + std::string(name) + "'";
+            return nullptr;
+        }
+        std::string text;
+        if (!Assets::ReadText(path, &text, nullptr)) {
+            *error = "no data asset named '" + std::string(name) + "' (" + path + ")";
+            return nullptr;
+        }
+        nlohmann::json j;
+        if (!ParseJson(text, path, &j, error)) return nullptr;
+        auto value = std::make_shared<T>();
+        ReadContext ctx;
+        ctx.file = path;
+        ctx.resolveTemplate = [](std::string_view n) { return TemplateAsset::Load(n, nullptr); };
+        if (!FieldCodec<T>::Read(j, *value, ctx)) {
+            *error = ctx.error;
+            return nullptr;
+        }
+        return value;
+    }
+    static void ClearCache() { Cache().clear(); }
+    // assets/data/<name>.json, or empty for a name that would leave the folder.
+    static std::string Path(std::string_view name);
 
 private:
-    struct Slot {
-        bool tried = false;
-        std::shared_ptr<void> value;
-        std::string error;
-    };
-    static std::map<std::pair<std::string, std::type_index>, std::unique_ptr<Slot>>& Slots();
-    static Slot& Find(std::string_view name, std::type_index type);
-    static ReadContext MakeContext(std::string_view name);
-    static void Report(const std::string& error);
+    using Key = std::pair<std::string, std::type_index>;
+    static std::map<Key, std::shared_ptr<const void>>& Cache();
 };
 
 }  // namespace platform

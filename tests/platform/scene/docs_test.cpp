@@ -150,7 +150,10 @@ TEST(SceneFormatDoc, EveryExampleLoadsAndEveryBadOneGivesItsMessage) {
         SCOPED_TRACE(e.file);
         if (e.bad) {
             EXPECT_FALSE(tw.world.LoadSceneFile(dir + "/" + e.file, &err));
-            EXPECT_EQ(std::regex_replace(err, std::regex(dir + "/"), "assets/"), e.message);
+            std::string shown = err;
+            for (size_t at; (at = shown.find(dir + "/")) != std::string::npos;)
+                shown.replace(at, dir.size() + 1, "assets/");
+            EXPECT_EQ(shown, e.message);
         } else if (e.file.rfind("scenes/", 0) == 0 && e.file != "scenes/build.json") {
             EXPECT_TRUE(tw.world.LoadSceneFile(dir + "/" + e.file, &err)) << err;
             tw.Step();
@@ -159,7 +162,7 @@ TEST(SceneFormatDoc, EveryExampleLoadsAndEveryBadOneGivesItsMessage) {
             EXPECT_NE(tw.world.Instantiate(name, {0, 0, 0}, {1, 0, 0, 0}), nullptr)
                 << tw.logs.back();
         } else if (e.file.rfind("data/", 0) == 0) {
-            EXPECT_NE(platform::DataAssets::Get<demo::DemoPalette>(
+            EXPECT_NE(platform::DataAssets::Load<demo::DemoPalette>(
                           e.file.substr(5, e.file.size() - 10), &err),
                       nullptr)
                 << err;

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(DataAssetsTest, LoadsByNameOnceAndShares) {
     std::string err;
-    Campaign* c = DataAssets::Get<Campaign>("Campaign", &err);
+    std::shared_ptr<const Campaign> c = DataAssets::Load<Campaign>("Campaign", &err);
     ASSERT_NE(c, nullptr) << err;
     EXPECT_EQ(c->title, "Main");
     EXPECT_FLOAT_EQ(c->difficulty, 1.5f) << "keys not in the file keep the record's default";
@@ -50,16 +50,15 @@ TEST_F(DataAssetsTest, LoadsByNameOnceAndShares) {
     EXPECT_EQ(c->chapters[0].levels[1].levelName, "Oasis");
     EXPECT_EQ(c->chapters[1].levels[0].rank, 3);
 
-    EXPECT_EQ(DataAssets::Get<Campaign>("Campaign"), c) << "every caller shares one instance";
-    auto doc = DataAssets::Json("Campaign", &err);
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(DataAssets::Json("Campaign", &err), doc);
-    EXPECT_EQ((*doc)["title"], "Main");
+    EXPECT_EQ(DataAssets::Load<Campaign>("Campaign"), c) << "every caller shares one instance";
+    EXPECT_EQ(DataAssets::Path("Campaign"), test::CoreData("data/Campaign.json"));
 
     DataAssets::ClearCache();
-    Campaign* again = DataAssets::Get<Campaign>("Campaign");
+    auto again = DataAssets::Load<Campaign>("Campaign");
     ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, c) << "read again after the cache was emptied";
     EXPECT_EQ(again->title, "Main");
+    EXPECT_EQ(c->title, "Main") << "those who hold the old one keep it";
 }
 
 TEST_F(DataAssetsTest, FailuresGiveNullAndOneClearMessage) {
@@ -77,15 +76,14 @@ TEST_F(DataAssetsTest, FailuresGiveNullAndOneClearMessage) {
     for (const Case& c : cases) {
         tw.logs.clear();
         std::string err;
-        EXPECT_EQ(DataAssets::Get<Campaign>(c.name, &err), nullptr) << c.name;
+        EXPECT_EQ(DataAssets::Load<Campaign>(c.name, &err), nullptr) << c.name;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
         ASSERT_EQ(tw.logs.size(), 1u) << c.name;
         EXPECT_EQ(tw.logs[0], "error: " + err);
-        // Asking again gives the same answer without another log line.
+        // A failure is not remembered: the file is read again (it may have been fixed).
         std::string again;
-        EXPECT_EQ(DataAssets::Get<Campaign>(c.name, &again), nullptr);
+        EXPECT_EQ(DataAssets::Load<Campaign>(c.name, &again), nullptr);
         EXPECT_EQ(again, err);
-        EXPECT_EQ(tw.logs.size(), 1u);
     }
 }
 
@@ -94,7 +92,7 @@ TEST_F(DataAssetsTest, UnknownFieldsAreErrors) {
     test::UseAssetRoot scratch(dir);
     test::WriteText(dir + "/data/Typo.json", R"({"title": "x", "chapter": []})");
     std::string err;
-    EXPECT_EQ(DataAssets::Get<Campaign>("Typo", &err), nullptr);
+    EXPECT_EQ(DataAssets::Load<Campaign>("Typo", &err), nullptr);
     EXPECT_NE(
         err.find("Typo.json: /chapter: expected one of the fields [title, difficulty, chapters]"),
         std::string::npos)

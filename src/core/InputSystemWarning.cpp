@@ -1,0 +1,5 @@
+#include "core/InputSystemWarning.h"
+
+#include "platform/scene/Registry.h"
+
+RAILSHOT_COMPONENT(InputSystemWarning) {}

@@ -1,0 +1,212 @@
+#include "platform/audio/AudioClip.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/audio/AudioSynth.h"
+#include "platform/storage/Assets.h"
+
+namespace platform {
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
+};
+Cache& TheCache() {
+    static Cache c;
+    return c;
+}
+
+bool SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+}
+
+uint32_t Le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<float> samples, std::string* error) {
+    if (channels != 1 && channels != 2) {
+        SetError(error, name + ": " + std::to_string(channels) + " channels (1 or 2 expected)");
+        return nullptr;
+    }
+    if (frequency < 1000 || frequency > 192000) {
+        SetError(error, name + ": sample rate " + std::to_string(frequency) +
+                            " Hz (1000 to 192000 expected)");
+        return nullptr;
+    }
+    if (samples.size() % static_cast<size_t>(channels) != 0 ||
+        samples.size() / static_cast<size_t>(channels) > 0x7FFFFFFFu) {
+        SetError(error, name + ": the samples are not a whole number of frames");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name_ = std::move(name);
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    clip->frames_ = static_cast<int>(samples.size() / static_cast<size_t>(channels));
+    clip->samples_ = std::move(samples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::string_view bytes,
+                                              std::string* error) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+        SetError(error, name + ": not a WAV file (no RIFF/WAVE header)");
+        return nullptr;
+    }
+    bool haveFormat = false;
+    int channels = 0, rate = 0, bits = 0;
+    const unsigned char* pcm = nullptr;
+    size_t pcmBytes = 0;
+    size_t pos = 12;
+    while (pos + 8 <= size) {
+        const unsigned char* chunk = data + pos;
+        const size_t chunkSize = Le32(chunk + 4);
+        const size_t body = pos + 8;
+        const size_t available = size - body;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (chunkSize < 16 || chunkSize > available) {
+                SetError(error, name + ": damaged format chunk");
+                return nullptr;
+            }
+            uint16_t format = Le16(data + body);
+            channels = Le16(data + body + 2);
+            rate = static_cast<int>(Le32(data + body + 4));
+            bits = Le16(data + body + 14);
+            // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format GUID.
+            if (format == 0xFFFE && chunkSize >= 40) format = Le16(data + body + 24);
+            if (format != 1) {
+                SetError(error, name + ": compressed or floating-point WAV (format " +
+                                    std::to_string(format) + "); 16-bit PCM expected");
+                return nullptr;
+            }
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            pcm = data + body;
+            // A truncated file keeps what it has (some writers leave the size unset).
+            pcmBytes = std::min(chunkSize, available);
+            if (haveFormat) break;
+        }
+        if (chunkSize > available) break;
+        pos = body + chunkSize + (chunkSize & 1);
+    }
+    if (!haveFormat) {
+        SetError(error, name + ": no format chunk");
+        return nullptr;
+    }
+    if (bits != 16) {
+        SetError(error, name + ": " + std::to_string(bits) + "-bit samples; 16-bit PCM expected");
+        return nullptr;
+    }
+    if (channels != 1 && channels != 2) {
+        SetError(error,
+                 name + ": " + std::to_string(channels) + " channels (mono or stereo expected)");
+        return nullptr;
+    }
+    if (!pcm) {
+        SetError(error, name + ": no data chunk");
+        return nullptr;
+    }
+    const size_t frameBytes = static_cast<size_t>(channels) * 2;
+    const size_t frames = pcmBytes / frameBytes;
+    std::vector<float> samples(frames * static_cast<size_t>(channels));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(static_cast<int16_t>(Le16(pcm + i * 2))) / 32768.f;
+    return Create(std::move(name), channels, rate, std::move(samples), error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWavFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, path + ": cannot open the file");
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    const std::string bytes = ss.str();
+    // Reasons name the file; the clip is named after it without folder and extension.
+    auto clip = FromWav(path, bytes, error);
+    if (clip) clip->name_ = std::filesystem::path(path).stem().string();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::string* error) {
+    if (name.empty()) {
+        SetError(error, "an empty audio clip name");
+        return nullptr;
+    }
+    Cache& cache = TheCache();
+    const std::string key(name);
+    {
+        std::lock_guard lock(cache.mutex);
+        auto it = cache.clips.find(key);
+        if (it != cache.clips.end()) return it->second;
+    }
+    std::shared_ptr<AudioClip> clip;
+    std::error_code ec;
+    const std::string file = Assets::Path("audio/" + key + (EndsWith(key, ".wav") ? "" : ".wav"));
+    if (std::filesystem::is_regular_file(file, ec)) {
+        clip = FromWavFile(file, error);
+        if (!clip) return nullptr;
+    } else if (IsPreset(key)) {
+        clip = audio_synth::Synthesize(key);
+    }
+    if (!clip) {
+        SetError(error,
+                 "unknown audio clip '" + key + "' (no " + file + " and no preset of that name)");
+        return nullptr;
+    }
+    std::lock_guard lock(cache.mutex);
+    auto [it, added] = cache.clips.emplace(key, std::move(clip));
+    return it->second;
+}
+
+const std::vector<std::string>& AudioClip::Presets() {
+    return audio_synth::PresetNames();
+}
+
+bool AudioClip::IsPreset(std::string_view name) {
+    for (const auto& p : Presets())
+        if (p == name) return true;
+    return false;
+}
+
+void AudioClip::ClearCache() {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    cache.clips.clear();
+}
+
+bool FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return ctx.Fail(Expected());
+    std::string error;
+    out = AudioClip::Load(j.get<std::string>(), &error);
+    if (!out) return ctx.Fail("a known audio clip: " + error);
+    return true;
+}
+
+}  // namespace platform

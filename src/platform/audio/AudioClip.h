@@ -1,0 +1,70 @@
+#pragma once
+// Sound data: 32-bit float samples, interleaved when stereo, at the clip's own rate.
+//
+// AudioClip::Load(name) finds a clip by name, once (later loads share it):
+//   1. "name.wav" (or "name" when it ends in .wav) under assets/audio/: a 16-bit PCM WAV
+//      file, mono or stereo, any sample rate;
+//   2. otherwise a built-in preset of that name, synthesised at load (AudioClip::Presets()):
+//      gun shots per firing style "gun_oneshot", "gun_shotgun", "gun_burst",
+//      "gun_automatic", "gun_sniper"; "reload", "empty_click", "explosion", "glass_break",
+//      "hit", "footstep", "ui_click", "scope_zoom", "fuse" (a loop), "coin"; music loops
+//      "music_menu" and "music_level".
+// A file of a preset's name replaces the preset, so authored sounds can take over one by one.
+// In scene data a clip is its name (or null); an unknown name fails the scene's load.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/FieldCodec.h"
+
+namespace platform {
+
+class AudioClip {
+public:
+    const std::string& Name() const { return name_; }
+    int Channels() const { return channels_; }
+    int Frequency() const { return frequency_; }
+    // Sample frames (one sample per channel each).
+    int Frames() const { return frames_; }
+    float Length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.f; }
+    const std::vector<float>& Samples() const { return samples_; }
+
+    // A clip from samples in [-1, 1], interleaved when stereo. nullptr (with a reason) for
+    // bad channel counts, rates or a sample count that is not a whole number of frames.
+    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
+                                             std::vector<float> samples,
+                                             std::string* error = nullptr);
+    // A 16-bit PCM WAV file's bytes, or a file on disk.
+    static std::shared_ptr<AudioClip> FromWav(std::string name, std::string_view bytes,
+                                              std::string* error);
+    static std::shared_ptr<AudioClip> FromWavFile(const std::string& path, std::string* error);
+
+    // Finds a clip by name as described above (shared and kept once loaded); nullptr with
+    // a reason when there is neither a file nor a preset of that name.
+    static std::shared_ptr<const AudioClip> Load(std::string_view name,
+                                                 std::string* error = nullptr);
+    static const std::vector<std::string>& Presets();
+    static bool IsPreset(std::string_view name);
+    // Forgets every loaded clip (voices that still play keep theirs).
+    static void ClearCache();
+
+private:
+    std::string name_;
+    int channels_ = 1;
+    int frequency_ = 44100;
+    int frames_ = 0;
+    std::vector<float> samples_;
+};
+
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+template <>
+struct FieldCodec<AudioClipRef> {
+    static bool Read(const nlohmann::json& j, AudioClipRef& out, ReadContext& ctx);
+    static const char* Expected() {
+        return "an audio clip name (a preset or a WAV file in assets/audio/) or null";
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// Easing curves: map a tween's progress in [0, 1] to the fraction of the way covered.
+// Every curve maps 0 to 0 and 1 to 1; Back and Elastic overshoot in between.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class Ease : uint8_t {
+    Linear = 0,
+    InSine = 1,
+    OutSine = 2,
+    InOutSine = 3,
+    InQuad = 4,
+    OutQuad = 5,
+    InOutQuad = 6,
+    InCubic = 7,
+    OutCubic = 8,
+    InOutCubic = 9,
+    InQuart = 10,
+    OutQuart = 11,
+    InOutQuart = 12,
+    InQuint = 13,
+    OutQuint = 14,
+    InOutQuint = 15,
+    InExpo = 16,
+    OutExpo = 17,
+    InOutExpo = 18,
+    InCirc = 19,
+    OutCirc = 20,
+    InOutCirc = 21,
+    InBack = 22,
+    OutBack = 23,
+    InOutBack = 24,
+    InElastic = 25,
+    OutElastic = 26,
+    InOutElastic = 27,
+    InBounce = 28,
+    OutBounce = 29,
+    InOutBounce = 30,
+};
+
+// The overshoot of the Back curves (about 10 % past the end for OutBack).
+inline constexpr float kDefaultOvershoot = 1.70158f;
+
+// The eased value of `t` (clamped to [0, 1]).
+float EaseValue(Ease ease, float t, float overshoot = kDefaultOvershoot);
+// The name of an ease ("OutQuad"), as scene data writes it.
+std::string EaseName(Ease ease);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Shakes the camera on every shot with the current gun's strength.
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+class CameraManager : public platform::Component {
+public:
+    static inline platform::Ref<CameraManager> instance;
+
+    // The scene's camera impulse source; found at start when not wired.
+    platform::Ref<platform::Object> impulseSource;
+    // Strength of the impulse per shot (the gun's cameraShakePower; 2 for the sniper).
+    float cameraImpulseValue = 0.f;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void ShootCameraImpulse();
+};

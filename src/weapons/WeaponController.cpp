@@ -1,0 +1,151 @@
+#include "weapons/WeaponController.h"
+
+#include "core/EventManager.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+#include "player/CameraManager.h"
+#include "weapons/WeaponManager.h"
+
+using namespace platform;
+
+RAILSHOT_COMPONENT(WeaponController) {
+    t.Field("WeaponBulletSpawnPoint", &WeaponController::WeaponBulletSpawnPoint);
+    t.Field("WeaponVFXSpawnPoint", &WeaponController::WeaponVFXSpawnPoint);
+    t.Field("dynamiteText", &WeaponController::dynamiteText);
+    t.Field("shootSFX", &WeaponController::shootSFX);
+    t.Field("DynamiteCount", &WeaponController::DynamiteCount);
+    t.Op("Reload", &WeaponController::Reload);
+    t.Op("ChangeBullet", &WeaponController::ChangeBullet);
+    t.Op("UsingDynamiteSkill", &WeaponController::UsingDynamiteSkill);
+    t.Op("DynamiteClose", &WeaponController::DynamiteClose);
+    t.Op("SetSniper", &WeaponController::SetSniper);
+}
+
+void WeaponController::Awake() {
+    instance = this;
+    weaponData = WeaponData::Load();
+    // The gun counts every shot from the level's creation on, enabled or not.
+    EventManager::OnShoot.Subscribe(this, &WeaponController::Shoot);
+    subscribed_ = true;
+}
+
+void WeaponController::OnDisable() {
+    if (subscribed_) EventManager::OnShoot.Unsubscribe(this, &WeaponController::Shoot);
+    subscribed_ = false;
+}
+
+void WeaponController::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void WeaponController::SetWeapon(const Weapon* weapon) {
+    if (!weapon) return;
+    currentWeapon = weapon->weapon;
+    currentShootStyle = weapon->weaponShootStyle;
+    WeaponProjectileObject = weapon->bulletObject;
+    WeaponShootVFX = weapon->muzzleObject;
+    weaponHaveProjectile = weapon->isWeaponHaveProjectile;
+    bulletImpactTemplate = weapon->bulletImpactTemplate;
+    reloadTime = weapon->reloadTime;
+    fireCoolDown = weapon->fireCoolDown;
+    cameraShakePower = weapon->cameraShakePower;
+    shootSound = weapon->shootSfx;
+    shootVFX = weapon->muzzleObject;
+    bulletSpeed = weapon->bulletSpeed;
+    // A fresh full magazine.
+    bulletCount = weapon->BulletCount();
+    currentBullet = bulletCount;
+    // Pellets and burst rays each deal a third.
+    if (currentShootStyle == ShootType::Shotgun || currentShootStyle == ShootType::Brust) {
+        damageBody = weapon->DamageBody() / 3;
+        damageHead = weapon->DamageHead() / 3;
+    } else {
+        damageBody = weapon->DamageBody();
+        damageHead = weapon->DamageHead();
+    }
+    if (CameraManager* cam = CameraManager::instance.Get()) cam->cameraImpulseValue = cameraShakePower;
+    EventManager::OnWeaponSet.Raise();
+}
+
+void WeaponController::SetSniper() {
+    currentShootStyle = ShootType::OneShot;
+    weaponHaveProjectile = false;
+    damageBody = damageHead = 1000;
+    fireCoolDown = 2.f;
+    cameraShakePower = 2.f;
+    if (CameraManager* cam = CameraManager::instance.Get()) cam->cameraImpulseValue = 2.f;
+    sniperOpen = true;
+}
+
+void WeaponController::Shoot() {
+    // The sniper rifle counts its own shots.
+    if (sniperOpen) return;
+    if (currentShootStyle != ShootType::Automatic && shootSFX) {
+        if (World* w = GetWorld()) w->Instantiate(*shootSFX.Get(), transform().Position(), transform().Rotation());
+    }
+    ControlBullet();
+    EventManager::AimAnimation.Raise();
+}
+
+void WeaponController::ControlBullet() {
+    const int before = currentBullet;
+    currentBullet -= 1;
+    bool low = currentShootStyle == ShootType::Brust ? before >= bulletCount
+                                                       : bulletCount * 0.3f > currentBullet;
+    if (low) EventManager::BulletIsLow.Raise();
+    if (currentBullet <= 0)
+        Reload();
+    else
+        StartRoutine(CoolDown());
+    EventManager::OnBulletUpdate.Raise();
+}
+
+Routine WeaponController::CoolDown() {
+    canShoot = true;
+    co_await Wait(fireCoolDown);
+    canShoot = false;
+}
+
+void WeaponController::Reload() {
+    if (isReloading) return;
+    StartRoutine(ReloadRoutine());
+}
+
+Routine WeaponController::ReloadRoutine() {
+    EventManager::OnReload.Raise();
+    isReloading = true;
+    co_await Wait(reloadTime);
+    isReloading = false;
+    currentBullet = bulletCount;
+    EventManager::OnBulletUpdate.Raise();
+}
+
+void WeaponController::ChangeBullet(int n) {
+    currentBullet = n;
+    EventManager::OnBulletUpdate.Raise();
+}
+
+void WeaponController::SpawnVFX() {
+    Object* muzzle = WeaponVFXSpawnPoint.Get();
+    if (!shootVFX || !muzzle || !GetWorld()) return;
+    GetWorld()->Instantiate(*shootVFX.Get(), muzzle->transform().Position(),
+                            muzzle->transform().Rotation());
+}
+
+void WeaponController::UsingDynamiteSkill() {
+    isDynamiteUsed = isDynamiteUsing = true;
+    EventManager::OnUsingDynamite.Raise();
+    if (WeaponManager* m = WeaponManager::instance.Get()) m->ShowDynamite(true);
+}
+
+void WeaponController::DynamiteClose() {
+    isDynamiteUsing = false;
+    EventManager::OnDynamiteThrowed.Raise();
+    if (WeaponManager* m = WeaponManager::instance.Get()) m->ShowDynamite(false);
+}
+
+std::string WeaponController::DynamiteLabel() const { return std::to_string(DynamiteCount) + "/0"; }
+
+void WeaponController::DynamiteText() {
+    if (Object* label = dynamiteText.Get()) Registry::Call(label, "SetText", Value(DynamiteLabel()));
+}
