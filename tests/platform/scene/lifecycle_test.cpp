@@ -98,6 +98,9 @@ TEST_F(Lifecycle, ActivationRunsEnableAndDisableHooksBelowButAwakeOnlyOnce) {
     EXPECT_EQ(Journal::Text(), "parent.OnEnable");
     child->SetActive(true);
     EXPECT_EQ(Journal::Text(), "parent.OnEnable child.OnEnable");
+    tw.Step();
+    EXPECT_EQ(c->updates, updates + 1) << "updated again once active, without a second Start";
+    EXPECT_EQ(Journal::Text("Start"), "");
 }
 
 TEST_F(Lifecycle, StartsRunInCreationOrderBeforeAnyUpdate) {
