@@ -11,6 +11,7 @@ namespace platform {
 
 void Transform::MarkDirty() {
     ++version_;
+    ++s_globalVersion;
     if (dirty_) {
         // Children of a dirty transform are dirty already, but their versions still move.
         for (Transform* c : children_) c->MarkDirty();

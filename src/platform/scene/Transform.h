@@ -68,6 +68,9 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     // Number of times the world placement changed (for caches of other systems).
     uint32_t Version() const { return version_; }
+    // Bumped whenever any transform's world placement changes, so a cache over many
+    // transforms can tell in one read that nothing moved.
+    static uint64_t GlobalVersion() { return s_globalVersion; }
 
 private:
     friend class Object;
@@ -85,6 +88,7 @@ private:
     mutable quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    static inline uint64_t s_globalVersion = 0;
 };
 
 }  // namespace platform

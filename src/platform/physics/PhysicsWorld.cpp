@@ -1,0 +1,1041 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+// Debian's Bullet is built with single-precision btScalar; BT_USE_DOUBLE_PRECISION must stay
+// undefined here (a mismatch fails to link: the shape constructors take btScalar).
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collision.h"
+#include "platform/physics/internal/Geometry.h"
+#include "platform/scene/Log.h"
+
+static_assert(sizeof(btScalar) == sizeof(float), "Bullet is expected in single precision");
+
+namespace platform {
+
+namespace {
+
+// A solid pair counts as touching within this distance (a resting body hovers about 0).
+constexpr float kContactDistance = 0.01f;
+// A trigger pair counts as touching when the volumes overlap.
+constexpr float kTriggerDistance = 0.f;
+constexpr float kMinMass = 1e-4f;
+
+btVector3 Bt(const vec3& v) {
+    return {v.x, v.y, v.z};
+}
+vec3 Glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion Bt(const quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+quat Glm(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform BtTransform(const vec3& p, const quat& q) {
+    return btTransform(Bt(q), Bt(p));
+}
+
+// The Bullet volume of a world-space shape, as its dimensions.
+vec4 ShapeDims(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return {s.halfExtents, 0};
+        case ColliderShape::Kind::Sphere:
+            return {s.radius, 0, 0, 1};
+        case ColliderShape::Kind::Capsule:
+            return {s.radius, s.halfSegment, static_cast<float>(s.axis), 2};
+    }
+    return {};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return std::make_unique<btBoxShape>(Bt(s.halfExtents));
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ColliderShape::Kind::Capsule: {
+            const float h = 2 * s.halfSegment;
+            if (h < 1e-6f) return std::make_unique<btSphereShape>(s.radius);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, h);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, h);
+            return std::make_unique<btCapsuleShape>(s.radius, h);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+// Child placements are recomputed from transforms whenever a body moves; rounding noise must
+// not count as a change (a changed compound drops its contact points).
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1.f - 1e-7f;
+}
+
+}  // namespace
+
+struct ObjectTag {
+    ColliderState* collider = nullptr;  // a collider's own Bullet object
+    BodyState* body = nullptr;          // a body's compound object
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;
+    BodyState* body = nullptr;  // the enabled body it belongs to
+    bool trigger = false;
+    vec4 params{0};
+    vec3 centerField{0};
+    ColliderShape shape;  // world space, as of the last sync
+    vec4 dims{0};         // what btShape was built for
+    std::unique_ptr<btCollisionShape> btShape;
+    // Its own Bullet object (static colliders, and every trigger); null for the solid colliders
+    // of a body, which are children of the body's compound.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform childLocal = btTransform::getIdentity();
+    ObjectTag tag;
+    uint32_t version = ~0u;
+    const Transform* parent = nullptr;
+    bool dead = false;
+    vec3 sweepFrom{0};  // a trigger on a dynamic body: where it was before the step
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    uint64_t serial = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> children;  // in compound order
+    ObjectTag tag;
+    uint32_t version = ~0u;
+    bool inWorld = false;
+    bool dynamic = false;  // the mode Bullet has now
+    float mass = -1;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+};
+
+namespace {
+
+bool NeedPair(const ObjectTag& a, const ObjectTag& b) {
+    BodyState* ba = a.body ? a.body : a.collider->body;
+    BodyState* bb = b.body ? b.body : b.collider->body;
+    if (!ba && !bb) return false;  // two static colliders never interact
+    if (ba == bb) return false;    // colliders of one body do not touch each other
+    if ((a.body && a.body->children.empty()) || (b.body && b.body->children.empty())) return false;
+    const bool aSolid = a.body || !a.collider->trigger;
+    const bool bSolid = b.body || !b.collider->trigger;
+    if (aSolid && bSolid) return (ba && ba->dynamic) || (bb && bb->dynamic);
+    return true;
+}
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* t0 = static_cast<ObjectTag*>(o0->getUserPointer());
+        auto* t1 = static_cast<ObjectTag*>(o1->getUserPointer());
+        if (!t0 || !t1) return false;
+        return NeedPair(*t0, *t1);
+    }
+};
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+// A touching trigger pair; each side hears the exit only if it heard the entry.
+struct TriggerPair {
+    ColliderState* lo = nullptr;
+    ColliderState* hi = nullptr;
+    bool heardLo = false;
+    bool heardHi = false;
+};
+
+struct ContactInfo {
+    ColliderState* lo = nullptr;
+    ColliderState* hi = nullptr;
+    float distance = 0;
+    vec3 point{0};
+    vec3 normalToLo{0};  // from hi's surface towards lo
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld* o) : owner(o) {
+        world.setGravity(btVector3(0, 0, 0));  // gravity is applied by FixedStep
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.getDispatchInfo().m_useContinuous = true;
+    }
+    ~Impl() {
+        for (auto& [s, b] : bodies) {
+            if (b->inWorld) world.removeRigidBody(b->body.get());
+            b->rb->state_ = nullptr;
+            b->rb->world_ = nullptr;
+        }
+        for (auto& [s, c] : colliders) {
+            if (c->object) world.removeCollisionObject(c->object.get());
+            c->collider->state_ = nullptr;
+            c->collider->world_ = nullptr;
+        }
+    }
+
+    PhysicsWorld* owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::map<uint64_t, std::unique_ptr<ColliderState>> colliders;
+    std::map<uint64_t, std::unique_ptr<BodyState>> bodies;
+    std::map<PairKey, TriggerPair> triggerPairs;
+    std::set<PairKey> contactPairs;
+    uint64_t syncedGlobalVersion = ~0ull;
+    std::vector<uint64_t> fresh;  // colliders registered since the last step
+    int dispatching = 0;
+    std::vector<std::unique_ptr<ColliderState>> deadColliders;
+    std::vector<std::unique_ptr<BodyState>> deadBodies;
+    bool warnedMass = false;
+
+    // ------------------------------------------------------------ membership
+
+    BodyState* FindBody(const Collider* c) const {
+        for (const Transform* t = &c->transform(); t; t = t->Parent()) {
+            for (auto& comp : t->GetObject()->Components()) {
+                auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                if (rb && rb->state_) return rb->state_;
+            }
+        }
+        return nullptr;
+    }
+
+    void ComputeChildLocal(ColliderState& cs, const BodyState& b) {
+        const Transform& bt = b.rb->transform();
+        const quat inv = glm::conjugate(bt.Rotation());
+        cs.childLocal = BtTransform(inv * (cs.shape.centre - bt.Position()),
+                                    glm::normalize(inv * cs.shape.rotation));
+    }
+
+    // Builds the Bullet volume for the collider's current fields and placement.
+    void RefreshShape(ColliderState& cs) {
+        Collider* c = cs.collider;
+        cs.trigger = c->isTrigger;
+        cs.params = c->ShapeParams();
+        cs.centerField = c->center;
+        cs.version = c->transform().Version();
+        cs.parent = c->transform().Parent();
+        cs.shape = c->WorldShape();
+        const vec4 dims = ShapeDims(cs.shape);
+        if (!cs.btShape || dims != cs.dims) {
+            cs.btShape = MakeShape(cs.shape);
+            cs.btShape->setUserPointer(&cs);
+            cs.dims = dims;
+        }
+    }
+
+    // Puts the collider into Bullet: as a child of its body's compound, or as its own object.
+    void Place(ColliderState& cs) {
+        if (cs.body && !cs.trigger) {
+            ComputeChildLocal(cs, *cs.body);
+            cs.body->children.push_back(&cs);
+            RebuildBody(*cs.body);
+            return;
+        }
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(cs.btShape.get());
+        obj->setUserPointer(&cs.tag);
+        int flags = 0;
+        if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        flags |=
+            cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        obj->setCollisionFlags(flags);
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+        obj->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
+        cs.object = std::move(obj);
+        world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
+    }
+
+    void Unplace(ColliderState& cs) {
+        if (cs.object) {
+            world.removeCollisionObject(cs.object.get());
+            cs.object.reset();
+            return;
+        }
+        if (cs.body) {
+            auto& ch = cs.body->children;
+            ch.erase(std::remove(ch.begin(), ch.end(), &cs), ch.end());
+            RebuildBody(*cs.body);
+        }
+    }
+
+    void Reattach(ColliderState& cs, BodyState* body) {
+        Unplace(cs);
+        cs.body = body;
+        Place(cs);
+    }
+
+    void ApplyMass(BodyState& b) {
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        b.dynamic = rb.IsDynamic();
+        b.mass = rb.mass;
+        b.constraints = rb.constraints;
+        int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (!b.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        if (b.dynamic) {
+            float m = rb.mass;
+            if (!(m >= kMinMass)) {
+                if (!warnedMass)
+                    Log::Warning("Rigidbody mass must be positive (" + rb.GetObject()->Path() +
+                                 "); using " + std::to_string(kMinMass));
+                warnedMass = true;
+                m = kMinMass;
+            }
+            btVector3 inertia(0, 0, 0);
+            if (!b.children.empty())
+                b.compound->calculateLocalInertia(m, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.1f * m);
+            body.setMassProps(m, inertia);
+        } else {
+            body.setMassProps(0, btVector3(0, 0, 0));
+        }
+        body.updateInertiaTensor();
+        const auto c = rb.constraints;
+        body.setLinearFactor(
+            btVector3(HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+        body.setAngularFactor(
+            btVector3(HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                      HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+        // Fast small bodies (thrown sticks, door panels) sweep so they do not pass through
+        // thin walls.
+        float ccd = 0;
+        if (b.dynamic && !b.children.empty()) {
+            btVector3 mn, mx;
+            b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+            const btVector3 ext = (mx - mn) * 0.5f;
+            ccd = std::min({ext.x(), ext.y(), ext.z()});
+        }
+        body.setCcdMotionThreshold(ccd);
+        body.setCcdSweptSphereRadius(ccd * 0.8f);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
+
+    void RebuildBody(BodyState& b) {
+        if (b.inWorld) world.removeRigidBody(b.body.get());
+        auto compound =
+            std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        for (ColliderState* cs : b.children)
+            compound->addChildShape(cs->childLocal, cs->btShape.get());
+        b.body->setCollisionShape(compound.get());
+        b.compound = std::move(compound);
+        ApplyMass(b);
+        world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter);
+        b.inWorld = true;
+    }
+
+    // Mode, mass or constraints changed: Bullet takes the body out and in again, so that its
+    // pairs are filtered anew.
+    void Remode(BodyState& b) {
+        if (b.inWorld) world.removeRigidBody(b.body.get());
+        ApplyMass(b);
+        world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                           btBroadphaseProxy::AllFilter);
+        b.inWorld = true;
+    }
+
+    // ------------------------------------------------------------ placement sync
+
+    void SyncBody(BodyState& b, bool full) {
+        const Transform& t = b.rb->transform();
+        if (t.Version() != b.version) {
+            b.version = t.Version();
+            const btTransform tr = BtTransform(t.Position(), t.Rotation());
+            b.body->setWorldTransform(tr);
+            // A dynamic body put somewhere by code jumps there; a kinematic one keeps its
+            // previous step's placement so Bullet knows how fast it moves.
+            if (b.dynamic) b.body->setInterpolationWorldTransform(tr);
+            if (b.inWorld) world.updateSingleAabb(b.body.get());
+        }
+        if (full && (b.rb->IsDynamic() != b.dynamic || b.rb->mass != b.mass ||
+                     b.rb->constraints != b.constraints))
+            Remode(b);
+    }
+
+    void SyncCollider(ColliderState& cs, bool full) {
+        Collider* c = cs.collider;
+        const Transform& t = c->transform();
+        if (full) {
+            if (t.Parent() != cs.parent) {
+                cs.parent = t.Parent();
+                BodyState* nb = FindBody(c);
+                if (nb != cs.body) {
+                    RefreshShape(cs);
+                    Reattach(cs, nb);
+                    return;
+                }
+            }
+            if (c->isTrigger != cs.trigger) {
+                Unplace(cs);
+                RefreshShape(cs);
+                Place(cs);
+                return;
+            }
+            if (c->ShapeParams() != cs.params || c->center != cs.centerField) cs.version = ~0u;
+        }
+        if (t.Version() == cs.version) return;
+        const vec4 oldDims = cs.dims;
+        btCollisionShape* oldShape = cs.btShape.get();
+        RefreshShape(cs);
+        const bool rebuilt = cs.btShape.get() != oldShape || cs.dims != oldDims;
+        if (cs.object) {
+            if (rebuilt) {
+                world.removeCollisionObject(cs.object.get());
+                cs.object->setCollisionShape(cs.btShape.get());
+                cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
+                world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
+                                         btBroadphaseProxy::AllFilter);
+            } else {
+                cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
+                world.updateSingleAabb(cs.object.get());
+            }
+            return;
+        }
+        if (!cs.body) return;
+        const btTransform old = cs.childLocal;
+        ComputeChildLocal(cs, *cs.body);
+        if (rebuilt) {
+            RebuildBody(*cs.body);
+            return;
+        }
+        if (SameTransform(old, cs.childLocal)) return;
+        auto& ch = cs.body->children;
+        const auto it = std::find(ch.begin(), ch.end(), &cs);
+        if (it == ch.end()) return;
+        cs.body->compound->updateChildTransform(static_cast<int>(it - ch.begin()), cs.childLocal,
+                                                true);
+        if (cs.body->inWorld) world.updateSingleAabb(cs.body->body.get());
+    }
+
+    void SyncAll(bool full) {
+        for (auto& [s, b] : bodies) SyncBody(*b, full);
+        // Syncing may re-attach colliders, which never adds or removes map entries.
+        for (auto& [s, c] : colliders) SyncCollider(*c, full);
+        syncedGlobalVersion = Transform::GlobalVersion();
+    }
+
+    // Before a query: colliders added since the last look may have had their fields set
+    // after they were enabled; everything else only needs a look when something moved.
+    void SyncIfMoved() {
+        for (uint64_t serial : fresh)
+            if (auto it = colliders.find(serial); it != colliders.end())
+                SyncCollider(*it->second, true);
+        fresh.clear();
+        if (Transform::GlobalVersion() != syncedGlobalVersion) SyncAll(false);
+    }
+
+    // ------------------------------------------------------------ step
+
+    void Step(float dt) {
+        SyncAll(true);
+        fresh.clear();
+        const vec3 g = owner->gravity_;
+        for (auto& [s, b] : bodies) {
+            if (!b->dynamic) continue;
+            Rigidbody& rb = *b->rb;
+            vec3 v = rb.velocity_;
+            if (rb.useGravity) v = v + g * dt;
+            if (rb.acceleration_ != vec3(0)) v = v + rb.acceleration_ * dt;
+            v = v * Physics::DragFactor(rb.drag, dt);
+            vec3 w = rb.angularVelocity_ * Physics::DragFactor(rb.angularDrag, dt);
+            Freeze(rb.constraints, v, w);
+            b->body->setLinearVelocity(Bt(v));
+            b->body->setAngularVelocity(Bt(w));
+        }
+        for (auto& [s, c] : colliders)
+            if (c->trigger && c->body && c->body->dynamic) c->sweepFrom = c->shape.centre;
+        world.stepSimulation(dt, 0, dt);
+        for (auto& [s, b] : bodies) {
+            Rigidbody& rb = *b->rb;
+            rb.acceleration_ = vec3(0);
+            if (!b->dynamic) continue;
+            vec3 v = Glm(b->body->getLinearVelocity());
+            vec3 w = Glm(b->body->getAngularVelocity());
+            Freeze(rb.constraints, v, w);
+            rb.velocity_ = v;
+            rb.angularVelocity_ = w;
+            const btTransform& tr = b->body->getWorldTransform();
+            Transform& t = rb.transform();
+            if (HasConstraint(rb.constraints, RigidbodyConstraints::FreezeRotation))
+                t.SetPosition(Glm(tr.getOrigin()));
+            else
+                t.SetPositionAndRotation(Glm(tr.getOrigin()), Glm(tr.getRotation()));
+            b->version = t.Version();
+        }
+        // Colliders that moved with their bodies, then the touching pairs at the new placement.
+        SyncAll(false);
+        world.performDiscreteCollisionDetection();
+        GatherAndDispatch();
+    }
+
+    static void Freeze(RigidbodyConstraints c, vec3& v, vec3& w) {
+        using RC = RigidbodyConstraints;
+        if (HasConstraint(c, RC::FreezePositionX)) v.x = 0;
+        if (HasConstraint(c, RC::FreezePositionY)) v.y = 0;
+        if (HasConstraint(c, RC::FreezePositionZ)) v.z = 0;
+        if (HasConstraint(c, RC::FreezeRotationX)) w.x = 0;
+        if (HasConstraint(c, RC::FreezeRotationY)) w.y = 0;
+        if (HasConstraint(c, RC::FreezeRotationZ)) w.z = 0;
+    }
+
+    ColliderState* Resolve(const btCollisionObject* o, int index) const {
+        auto* tag = static_cast<ObjectTag*>(o->getUserPointer());
+        if (!tag) return nullptr;
+        if (tag->collider) return tag->collider;
+        if (!tag->body) return nullptr;
+        const auto& ch = tag->body->children;
+        if (index >= 0 && index < static_cast<int>(ch.size()))
+            return ch[static_cast<size_t>(index)];
+        return ch.size() == 1 ? ch[0] : nullptr;
+    }
+
+    static bool IsDynamic(const ColliderState& c) { return c.body && c.body->dynamic; }
+
+    // A small fast trigger (a projectile) can move further in one step than the thickness of
+    // what it flies through; the volume it swept counts as touched in that step.
+    void SweepFastTriggers(std::set<PairKey>& touching) {
+        for (auto& [s, c] : colliders) {
+            ColliderState& cs = *c;
+            if (!cs.trigger || !IsDynamic(cs)) continue;
+            const float r = geometry::BoundingRadius(cs.shape);
+            const vec3 a = cs.sweepFrom;
+            const vec3 b = cs.shape.centre;
+            if (glm::length(b - a) <= r) continue;  // the overlap test at the end sees it all
+            auto test = [&](ColliderState& other) {
+                if (&other == &cs || other.body == cs.body) return;
+                const PairKey key = cs.serial < other.serial ? PairKey{cs.serial, other.serial}
+                                                             : PairKey{other.serial, cs.serial};
+                if (touching.count(key)) return;
+                if (geometry::SweptSphereTouches(other.shape, a, b, r)) touching.insert(key);
+            };
+            AabbCallback<decltype(test)> cb(test);
+            broadphase.aabbTest(Bt(glm::min(a, b) - vec3(r)), Bt(glm::max(a, b) + vec3(r)), cb);
+        }
+    }
+
+    void GatherAndDispatch() {
+        std::set<PairKey> triggersNow;
+        std::map<PairKey, ContactInfo> contactsNow;
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                ColliderState* a = Resolve(m->getBody0(), p.m_index0);
+                ColliderState* b = Resolve(m->getBody1(), p.m_index1);
+                if (!a || !b || a == b) continue;
+                const float d = p.getDistance();
+                const bool aLo = a->serial < b->serial;
+                const PairKey key =
+                    aLo ? PairKey{a->serial, b->serial} : PairKey{b->serial, a->serial};
+                if (a->trigger || b->trigger) {
+                    if (d > kTriggerDistance) continue;
+                    if (!a->body && !b->body) continue;
+                    triggersNow.insert(key);
+                    continue;
+                }
+                if (d > kContactDistance || (!IsDynamic(*a) && !IsDynamic(*b))) continue;
+                auto [it, isNew] = contactsNow.try_emplace(key);
+                ContactInfo& ci = it->second;
+                if (!isNew && d >= ci.distance) continue;
+                // The manifold's normal points from body 1 towards body 0.
+                const vec3 n01 = Glm(p.m_normalWorldOnB);
+                ci.lo = aLo ? a : b;
+                ci.hi = aLo ? b : a;
+                ci.distance = d;
+                ci.point = (Glm(p.getPositionWorldOnA()) + Glm(p.getPositionWorldOnB())) * 0.5f;
+                ci.normalToLo = aLo ? n01 : -n01;
+            }
+        }
+
+        SweepFastTriggers(triggersNow);
+
+        std::vector<TriggerPair> exits, enters;
+        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+            if (triggersNow.count(it->first)) {
+                ++it;
+                continue;
+            }
+            exits.push_back(it->second);
+            it = triggerPairs.erase(it);
+        }
+        std::vector<PairKey> enterKeys;
+        for (const PairKey& k : triggersNow) {
+            if (triggerPairs.count(k)) continue;
+            TriggerPair tp{colliders.at(k.first).get(), colliders.at(k.second).get()};
+            triggerPairs.emplace(k, tp);
+            enterKeys.push_back(k);
+        }
+        std::vector<ContactInfo> newContacts;
+        for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+            if (contactsNow.count(*it))
+                ++it;
+            else
+                it = contactPairs.erase(it);
+        }
+        for (auto& [k, ci] : contactsNow)
+            if (contactPairs.insert(k).second) newContacts.push_back(ci);
+
+        ++dispatching;
+        for (const TriggerPair& p : exits) SendExit(p);
+        for (const PairKey& k : enterKeys) {
+            // Either side's callbacks may end the pair (by disabling a collider): the other
+            // side then hears neither the entry nor the exit.
+            auto it = triggerPairs.find(k);
+            if (it == triggerPairs.end() || it->second.heardLo) continue;
+            it->second.heardLo = true;
+            ColliderState* lo = it->second.lo;
+            ColliderState* hi = it->second.hi;
+            Deliver(*lo, *hi, true);
+            it = triggerPairs.find(k);
+            if (it == triggerPairs.end()) continue;
+            it->second.heardHi = true;
+            Deliver(*hi, *lo, true);
+        }
+        for (const ContactInfo& ci : newContacts) {
+            if (ci.lo->dead || ci.hi->dead) continue;
+            if (!contactPairs.count({ci.lo->serial, ci.hi->serial})) continue;
+            SendCollision(ci);
+        }
+        if (--dispatching == 0) {
+            deadColliders.clear();
+            deadBodies.clear();
+        }
+    }
+
+    // ------------------------------------------------------------ callbacks
+
+    // The components that hear about a collider: those of its object and, when the body sits
+    // on another object, those of the body's object.
+    std::vector<Component*> Listeners(const ColliderState& cs) const {
+        std::vector<Component*> out;
+        Object* o = cs.collider->GetObject();
+        auto add = [&](Object* obj) {
+            if (!obj || obj->IsDestroying()) return;
+            for (auto& c : obj->Components()) out.push_back(c.get());
+        };
+        add(o);
+        if (cs.body && cs.body->rb->GetObject() != o) add(cs.body->rb->GetObject());
+        return out;
+    }
+
+    void Deliver(ColliderState& self, ColliderState& other, bool enter) {
+        for (Component* c : Listeners(self)) {
+            if (!c->IsActiveAndEnabled()) continue;
+            if (enter)
+                c->OnTriggerEnter(other.collider);
+            else
+                c->OnTriggerExit(other.collider);
+        }
+    }
+
+    void SendExit(const TriggerPair& p) {
+        if (p.heardLo) Deliver(*p.lo, *p.hi, false);
+        if (p.heardHi) Deliver(*p.hi, *p.lo, false);
+    }
+
+    void SendCollision(const ContactInfo& ci) {
+        auto deliver = [&](ColliderState& self, ColliderState& other, const vec3& normal) {
+            Collision col;
+            col.collider = other.collider;
+            col.rigidbody = other.body ? other.body->rb : nullptr;
+            col.point = ci.point;
+            col.normal = normal;
+            for (Component* c : Listeners(self))
+                if (c->IsActiveAndEnabled()) c->OnCollisionEnter(col);
+        };
+        deliver(*ci.lo, *ci.hi, ci.normalToLo);
+        if (ci.lo->dead || ci.hi->dead) return;
+        deliver(*ci.hi, *ci.lo, -ci.normalToLo);
+    }
+
+    void DropContacts(ColliderState& cs) {
+        for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+            if (it->first == cs.serial || it->second == cs.serial)
+                it = contactPairs.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    // ------------------------------------------------------------ registration
+
+    void Add(Collider* c) {
+        auto owned = std::make_unique<ColliderState>();
+        ColliderState& cs = *owned;
+        cs.collider = c;
+        cs.serial = c->Serial();
+        cs.tag.collider = &cs;
+        c->state_ = &cs;
+        c->world_ = owner;
+        colliders.emplace(cs.serial, std::move(owned));
+        cs.body = FindBody(c);
+        RefreshShape(cs);
+        Place(cs);
+        fresh.push_back(cs.serial);
+    }
+
+    void Remove(Collider* c, bool reportExits) {
+        ColliderState* cs = c->state_;
+        if (!cs) return;
+        c->state_ = nullptr;
+        c->world_ = nullptr;
+        auto node = colliders.extract(cs->serial);
+        std::unique_ptr<ColliderState> owned = std::move(node.mapped());
+        cs->dead = true;
+        Unplace(*cs);
+        DropContacts(*cs);
+        std::vector<TriggerPair> exits;
+        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+            if (it->second.lo == cs || it->second.hi == cs) {
+                exits.push_back(it->second);
+                it = triggerPairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // The exits are told now, while the collider still exists.
+        ++dispatching;
+        if (reportExits)
+            for (const TriggerPair& p : exits) SendExit(p);
+        deadColliders.push_back(std::move(owned));
+        if (--dispatching == 0) {
+            deadColliders.clear();
+            deadBodies.clear();
+        }
+    }
+
+    void Add(Rigidbody* rb) {
+        auto owned = std::make_unique<BodyState>();
+        BodyState& b = *owned;
+        b.rb = rb;
+        b.serial = rb->Serial();
+        b.tag.body = &b;
+        b.compound = std::make_unique<btCompoundShape>(true, 0);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
+        info.m_linearDamping = 0;
+        info.m_angularDamping = 0;
+        info.m_linearSleepingThreshold = 0;
+        info.m_angularSleepingThreshold = 0;
+        info.m_friction = 0.6f;
+        info.m_restitution = 0;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b.tag);
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(btVector3(0, 0, 0));
+        const Transform& t = rb->transform();
+        b.version = t.Version();
+        const btTransform tr = BtTransform(t.Position(), t.Rotation());
+        b.body->setWorldTransform(tr);
+        b.body->setInterpolationWorldTransform(tr);
+        rb->state_ = &b;
+        rb->world_ = owner;
+        bodies.emplace(b.serial, std::move(owned));
+        b.dynamic = rb->IsDynamic();
+        RebuildBody(b);
+        // Colliders already in the world below this object now belong to the body.
+        for (Collider* c : rb->GetObject()->GetComponentsInChildren<Collider>()) {
+            ColliderState* cs = c->state_;
+            if (!cs || cs->body == &b) continue;
+            if (FindBody(c) == &b) Reattach(*cs, &b);
+        }
+    }
+
+    void Remove(Rigidbody* rb) {
+        BodyState* b = rb->state_;
+        if (!b) return;
+        rb->state_ = nullptr;
+        rb->world_ = nullptr;
+        auto node = bodies.extract(b->serial);
+        std::unique_ptr<BodyState> owned = std::move(node.mapped());
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->inWorld = false;
+        b->children.clear();
+        for (auto& [s, cs] : colliders) {
+            if (cs->body != b) continue;
+            if (cs->object) {
+                world.removeCollisionObject(cs->object.get());
+                cs->object.reset();
+            }
+            cs->body = FindBody(cs->collider);
+            Place(*cs);
+        }
+        if (dispatching) deadBodies.push_back(std::move(owned));
+    }
+
+    // ------------------------------------------------------------ queries
+
+    float FarLimit(const vec3& origin) const {
+        btVector3 mn, mx;
+        broadphase.getBroadphaseAabb(mn, mx);
+        const vec3 c = Glm((mn + mx) * 0.5f);
+        const float r = glm::length(Glm(mx - mn)) * 0.5f;
+        return glm::length(origin - c) + r + 1.f;
+    }
+
+    template <class F>
+    struct RayCallback : btBroadphaseRayCallback {
+        F& fn;
+        explicit RayCallback(F& f) : fn(f) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
+                if (tag->collider)
+                    fn(*tag->collider);
+                else if (tag->body)
+                    for (ColliderState* cs : tag->body->children) fn(*cs);
+            }
+            return true;
+        }
+    };
+
+    template <class F>
+    struct AabbCallback : btBroadphaseAabbCallback {
+        F& fn;
+        explicit AabbCallback(F& f) : fn(f) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
+                if (tag->collider)
+                    fn(*tag->collider);
+                else if (tag->body)
+                    for (ColliderState* cs : tag->body->children) fn(*cs);
+            }
+            return true;
+        }
+    };
+
+    // Calls fn(state) for every collider whose bounds the ray (unit dir) may cross.
+    template <class F>
+    void ForRay(const vec3& origin, const vec3& dir, float length, F&& fn) {
+        RayCallback<F> cb(fn);
+        for (int i = 0; i < 3; ++i) {
+            cb.m_rayDirectionInverse[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];
+            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.f;
+        }
+        cb.m_lambda_max = length;
+        broadphase.rayTest(Bt(origin), Bt(origin + dir * length), cb);
+    }
+
+    // Closest-hit traversal of Bullet's two bounding-volume trees: nearer children first, and
+    // the limit shrinks as hits are found, so a shot that meets a wall early skips the rest
+    // of the level. fn(state) tests one collider and may lower `limit`.
+    template <class F>
+    void ForRayNearest(const vec3& origin, const vec3& dir, float& limit, F&& fn) {
+        btVector3 inv;
+        unsigned signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inv[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];
+            signs[i] = inv[i] < 0.f;
+        }
+        const btVector3 from = Bt(origin);
+        auto entry = [&](const btDbvtNode* n, btScalar* t) {
+            btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+            return btRayAabb2(from, inv, signs, bounds, *t, 0.f, limit);
+        };
+        for (const btDbvt& set : broadphase.m_sets) {
+            if (!set.m_root) continue;
+            btScalar t;
+            if (!entry(set.m_root, &t)) continue;
+            rayStack.clear();
+            rayStack.push_back({set.m_root, t});
+            while (!rayStack.empty()) {
+                const auto [node, tEnter] = rayStack.back();
+                rayStack.pop_back();
+                if (tEnter > limit) continue;
+                if (node->isleaf()) {
+                    auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                    if (auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
+                        if (tag->collider)
+                            fn(*tag->collider);
+                        else if (tag->body)
+                            for (ColliderState* cs : tag->body->children) fn(*cs);
+                    }
+                    continue;
+                }
+                btScalar t0, t1;
+                const bool h0 = entry(node->childs[0], &t0);
+                const bool h1 = entry(node->childs[1], &t1);
+                // Push the farther one first, so the nearer one is looked at next.
+                if (h0 && h1) {
+                    if (t0 < t1) {
+                        rayStack.push_back({node->childs[1], t1});
+                        rayStack.push_back({node->childs[0], t0});
+                    } else {
+                        rayStack.push_back({node->childs[0], t0});
+                        rayStack.push_back({node->childs[1], t1});
+                    }
+                } else if (h0) {
+                    rayStack.push_back({node->childs[0], t0});
+                } else if (h1) {
+                    rayStack.push_back({node->childs[1], t1});
+                }
+            }
+        }
+    }
+    std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack;
+
+    static bool OnMask(const ColliderState& cs, uint32_t mask) {
+        const int layer = cs.collider->GetObject()->Layer();
+        return (mask >> layer) & 1u;
+    }
+
+    static void Fill(const ColliderState& cs, const vec3& origin, const vec3& dir, float t,
+                     const vec3& n, RaycastHit* hit) {
+        if (!hit) return;
+        hit->collider = cs.collider;
+        hit->rigidbody = cs.body ? cs.body->rb : nullptr;
+        hit->distance = t;
+        hit->point = origin + dir * t;
+        hit->normal = n;
+    }
+};
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt > 0) impl_->Step(dt);
+}
+
+void PhysicsWorld::OnDestroying(Object* object, Component* component) {
+    // The disable hooks have taken everything out already; this catches what they missed.
+    auto drop = [this](Component* c) {
+        if (auto* col = dynamic_cast<Collider*>(c); col && col->state_) Unregister(col, false);
+        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->state_) Unregister(rb);
+    };
+    if (component) {
+        drop(component);
+        return;
+    }
+    if (!object) return;
+    for (Collider* c : object->GetComponentsInChildren<Collider>(true)) drop(c);
+    for (Rigidbody* rb : object->GetComponentsInChildren<Rigidbody>(true)) drop(rb);
+}
+
+void PhysicsWorld::OnSceneUnloaded() {
+    if (impl_->dispatching == 0) {
+        impl_->deadColliders.clear();
+        impl_->deadBodies.clear();
+    }
+}
+
+void PhysicsWorld::Register(Collider* c) {
+    if (c && !c->state_) impl_->Add(c);
+}
+void PhysicsWorld::Unregister(Collider* c, bool reportExits) {
+    if (c && c->state_) impl_->Remove(c, reportExits);
+}
+void PhysicsWorld::Register(Rigidbody* rb) {
+    if (rb && !rb->state_) impl_->Add(rb);
+}
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+    if (rb && rb->state_) impl_->Remove(rb);
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider* c) const {
+    if (c->state_) return c->state_->body ? c->state_->body->rb : nullptr;
+    BodyState* b = impl_->FindBody(c);
+    return b ? b->rb : nullptr;
+}
+
+size_t PhysicsWorld::ColliderCount() const {
+    return impl_->colliders.size();
+}
+size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
+
+bool PhysicsWorld::Raycast(const vec3& origin, const vec3& direction, RaycastHit* hit,
+                           float maxDistance, uint32_t layerMask) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance >= 0) || impl_->colliders.empty()) return false;
+    impl_->SyncIfMoved();
+    const vec3 dir = direction / len;
+    float best = maxDistance;
+    vec3 bestN(0);
+    const ColliderState* bestState = nullptr;
+    auto test = [&](const ColliderState& cs) {
+        if (cs.trigger || !Impl::OnMask(cs, layerMask)) return;
+        float t;
+        vec3 n;
+        if (!geometry::RayShape(cs.shape, origin, dir, best, &t, &n)) return;
+        if (bestState && t == best && cs.serial > bestState->serial) return;
+        best = t;
+        bestN = n;
+        bestState = &cs;
+    };
+    best = std::min(maxDistance, impl_->FarLimit(origin));
+    impl_->ForRayNearest(origin, dir, best, test);
+    if (!bestState) return false;
+    Impl::Fill(*bestState, origin, dir, best, bestN, hit);
+    return true;
+}
+
+void PhysicsWorld::RaycastAll(const vec3& origin, const vec3& direction, float maxDistance,
+                              uint32_t layerMask, std::vector<RaycastHit>& out) {
+    out.clear();
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance >= 0) || impl_->colliders.empty()) return;
+    impl_->SyncIfMoved();
+    const vec3 dir = direction / len;
+    std::vector<std::pair<std::pair<float, uint64_t>, RaycastHit>> found;
+    auto test = [&](const ColliderState& cs) {
+        if (cs.trigger || !Impl::OnMask(cs, layerMask)) return;
+        float t;
+        vec3 n;
+        if (!geometry::RayShape(cs.shape, origin, dir, maxDistance, &t, &n)) return;
+        RaycastHit h;
+        Impl::Fill(cs, origin, dir, t, n, &h);
+        found.push_back({{t, cs.serial}, h});
+    };
+    impl_->ForRay(origin, dir, std::min(maxDistance, impl_->FarLimit(origin)), test);
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& f : found) out.push_back(f.second);
+}
+
+void PhysicsWorld::OverlapSphere(const vec3& centre, float radius, uint32_t layerMask,
+                                 std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius >= 0) || impl_->colliders.empty()) return;
+    impl_->SyncIfMoved();
+    std::vector<const ColliderState*> found;
+    auto test = [&](const ColliderState& cs) {
+        if (!Impl::OnMask(cs, layerMask)) return;
+        if (geometry::SphereTouches(cs.shape, centre, radius)) found.push_back(&cs);
+    };
+    Impl::AabbCallback<decltype(test)> cb(test);
+    impl_->broadphase.aabbTest(Bt(centre - vec3(radius)), Bt(centre + vec3(radius)), cb);
+    std::sort(found.begin(), found.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
+    for (const ColliderState* cs : found) out.push_back(cs->collider);
+}
+
+}  // namespace platform
