@@ -32,7 +32,7 @@ struct WalletDouble {
 // A level with a GameManager and the character's controller and health, full heart shown.
 struct Level {
     Level() {
-        PlayerHealth::links = {};
+        PlayerHealth::links = {};  // (the real links come back in the destructor)
         PlayerHealth::links.walletGold = &WalletDouble::Balance;
         WalletDouble::gold = 0;
         WalletDouble::hasWallet = true;
@@ -50,7 +50,7 @@ struct Level {
         tw.Step();
     }
     ~Level() {
-        PlayerHealth::links = {};
+        PlayerHealth::links = installed;
         Time::SetTimeScale(1.f);
         AudioMixer::Main()->ResetAll();
     }
@@ -76,6 +76,7 @@ struct Level {
         Time::SetTimeScale(1.f);
     }
 
+    const PlayerHealthLinks installed = PlayerHealth::links;
     test::TestWorld tw;
     test::BusRecorder bus;
     GameManager* gm = nullptr;
