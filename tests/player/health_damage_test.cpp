@@ -219,13 +219,16 @@ TEST(Health, DyingClampsAtZeroAndFailsTheLevelOnce) {
     EXPECT_EQ(l.bus.Count("OnPlayerGetDamage"), 2);
 }
 
-TEST(Health, TheKillingBlowItselfCanOpenTheOffer) {
+// The killing blow brings no offer: the death is under way and the level fails, so the 2000
+// gold would buy nothing.
+TEST(Health, TheKillingBlowMakesNoOffer) {
     Level l;
     WalletDouble::gold = 2000;
     l.health->GetDamage(150);
     EXPECT_EQ(l.health->playerHealth, 0);
-    EXPECT_TRUE(l.OfferShown());
-    EXPECT_EQ(Time::TimeScale(), 0.f);
+    EXPECT_FALSE(l.OfferShown());
+    EXPECT_FALSE(l.health->warning);
+    EXPECT_EQ(Time::TimeScale(), 1.f);
     EXPECT_EQ(l.bus.Count("OnFail"), 1);
 }
 
