@@ -235,9 +235,11 @@ platform::Routine Wallet<T>::SendCoinUIs(platform::Ref<platform::Object> spawnPo
             co_return;
         }
         // At least three icons exist before one is taken.
-        if (pool->transform().ChildCount() <= 2)
-            if (platform::Object* made = this->GetWorld()->Instantiate(*_coinUI.Get(), pool))
-                made->SetActive(false);
+        while (pool->transform().ChildCount() <= 2) {
+            platform::Object* made = this->GetWorld()->Instantiate(*_coinUI.Get(), pool);
+            if (!made) break;
+            made->SetActive(false);
+        }
         platform::Transform* first = pool->transform().GetChild(0);
         if (!first) co_return;
         platform::Ref<platform::Object> icon = first->GetObject();
