@@ -24,7 +24,9 @@ void InstallTraceObserver(Trace* trace) {
 
 bool LocateUi(const std::string& path, glm::vec2* centre) {
     platform::World* world = platform::World::Current();
-    return world && platform::UiScreenCenter(world->Find(path), centre);
+    platform::Object* o = world ? world->Find(path) : nullptr;
+    // Only elements a person could press: active, and laid out on a canvas.
+    return o && o->ActiveInHierarchy() && platform::UiScreenCenter(o, centre);
 }
 
 int RunValidator(const Options&) { return RunValidation(); }
