@@ -3,8 +3,8 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "hud/DynamiteCanvas.h"
-#include "hud/HudPlayer.h"
 #include "platform/scene/Registry.h"
+#include "player/PlayerController.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponManager.h"
 
@@ -93,11 +93,16 @@ void UIManager::OpenDynamiteButton() {
 }
 
 void UIManager::OpenCoverButtons() {
-    Show(coverButton, HudPlayer::CanCover() && !DynamiteInHand() && !HudPlayer::LockCover());
+    const PlayerController* player = PlayerController::instance.Get();
+    const bool canCover = player && player->canCover;
+    const bool lockCover = player && player->lockCover;
+    Show(coverButton, canCover && !DynamiteInHand() && !lockCover);
 }
 
 void UIManager::OpenReloadButton() {
-    if (!HudPlayer::LockReload() && !DynamiteInHand()) Show(reloadButton, true);
+    const PlayerController* player = PlayerController::instance.Get();
+    const bool lockReload = player && player->lockReload;
+    if (!lockReload && !DynamiteInHand()) Show(reloadButton, true);
 }
 
 void UIManager::GameStart() {

@@ -1,26 +1,25 @@
 #pragma once
 // A level's HUD without the template: the UI manager with an object for each of its screens
-// and buttons, the level's GameManager with its music, the character's gun controller, and
-// stand-in player flags for the cover and reload locks.
+// and buttons, the level's GameManager with its music, the character's controller and gun
+// controller, and a stand-in health pool.
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
 #include "hud/DynamiteCanvas.h"
 #include "hud/HudPlayer.h"
 #include "hud/UIManager.h"
+#include "player/PlayerController.h"
 #include "platform/storage/Prefs.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponManager.h"
 
-// The character's flags as the player's controller would hold them.
-struct FakePlayer {
-    static inline bool canCover = false, lockCover = false, lockReload = false;
+// The character's health pool, as the HUD reaches it.
+struct FakeHealth {
     static inline int health = 100;
     static inline int regenerated = 0;  // health added by refills
     HudPlayer links{
-        [] { return canCover; }, [] { return lockCover; }, [] { return lockReload; },
         [](platform::Object*, int* h) {
             *h = health;
             return true;
@@ -29,19 +28,19 @@ struct FakePlayer {
             health += add;
             regenerated += add;
         }};
-    FakePlayer() {
-        canCover = lockCover = lockReload = false;
+    FakeHealth() {
         health = 100;
         regenerated = 0;
         HudPlayer::current = &links;
     }
-    ~FakePlayer() { HudPlayer::current = nullptr; }
+    ~FakeHealth() { HudPlayer::current = nullptr; }
 };
 
 struct HudFixture {
     test::TestWorld w;
-    FakePlayer player;
+    FakeHealth health;
     GameManager* gm = nullptr;
+    PlayerController* player = nullptr;
     UIManager* ui = nullptr;
     WeaponController* gun = nullptr;
     WeaponManager* weapons = nullptr;
@@ -74,6 +73,7 @@ struct HudFixture {
         root->SetActive(true);
         platform::Object* character = w.Create("Player");
         character->SetTag("Player");
+        player = character->AddComponent<PlayerController>();
         gun = character->AddComponent<WeaponController>();
         weapons = character->AddComponent<WeaponManager>();
         w.Step();

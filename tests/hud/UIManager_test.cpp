@@ -3,6 +3,7 @@
 
 #include "HudFixture.h"
 #include "core/EventManager.h"
+#include "player/ComponentsByName.h"
 
 TEST(UIManager, TheFirstTapSwapsTheStartMenuForTheHud) {
     HudFixture f;
@@ -72,8 +73,8 @@ TEST(UIManager, EndingADragShowsReloadAndDynamiteButCoverOnlyWhereTheAreaOffersI
         HudFixture f;
         f.StartPlay();
         f.Raise(EventManager::OnPlayerInStopArea);
-        FakePlayer::canCover = c.canCover;
-        FakePlayer::lockCover = c.lockCover;
+        f.player->canCover = c.canCover;
+        f.player->lockCover = c.lockCover;
         f.Raise(EventManager::OnAimingStart);
         EXPECT_FALSE(HudFixture::Shown(f.ui->reloadButton));
         EXPECT_FALSE(HudFixture::Shown(f.ui->dynamiteButton));
@@ -89,7 +90,7 @@ TEST(UIManager, EndingADragShowsReloadAndDynamiteButCoverOnlyWhereTheAreaOffersI
 TEST(UIManager, DynamiteInHandHidesReloadAndCoverUntilTheThrowIsOver) {
     HudFixture f;
     f.StartPlay();
-    FakePlayer::canCover = true;
+    f.player->canCover = true;
     f.ui->OpenCoverButtons();
     f.Raise(EventManager::OnPlayerInStopArea);
     f.gun->UsingDynamiteSkill();  // raises OnUsingDynamite
@@ -111,13 +112,13 @@ TEST(UIManager, DynamiteInHandHidesReloadAndCoverUntilTheThrowIsOver) {
 TEST(UIManager, TheGuardedReloadShowNeverHidesTheButton) {
     HudFixture f;
     f.StartPlay();
-    FakePlayer::lockReload = true;
+    f.player->lockReload = true;
     f.ui->OpenReloadButton();
     EXPECT_TRUE(HudFixture::Shown(f.ui->reloadButton));  // left as it was
     f.ui->CloseReloadButton();
     f.Raise(EventManager::OnPlayerExitStopArea);
     EXPECT_FALSE(HudFixture::Shown(f.ui->reloadButton));  // locked: stays hidden
-    FakePlayer::lockReload = false;
+    f.player->lockReload = false;
     f.Raise(EventManager::OnPlayerExitStopArea);
     EXPECT_TRUE(HudFixture::Shown(f.ui->reloadButton));
 }
@@ -201,4 +202,20 @@ TEST(UIManager, ADisabledManagerHearsNothing) {
     f.ui->SetEnabled(true);
     f.Raise(EventManager::OnGameStart);
     EXPECT_FALSE(HudFixture::Shown(f.ui->mainMenu));
+}
+
+TEST(UIManager, ThePlayersCallsByNameReachIt) {
+    HudFixture f;
+    f.StartPlay();
+    f.player->canCover = true;
+    EXPECT_TRUE(CallInScene("UIManager", "OpenCoverButtons"));
+    EXPECT_TRUE(HudFixture::Shown(f.ui->coverButton));
+    f.ui->dynamiteButton->SetActive(true);
+    EXPECT_TRUE(CallInScene("UIManager", "CloseDynamiteButton"));
+    EXPECT_FALSE(HudFixture::Shown(f.ui->dynamiteButton));
+    // An intro timeline hides the start menu and its end brings it back.
+    EXPECT_TRUE(CallInScene("UIManager", "CloseMainMenu"));
+    EXPECT_FALSE(HudFixture::Shown(f.ui->mainMenu));
+    EXPECT_TRUE(CallInScene("UIManager", "OpenMainMenu"));
+    EXPECT_TRUE(HudFixture::Shown(f.ui->mainMenu));
 }
