@@ -105,6 +105,20 @@ TEST_F(LevelUITest, TheFirstTapBringsUpTheHudAndTheMiddleOfTheScreenStaysFreeFor
     EXPECT_TRUE(platform::IsPointerOverUI());
 }
 
+TEST_F(LevelUITest, TheRefillButtonBuysSticksWithDiamondsAndTheCounterShowsThem) {
+    PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
+    PrefsStore::SetInt("Diamond", 75);
+    Load(2);
+    StartLevel();
+    tw.Step();
+    Click("UI/InGameUI/DynamiteCount/DiamondBuy");
+    EXPECT_EQ(DiamondManager::Diamond(), 5);
+    EXPECT_EQ(tw.world.Find("UI/InGameUI/DynamiteCount/Count")->GetComponent<platform::Text>()->text,
+              "6/0");
+    Click("UI/InGameUI/DynamiteCount/DiamondBuy");  // 5 diamonds: nothing
+    EXPECT_EQ(DiamondManager::Diamond(), 5);
+}
+
 TEST_F(LevelUITest, WinningGoesThroughTheDynamitePanelToTheNextLevel) {
     Load(2);
     StartLevel();
