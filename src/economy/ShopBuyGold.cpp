@@ -25,15 +25,19 @@ void ShopBuyGold::OnDisable() {
 }
 
 bool ShopBuyGold::ControlState() {
-    const bool can = DiamondManager::Instance() && GoldManager::Instance() &&
-                     DiamondManager::Diamond() >= _cost;
+    const bool can =
+        DiamondManager::Instance() && GoldManager::Instance() && DiamondManager::Diamond() >= _cost;
     if (platform::Button* b = _button.Get()) b->SetInteractable(can);
     return can;
 }
 
-void ShopBuyGold::ControlAmount(int) { ControlState(); }
+void ShopBuyGold::ControlAmount(int) {
+    ControlState();
+}
 
-int ShopBuyGold::CoinCount(int amount) { return std::max(2, std::min(amount / 20, 15)); }
+int ShopBuyGold::CoinCount(int amount) {
+    return std::max(2, std::min(amount / 20, 15));
+}
 
 void ShopBuyGold::BuyGold() {
     if (!ControlState()) return;

@@ -36,7 +36,7 @@ template <class T>
 class Wallet : public Singleton<T> {
 public:
     // Scene data.
-    platform::Ref<platform::Text> _goldText;          // the balance, a plain decimal integer
+    platform::Ref<platform::Text> _goldText;           // the balance, a plain decimal integer
     platform::Ref<platform::AudioSource> _spendSound;  // a direct spend; once per counting display
     platform::Ref<platform::AudioSource> _earnSound;   // kept for the scene; nothing plays it
     // Told the new stored balance after every store. Scene listeners are dropped at creation:
@@ -183,7 +183,8 @@ platform::Routine Wallet<T>::AddGoldWithAnim(int amount, float delay) {
     // from the old balance to 0, not from a sum the player never had.
     const int change = StoreChange(amount);
     co_await platform::Wait(delay);
-    if (platform::Text* label = _goldText.Get()) label->SetColor(amount <= 0 ? _spendColor : _earnColor);
+    if (platform::Text* label = _goldText.Get())
+        label->SetColor(amount <= 0 ? _spendColor : _earnColor);
     if (amount <= 0) sign = -1;
     int64_t pending = static_cast<int64_t>(_flagGold) + change;
     auto keep = [this](int64_t v) {

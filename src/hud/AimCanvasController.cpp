@@ -34,7 +34,9 @@ void AimCanvasController::ChangeAim() {
     Show(currentAim, true);
 }
 
-void AimCanvasController::CloseAim() { Show(currentAim, false); }
+void AimCanvasController::CloseAim() {
+    Show(currentAim, false);
+}
 
 void AimCanvasController::AllClose() {
     Show(oneShotAim, false);

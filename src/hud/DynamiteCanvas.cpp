@@ -12,7 +12,9 @@
 #include "platform/storage/Prefs.h"
 #include "platform/tween/Tweens.h"
 
-int DynamiteCanvas::CompletedDynamite() { return platform::PrefsStore::GetInt(kProgressKey, 0); }
+int DynamiteCanvas::CompletedDynamite() {
+    return platform::PrefsStore::GetInt(kProgressKey, 0);
+}
 
 void DynamiteCanvas::SetCompletedDynamite(int value) {
     platform::PrefsStore::SetInt(kProgressKey, value);
@@ -37,8 +39,8 @@ void DynamiteCanvas::OpenPanel() {
         // The fill cannot play on a hidden canvas; the progress still counts and play goes on.
         platform::Log::Warning("DynamiteCanvas: hidden, so the next level loads at once");
         const int64_t next = static_cast<int64_t>(CompletedDynamite()) + _percent;
-        SetCompletedDynamite(static_cast<int>(
-            std::min<int64_t>(next, std::numeric_limits<int32_t>::max())));
+        SetCompletedDynamite(
+            static_cast<int>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max())));
         OpenLevel();
         return;
     }
@@ -49,8 +51,8 @@ platform::Routine DynamiteCanvas::Fill() {
     const int stored = CompletedDynamite();
     const float fill = static_cast<float>(stored) / 100.f;
     if (platform::Image* bar = _handler.Get()) bar->SetFillAmount(fill);
-    const int next = static_cast<int>(std::clamp<int64_t>(
-        static_cast<int64_t>(stored) + _percent, 0, std::numeric_limits<int32_t>::max()));
+    const int next = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(stored) + _percent,
+                                                          0, std::numeric_limits<int32_t>::max()));
     SetCompletedDynamite(next);
     if (platform::Object* panel = _panel.Get()) panel->SetActive(true);
     co_await platform::WaitRealtime(_waitStartFillTime);
@@ -67,7 +69,9 @@ platform::Routine DynamiteCanvas::Fill() {
     if (platform::Button* button = _nextButton.Get()) button->GetObject()->SetActive(true);
 }
 
-void DynamiteCanvas::NextLevel() { OpenLevel(); }
+void DynamiteCanvas::NextLevel() {
+    OpenLevel();
+}
 
 void DynamiteCanvas::OpenLevel() {
     platform::Log::Info("next Level : 4");

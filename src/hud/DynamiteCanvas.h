@@ -14,9 +14,9 @@ class DynamiteCanvas : public Singleton<DynamiteCanvas> {
 public:
     // Scene data.
     platform::Ref<platform::Object> _panel;
-    int _percent = 40;                 // progress points added per showing
-    float _waitStartFillTime = 0.5f;   // real seconds before the bar starts to fill
-    float _fillAmountTime = 1.f;       // seconds the fill takes
+    int _percent = 40;                // progress points added per showing
+    float _waitStartFillTime = 0.5f;  // real seconds before the bar starts to fill
+    float _fillAmountTime = 1.f;      // seconds the fill takes
     platform::Ref<platform::Button> _nextButton;
     platform::Ref<platform::Image> _handler;  // the bar (a filled image)
     platform::Ref<platform::Text> textPercent;

@@ -9,7 +9,9 @@ namespace {
 // The rewarded-ad service is not in the game yet: no ad is ever ready, so the ad button only
 // gives its click. This becomes AdMediationControl::Instance() && ...->ISReadyRewarded() when
 // the ads land.
-bool RewardedAdReady() { return false; }
+bool RewardedAdReady() {
+    return false;
+}
 }  // namespace
 
 void DynamiteIncreaseUI::OnEnable() {
@@ -44,7 +46,8 @@ void DynamiteIncreaseUI::Increase() {
 }
 
 RAILSHOT_COMPONENT(DynamiteIncreaseUI) {
-    t.Field("diamondBuy", &DynamiteIncreaseUI::diamondBuy).Field("rvBuy", &DynamiteIncreaseUI::rvBuy);
+    t.Field("diamondBuy", &DynamiteIncreaseUI::diamondBuy)
+        .Field("rvBuy", &DynamiteIncreaseUI::rvBuy);
     t.Op("IncreaseDynamiteWithDiamond", &DynamiteIncreaseUI::IncreaseDynamiteWithDiamond)
         .Op("IncreaseDynamiteWithRV", &DynamiteIncreaseUI::IncreaseDynamiteWithRV)
         .Op("Increase", &DynamiteIncreaseUI::Increase);

@@ -6,7 +6,8 @@
 
 void DynamiteSkillButton::Start() {
     button = GetComponent<platform::Button>();
-    if (platform::Button* b = button.Get()) b->onClick.Subscribe(this, &DynamiteSkillButton::UseDynamite);
+    if (platform::Button* b = button.Get())
+        b->onClick.Subscribe(this, &DynamiteSkillButton::UseDynamite);
 }
 
 void DynamiteSkillButton::UseDynamite() {

@@ -27,6 +27,7 @@ void HeartWarningUI::Close() {
 }
 
 RAILSHOT_COMPONENT(HeartWarningUI) {
-    t.Field("playerHealth", &HeartWarningUI::playerHealth).Field("healthUI", &HeartWarningUI::healthUI);
+    t.Field("playerHealth", &HeartWarningUI::playerHealth)
+        .Field("healthUI", &HeartWarningUI::healthUI);
     t.Op("IncreaseHealth", &HeartWarningUI::IncreaseHealth).Op("Close", &HeartWarningUI::Close);
 }

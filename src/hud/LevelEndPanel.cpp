@@ -8,8 +8,10 @@
 
 void LevelEndPanel::Awake() {
     EventManager::OnFinishLevel.Raise();
-    if (platform::Button* b = _nextLevel.Get()) b->onClick.Subscribe(this, &LevelEndPanel::NextLevel);
-    if (platform::Button* b = _restart.Get()) b->onClick.Subscribe(this, &LevelEndPanel::RestartLevel);
+    if (platform::Button* b = _nextLevel.Get())
+        b->onClick.Subscribe(this, &LevelEndPanel::NextLevel);
+    if (platform::Button* b = _restart.Get())
+        b->onClick.Subscribe(this, &LevelEndPanel::RestartLevel);
 }
 
 void LevelEndPanel::Lock() {
@@ -39,7 +41,6 @@ void LevelEndPanel::RestartLevel() {
 }
 
 RAILSHOT_COMPONENT(LevelEndPanel) {
-    t.Field("_nextLevel", &LevelEndPanel::_nextLevel)
-        .Field("_restart", &LevelEndPanel::_restart);
+    t.Field("_nextLevel", &LevelEndPanel::_nextLevel).Field("_restart", &LevelEndPanel::_restart);
     t.Op("NextLevel", &LevelEndPanel::NextLevel).Op("RestartLevel", &LevelEndPanel::RestartLevel);
 }

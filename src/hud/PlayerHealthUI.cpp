@@ -7,7 +7,9 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
-void PlayerHealthUI::Start() { UpdateHealth(); }
+void PlayerHealthUI::Start() {
+    UpdateHealth();
+}
 
 void PlayerHealthUI::OnEnable() {
     EventManager::OnPlayerGetDamage.Subscribe(this, &PlayerHealthUI::UpdateHealth);

@@ -35,7 +35,9 @@ void UIManager::Awake() {
     _levelData = LevelData::Load();
 }
 
-void UIManager::Start() { Show(dynamiteCount, DynamiteUnlocked()); }
+void UIManager::Start() {
+    Show(dynamiteCount, DynamiteUnlocked());
+}
 
 void UIManager::OnEnable() {
     EventManager::OnGameStart.Subscribe(this, &UIManager::GameStart);
@@ -63,21 +65,49 @@ void UIManager::OnDisable() {
     EventManager::OnWin.Unsubscribe(this, &UIManager::Win);
 }
 
-void UIManager::OpenMainMenu() { Show(mainMenu, true); }
-void UIManager::CloseMainMenu() { Show(mainMenu, false); }
-void UIManager::OpenInGameMenu() { Show(inGameUI, true); }
-void UIManager::CloseInGameMenu() { Show(inGameUI, false); }
-void UIManager::OpenSettings() { Show(settingsPanel, true); }
-void UIManager::CloseSettings() { Show(settingsPanel, false); }
-void UIManager::OpenMoneyUI() { Show(moneyMenu, true); }
-void UIManager::CloseMoneyUI() { Show(moneyMenu, false); }
-void UIManager::SniperButtonOpen() { Show(sniperButton, true); }
-void UIManager::SniperButtonClose() { Show(sniperButton, false); }
-void UIManager::CloseDynamiteButton() { Show(dynamiteButton, false); }
-void UIManager::CloseCoverButtons() { Show(coverButton, false); }
-void UIManager::CloseReloadButton() { Show(reloadButton, false); }
+void UIManager::OpenMainMenu() {
+    Show(mainMenu, true);
+}
+void UIManager::CloseMainMenu() {
+    Show(mainMenu, false);
+}
+void UIManager::OpenInGameMenu() {
+    Show(inGameUI, true);
+}
+void UIManager::CloseInGameMenu() {
+    Show(inGameUI, false);
+}
+void UIManager::OpenSettings() {
+    Show(settingsPanel, true);
+}
+void UIManager::CloseSettings() {
+    Show(settingsPanel, false);
+}
+void UIManager::OpenMoneyUI() {
+    Show(moneyMenu, true);
+}
+void UIManager::CloseMoneyUI() {
+    Show(moneyMenu, false);
+}
+void UIManager::SniperButtonOpen() {
+    Show(sniperButton, true);
+}
+void UIManager::SniperButtonClose() {
+    Show(sniperButton, false);
+}
+void UIManager::CloseDynamiteButton() {
+    Show(dynamiteButton, false);
+}
+void UIManager::CloseCoverButtons() {
+    Show(coverButton, false);
+}
+void UIManager::CloseReloadButton() {
+    Show(reloadButton, false);
+}
 
-bool UIManager::DynamiteUnlocked() { return DynamiteCanvas::IsCompleted(); }
+bool UIManager::DynamiteUnlocked() {
+    return DynamiteCanvas::IsCompleted();
+}
 
 bool UIManager::DynamiteInHand() {
     WeaponController* weapon = WeaponController::instance.Get();

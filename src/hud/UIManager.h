@@ -17,15 +17,15 @@ public:
     static inline platform::Ref<UIManager> instance;
 
     // Scene data.
-    platform::Ref<platform::Object> mainMenu;       // the start menu, before the first tap
-    platform::Ref<platform::Object> moneyMenu;      // gold and diamond counters
+    platform::Ref<platform::Object> mainMenu;   // the start menu, before the first tap
+    platform::Ref<platform::Object> moneyMenu;  // gold and diamond counters
     platform::Ref<platform::Object> settingsPanel;
     platform::Ref<platform::Object> dynamiteCount;  // the HUD's dynamite counter
     platform::Ref<platform::Object> dynamiteButton;
     platform::Ref<platform::Object> reloadButton;
-    platform::Ref<platform::Object> coverButton;    // the panel of the cover buttons
+    platform::Ref<platform::Object> coverButton;  // the panel of the cover buttons
     platform::Ref<platform::Object> sniperButton;
-    platform::Ref<platform::Object> inGameUI;       // the in-level HUD
+    platform::Ref<platform::Object> inGameUI;  // the in-level HUD
     platform::Ref<platform::Object> winPanel;
     platform::Ref<platform::Object> failPanel;
 

@@ -25,10 +25,11 @@ struct WalletFixture {
     explicit WalletFixture(int startBalance = 0, const char* iconTemplate = "ui/CoinIcon") {
         platform::PrefsStore::SetInt(W::kBalanceKey, startBalance);
         platform::Canvas* canvas = test::AddCanvas(w);
-        platform::Object* panel = test::AddRect(w, canvas->GetObject(), "Panel", {200, 1800},
-                                                {330, 100})->GetObject();
+        platform::Object* panel =
+            test::AddRect(w, canvas->GetObject(), "Panel", {200, 1800}, {330, 100})->GetObject();
         label = test::AddRect(w, panel, "Amount", {200, 50}, {200, 100})
-                    ->GetObject()->template AddComponent<platform::Text>();
+                    ->GetObject()
+                    ->template AddComponent<platform::Text>();
         pool = test::AddRect(w, panel, "Pool", {50, 50}, {0, 0})->GetObject();
         icon = test::AddRect(w, panel, "Icon", {50, 50}, {72, 72})->GetObject();
         wallet = panel->AddComponent<W>();

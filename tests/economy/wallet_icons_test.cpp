@@ -30,8 +30,8 @@ TEST(WalletIcons, GoldSendsExactlyTheCountAndDiamondsAtLeastTwo) {
 
 TEST(WalletIcons, IconsFlyFromTheSpawnPointIntoThePanelAndGoBackToThePool) {
     WalletFixture<GoldManager> f(0);
-    platform::Object* chest = test::AddRect(f.w, f.wallet->GetObject(), "Chest", {500, -900},
-                                            {100, 100})->GetObject();
+    platform::Object* chest =
+        test::AddRect(f.w, f.wallet->GetObject(), "Chest", {500, -900}, {100, 100})->GetObject();
     const platform::vec3 from = chest->transform().Position();
     const platform::vec3 to = f.icon->transform().Position();
     f.wallet->SetCoinUIs(chest, 3, false, true);
@@ -113,8 +113,8 @@ TEST(ExchangeOffer, CoinsFlownGoByTheGoldReceived) {
     struct Case {
         int amount, coins;
     };
-    for (const Case& c : {Case{100, 5}, Case{20, 2}, Case{1000, 15}, Case{0, 2}, Case{60, 3},
-                          Case{100000, 15}})
+    for (const Case& c :
+         {Case{100, 5}, Case{20, 2}, Case{1000, 15}, Case{0, 2}, Case{60, 3}, Case{100000, 15}})
         EXPECT_EQ(ShopBuyGold::CoinCount(c.amount), c.coins) << c.amount;
 }
 

@@ -99,8 +99,8 @@ TEST(DynamiteProgress, TheLabelRoundsHalvesToEven) {
         float value;
         const char* label;
     };
-    for (const Case& c : {Case{0.f, "%0"}, Case{40.4f, "%40"}, Case{40.5f, "%40"}, Case{41.5f, "%42"},
-                          Case{119.6f, "%120"}})
+    for (const Case& c : {Case{0.f, "%0"}, Case{40.4f, "%40"}, Case{40.5f, "%40"},
+                          Case{41.5f, "%42"}, Case{119.6f, "%120"}})
         EXPECT_EQ(DynamiteCanvas::PercentLabel(c.value), c.label) << c.value;
 }
 

@@ -8,8 +8,8 @@
 #include "hud/DynamiteCanvas.h"
 #include "hud/HudPlayer.h"
 #include "hud/UIManager.h"
-#include "player/PlayerController.h"
 #include "platform/storage/Prefs.h"
+#include "player/PlayerController.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
@@ -19,15 +19,14 @@
 struct FakeHealth {
     static inline int health = 100;
     static inline int regenerated = 0;  // health added by refills
-    HudPlayer links{
-        [](platform::Object*, int* h) {
-            *h = health;
-            return true;
-        },
-        [](platform::Object*, int add) {
-            health += add;
-            regenerated += add;
-        }};
+    HudPlayer links{[](platform::Object*, int* h) {
+                        *h = health;
+                        return true;
+                    },
+                    [](platform::Object*, int add) {
+                        health += add;
+                        regenerated += add;
+                    }};
     FakeHealth() {
         health = 100;
         regenerated = 0;

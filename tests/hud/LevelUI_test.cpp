@@ -76,8 +76,10 @@ TEST_F(LevelUITest, TheMoneyPanelShowsTheStoredBalances) {
     PrefsStore::SetInt("Diamond", 56);
     Load(2);
     tw.Step();
-    EXPECT_EQ(tw.world.Find("UI/MoneyMenu/Gold/Amount")->GetComponent<platform::Text>()->text, "1234");
-    EXPECT_EQ(tw.world.Find("UI/MoneyMenu/Diamond/Amount")->GetComponent<platform::Text>()->text, "56");
+    EXPECT_EQ(tw.world.Find("UI/MoneyMenu/Gold/Amount")->GetComponent<platform::Text>()->text,
+              "1234");
+    EXPECT_EQ(tw.world.Find("UI/MoneyMenu/Diamond/Amount")->GetComponent<platform::Text>()->text,
+              "56");
 }
 
 TEST_F(LevelUITest, TheFirstTapBringsUpTheHudAndTheMiddleOfTheScreenStaysFreeForAiming) {
@@ -113,8 +115,9 @@ TEST_F(LevelUITest, TheRefillButtonBuysSticksWithDiamondsAndTheCounterShowsThem)
     tw.Step();
     Click("UI/InGameUI/DynamiteCount/DiamondBuy");
     EXPECT_EQ(DiamondManager::Diamond(), 5);
-    EXPECT_EQ(tw.world.Find("UI/InGameUI/DynamiteCount/Count")->GetComponent<platform::Text>()->text,
-              "6/0");
+    EXPECT_EQ(
+        tw.world.Find("UI/InGameUI/DynamiteCount/Count")->GetComponent<platform::Text>()->text,
+        "6/0");
     Click("UI/InGameUI/DynamiteCount/DiamondBuy");  // 5 diamonds: nothing
     EXPECT_EQ(DiamondManager::Diamond(), 5);
 }
@@ -138,7 +141,9 @@ TEST_F(LevelUITest, WinningGoesThroughTheDynamitePanelToTheNextLevel) {
     EXPECT_EQ(DynamiteCanvas::CompletedDynamite(), 40);
     tw.Advance(1.7f);
     ASSERT_TRUE(Shown("UI/DynamiteCanvas/Panel/Card/NextButton"));
-    EXPECT_EQ(tw.world.Find("UI/DynamiteCanvas/Panel/Card/Percent")->GetComponent<platform::Text>()->PlainText(),
+    EXPECT_EQ(tw.world.Find("UI/DynamiteCanvas/Panel/Card/Percent")
+                  ->GetComponent<platform::Text>()
+                  ->PlainText(),
               "%40");
     tw.Step();
     Click("UI/DynamiteCanvas/Panel/Card/NextButton");

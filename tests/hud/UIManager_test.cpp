@@ -69,7 +69,8 @@ TEST(UIManager, EndingADragShowsReloadAndDynamiteButCoverOnlyWhereTheAreaOffersI
         bool canCover, lockCover;
         bool coverShown;
     };
-    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+    for (const Case& c :
+         {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
         HudFixture f;
         f.StartPlay();
         f.Raise(EventManager::OnPlayerInStopArea);
@@ -82,8 +83,7 @@ TEST(UIManager, EndingADragShowsReloadAndDynamiteButCoverOnlyWhereTheAreaOffersI
         f.Raise(EventManager::OnAimingStop);
         EXPECT_TRUE(HudFixture::Shown(f.ui->reloadButton));
         EXPECT_TRUE(HudFixture::Shown(f.ui->dynamiteButton));
-        EXPECT_EQ(HudFixture::Shown(f.ui->coverButton), c.coverShown)
-            << c.canCover << c.lockCover;
+        EXPECT_EQ(HudFixture::Shown(f.ui->coverButton), c.coverShown) << c.canCover << c.lockCover;
     }
 }
 
