@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
+#include "weapons/WeaponController.h"
 
 using platform::Object;
 using platform::PrefsStore;
@@ -105,6 +106,18 @@ TEST_F(LevelUITest, TheFirstTapBringsUpTheHudAndTheMiddleOfTheScreenStaysFreeFor
     platform::Input::PointerMove(reload);
     tw.Step(2);
     EXPECT_TRUE(platform::IsPointerOverUI());
+}
+
+TEST_F(LevelUITest, TheAmmunitionLabelShowsTheMagazineFromTheFirstTap) {
+    Load(2);
+    tw.Step();
+    ASSERT_NE(WeaponController::instance.Get(), nullptr);
+    Weapon gun;
+    gun._weaponInfos.push_back({0, 6, 10});
+    WeaponController::instance->SetWeapon(&gun);
+    StartLevel();
+    EXPECT_EQ(tw.world.Find("UI/InGameUI/Ammo/BulletText")->GetComponent<platform::Text>()->text,
+              "6/6");
 }
 
 TEST_F(LevelUITest, TheRefillButtonBuysSticksWithDiamondsAndTheCounterShowsThem) {
