@@ -12,12 +12,6 @@ RAILSHOT_COMPONENT(TrajectoryManager) {
     t.Op("CloseTrajectory", &TrajectoryManager::CloseTrajectory);
 }
 
-void TrajectoryManager::Awake() {
-    if (!AwakeSingleton()) return;
-    if (!_projectile)
-        if (Object* rig = _projectileThrow.Get()) _projectile = rig->GetComponent<ProjectileThrow>();
-}
-
 void TrajectoryManager::OpenTrajectory() {
     if (Object* rig = _projectileThrow.Get()) rig->SetActive(true);
 }
@@ -27,6 +21,8 @@ void TrajectoryManager::CloseTrajectory() {
 }
 
 Object* TrajectoryManager::Throw() {
+    if (!_projectile)
+        if (Object* rig = _projectileThrow.Get()) _projectile = rig->GetComponent<ProjectileThrow>();
     ProjectileThrow* p = _projectile.Get();
     return p ? p->ThrowObject() : nullptr;
 }

@@ -10,8 +10,6 @@ public:
     platform::Ref<platform::Object> _projectileThrow;  // the throw rig
     platform::Ref<ProjectileThrow> _projectile;        // its ProjectileThrow; found on the rig when unset
 
-    void Awake() override;
-
     // Activates the rig: its arc is drawn from the next frame's late update on.
     void OpenTrajectory();
     void CloseTrajectory();
