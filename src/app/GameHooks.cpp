@@ -6,6 +6,7 @@
 #include "app/Validator.h"
 #include "core/EventManager.h"
 #include "platform/scene/World.h"
+#include "platform/ui/EventSystem.h"
 
 namespace app {
 
@@ -22,9 +23,8 @@ void InstallTraceObserver(Trace* trace) {
 }
 
 bool LocateUi(const std::string& path, glm::vec2* centre) {
-    (void)path;
-    (void)centre;
-    return false;
+    platform::World* world = platform::World::Current();
+    return world && platform::UiScreenCenter(world->Find(path), centre);
 }
 
 int RunValidator(const Options&) { return RunValidation(); }

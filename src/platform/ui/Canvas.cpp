@@ -48,6 +48,7 @@ Canvas* Canvas::RootOf(const Object* o) {
 void Canvas::Awake() {
     RectTransform* rt = RectTransform::Require(GetObject());
     rt->drivingCanvas_ = this;
+    rt->InvalidateParts();
 }
 
 void Canvas::OnEnable() {

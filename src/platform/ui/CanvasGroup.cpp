@@ -16,22 +16,20 @@ RAILSHOT_COMPONENT(CanvasGroup) {
 }
 
 void CanvasGroup::Awake() {
-    RectTransform::Require(GetObject());
+    RectTransform::Require(GetObject())->InvalidateParts();
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const Object* o) {
     Effect e;
     for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->Parent()) {
-        bool stop = false;
-        for (auto& c : t->GetObject()->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->Enabled()) continue;
-            e.alpha *= g->alpha;
-            e.interactable = e.interactable && g->interactable;
-            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-            if (g->ignoreParentGroups) stop = true;
-        }
-        if (stop) break;
+        // Groups keep a RectTransform on their object; objects without one hold no group.
+        RectTransform* rt = RectTransform::Of(t->GetObject());
+        CanvasGroup* g = rt ? rt->UiParts().group.Get() : nullptr;
+        if (!g || !g->Enabled()) continue;
+        e.alpha *= g->alpha;
+        e.interactable = e.interactable && g->interactable;
+        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+        if (g->ignoreParentGroups) break;
     }
     return e;
 }

@@ -89,15 +89,20 @@ void EventSystem::Refresh() {
     std::stable_sort(rootsScratch_.begin(), rootsScratch_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     nextGroup_ = 0;
+    needsSort_ = false;
     for (Canvas* c : rootsScratch_) {
         VisitState st;
         st.sortOrder = c->sortOrder;
         st.group = nextGroup_++;
         Visit(c->GetObject(), st, c->GetObject());
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
-        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.group < b.group;
-    });
+    // Root canvases are visited in order already; only a nested canvas that sorts itself
+    // calls for sorting.
+    if (needsSort_)
+        std::stable_sort(
+            items_.begin(), items_.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
+                return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.group < b.group;
+            });
     built_ = true;
     stale_ = false;
     builtFrame_ = Time::FrameCount();
@@ -105,14 +110,11 @@ void EventSystem::Refresh() {
 
 void EventSystem::Visit(Object* o, VisitState st, Object* rootCanvasObject) {
     if (!o->ActiveInHierarchy()) return;
-    RectTransform* rt = nullptr;
-    bool hasGraphic = false;
-    for (auto& comp : o->Components()) {
-        Component* c = comp.get();
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            rt = r;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-            if (!g->Enabled()) continue;
+    // Every UI component keeps a RectTransform on its object: a plain object is only a way
+    // down to its children.
+    if (RectTransform* rt = RectTransform::Of(o)) {
+        const RectTransform::Parts& parts = rt->UiParts();
+        if (CanvasGroup* g = parts.group.Get(); g && g->Enabled()) {
             if (g->ignoreParentGroups) {
                 st.alpha = g->alpha;
                 st.blocks = g->blocksRaycasts;
@@ -120,47 +122,41 @@ void EventSystem::Visit(Object* o, VisitState st, Object* rootCanvasObject) {
                 st.alpha *= g->alpha;
                 st.blocks = st.blocks && g->blocksRaycasts;
             }
-        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-            if (o == rootCanvasObject) continue;
+        }
+        if (Canvas* cv = parts.canvas.Get(); cv && o != rootCanvasObject) {
             // A disabled canvas shows nothing of its subtree.
             if (!cv->Enabled()) return;
             if (cv->overrideSorting) {
                 st.sortOrder = cv->sortOrder;
                 st.group = nextGroup_++;
+                needsSort_ = true;
             }
-        } else if (dynamic_cast<Graphic*>(c)) {
-            hasGraphic = true;
         }
-    }
-    if (rt) {
         rt->LayOut();
-        if (auto* m = o->GetComponent<RectMask2D>(); m && m->Enabled()) {
+        if (RectMask2D* m = parts.mask.Get(); m && m->Enabled()) {
             vec2 c[4];
             rt->LastScreenCorners(c);
             const UiRect r = BoundsOf(c);
             st.clip = st.clipped ? st.clip.Intersect(r) : r;
             st.clipped = true;
         }
-        if (hasGraphic) {
-            for (auto& comp : o->Components()) {
-                auto* g = dynamic_cast<Graphic*>(comp.get());
-                if (!g || !g->Enabled()) continue;
-                UiDrawItem it;
-                it.kind = g->Kind();
-                it.graphic = g;
-                it.object = o;
-                rt->LastScreenCorners(it.corners);
-                it.localToScreen = o->transform().LocalToWorldMatrix();
-                it.localRect = rt->LastRect();
-                it.clipped = st.clipped;
-                it.clip = st.clip;
-                it.color = g->TintedColor();
-                it.color.a *= st.alpha;
-                it.sortOrder = st.sortOrder;
-                it.raycast = g->raycastTarget && st.blocks;
-                it.group = st.group;
-                items_.push_back(std::move(it));
-            }
+        for (const Ref<Graphic>& ref : parts.graphics) {
+            Graphic* g = ref.Get();
+            if (!g || !g->Enabled()) continue;
+            UiDrawItem& it = items_.emplace_back();
+            it.kind = g->Kind();
+            it.graphic = g;
+            it.object = o;
+            rt->LastScreenCorners(it.corners);
+            it.localToScreen = o->transform().LocalToWorldMatrix();
+            it.localRect = rt->LastRect();
+            it.clipped = st.clipped;
+            it.clip = st.clip;
+            it.color = g->TintedColor();
+            it.color.a *= st.alpha;
+            it.sortOrder = st.sortOrder;
+            it.raycast = g->raycastTarget && st.blocks;
+            it.group = st.group;
         }
     }
     for (Transform* child : o->transform().Children())
@@ -332,8 +328,10 @@ void EventSystem::LateUpdate(float) {
 }
 
 bool IsPointerOverUI(int fingerId) {
+    // No event system yet means no canvas: nothing of the UI is under any pointer.
     World* w = World::Current();
-    return w && w->GetSystem<EventSystem>()->IsPointerOverUI(fingerId);
+    EventSystem* es = w ? w->FindSystem<EventSystem>() : nullptr;
+    return es && es->IsPointerOverUI(fingerId);
 }
 
 bool UiScreenCenter(Object* uiObject, vec2* out) {

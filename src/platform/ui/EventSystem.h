@@ -104,6 +104,7 @@ private:
     bool stale_ = true;
     int64_t builtFrame_ = -1;
     int nextGroup_ = 0;
+    bool needsSort_ = false;
 };
 
 // The pointer-over-UI test of the current world (see EventSystem::IsPointerOverUI).

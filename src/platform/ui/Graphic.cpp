@@ -16,7 +16,7 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 void Graphic::Awake() {
-    RectTransform::Require(GetObject());
+    RectTransform::Require(GetObject())->InvalidateParts();
 }
 
 Color Graphic::TintedColor() const {

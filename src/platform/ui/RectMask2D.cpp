@@ -8,7 +8,7 @@ namespace platform {
 RAILSHOT_COMPONENT(RectMask2D) {}
 
 void RectMask2D::Awake() {
-    RectTransform::Require(GetObject());
+    RectTransform::Require(GetObject())->InvalidateParts();
 }
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 #include "platform/input/Screen.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 
 namespace platform {
 
@@ -23,19 +26,48 @@ bool Near(vec3 a, vec3 b) {
 
 RectTransform* RectTransform::Require(Object* o) {
     if (!o) return nullptr;
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
+    if (auto* rt = Of(o)) return rt;
     return o->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Of(const Object* o) {
+    if (!o) return nullptr;
+    static const TypeInfo* info = Registry::Find(std::type_index(typeid(RectTransform)));
+    if (!info) return o->GetComponent<RectTransform>();
+    for (auto& c : o->Components())
+        if (c->Type() == info) return static_cast<RectTransform*>(c.get());
+    return nullptr;
 }
 
 void RectTransform::Awake() {
     if (Canvas* c = GetComponent<Canvas>()) drivingCanvas_ = c;
+    partsValid_ = false;
+}
+
+const RectTransform::Parts& RectTransform::UiParts() {
+    if (!partsValid_) {
+        parts_ = Parts{};
+        for (auto& comp : GetObject()->Components()) {
+            Component* c = comp.get();
+            if (auto* g = dynamic_cast<Graphic*>(c))
+                parts_.graphics.emplace_back(g);
+            else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && !parts_.group)
+                parts_.group = cg;
+            else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !parts_.canvas)
+                parts_.canvas = cv;
+            else if (auto* m = dynamic_cast<RectMask2D*>(c); m && !parts_.mask)
+                parts_.mask = m;
+        }
+        partsValid_ = true;
+    }
+    return parts_;
 }
 
 RectTransform* RectTransform::ParentRect() {
     Transform* p = transform().Parent();
     if (p != parentSeen_ || !parentRect_) {
         parentSeen_ = p;
-        parentRect_ = p ? p->GetObject()->GetComponent<RectTransform>() : nullptr;
+        parentRect_ = p ? Of(p->GetObject()) : nullptr;
     }
     return parentRect_.Get();
 }
@@ -106,7 +138,7 @@ void RectTransform::LayOut() {
 void RectTransform::LayOutUp(Transform* t) {
     if (!t) return;
     LayOutUp(t->Parent());
-    if (auto* rt = t->GetObject()->GetComponent<RectTransform>()) rt->LayOut();
+    if (auto* rt = Of(t->GetObject())) rt->LayOut();
 }
 
 void RectTransform::UpdateLayout() {

@@ -10,6 +10,7 @@
 // anchoredPosition at the next layout. If both were changed since the last layout, the
 // anchoredPosition field wins. Under a canvas, world x/y are screen pixels.
 #include <cstdint>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -18,6 +19,9 @@
 namespace platform {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask2D;
 
 class RectTransform : public Component {
 public:
@@ -65,6 +69,20 @@ public:
     // The RectTransform of an object, added with defaults when it has none (UI widgets call
     // this when created).
     static RectTransform* Require(Object* o);
+    // The RectTransform of an object, or nullptr (a quick look-up, no casts).
+    static RectTransform* Of(const Object* o);
+
+    // The UI components on this object, as the layout pass and the raycast use them.
+    struct Parts {
+        Ref<CanvasGroup> group;
+        Ref<Canvas> canvas;
+        Ref<RectMask2D> mask;
+        std::vector<Ref<Graphic>> graphics;
+    };
+    const Parts& UiParts();
+    // UI components call this when they join the object (and the event system when one
+    // leaves), so the parts are looked up again.
+    void InvalidateParts() { partsValid_ = false; }
 
     void Awake() override;
 
@@ -78,6 +96,8 @@ private:
     static void LayOutUp(Transform* t);
 
     Ref<Canvas> drivingCanvas_;  // the canvas on this object, when it has one
+    Parts parts_;
+    bool partsValid_ = false;
     Transform* parentSeen_ = nullptr;
     Ref<RectTransform> parentRect_;
     UiRect rect_{};

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -67,6 +68,28 @@ TEST(UiHitTest, TopMostTargetByCanvasOrderSiblingOrderAndState) {
     w.Step();
     EXPECT_EQ(HitName(es, {540, 960}), "Back");  // a disabled image is neither drawn nor hit
     EXPECT_EQ(es->DrawItems().size(), 3u);
+}
+
+TEST(UiHitTest, ANestedCanvasCanSortItselfAboveOthers) {
+    test::TestWorld w;
+    Object* overlay = test::AddCanvas(w, "Overlay", 5)->GetObject();
+    Object* hud = test::AddCanvas(w, "Hud", 0)->GetObject();
+    AddImage(w, overlay, "Cover", {540, 960}, {1080, 1920});
+    Image* popup = AddImage(w, hud, "Popup", {540, 960}, {300, 300});
+    auto* es = w.world.GetSystem<EventSystem>();
+    w.Step();
+    EXPECT_EQ(HitName(es, {540, 960}), "Cover");
+    auto* own = popup->GetObject()->AddComponent<Canvas>();
+    own->overrideSorting = true;
+    own->sortOrder = 10;
+    w.Step();
+    EXPECT_EQ(HitName(es, {540, 960}), "Popup");
+    EXPECT_EQ(es->DrawItems().back().object->Name(), "Popup");
+    // Laid out as a plain element of its parent canvas, not as a screen of its own.
+    EXPECT_EQ(popup->rectTransform()->ScreenRect().Width(), 300.f);
+    own->SetEnabled(false);  // a disabled canvas shows nothing below it
+    w.Step();
+    EXPECT_EQ(es->DrawItems().size(), 1u);
 }
 
 TEST(UiHitTest, MasksClipAndRotatedElementsHitByTheirShape) {
@@ -181,6 +204,33 @@ TEST(UiClick, PressAndReleaseOnTheSameInteractableButton) {
         EXPECT_EQ(f.counter->clicks, c.clicks);
     }
     Input::SetTouchMode(false);
+}
+
+TEST(UiClick, FingersPressWidgetsOnTheirOwnAndASwitchOfDeviceEndsAPress) {
+    ClickFixture f;
+    Input::SetTouchMode(true);
+    Input::FingerDown(0, {540, 200});  // aiming elsewhere
+    f.w.Step();
+    Input::FingerDown(1, {540, 960});
+    f.w.Step();
+    EXPECT_EQ(f.w.world.GetSystem<EventSystem>()->PressedObject(1), f.button->GetObject());
+    Input::FingerUp(1, {540, 960});
+    f.w.Step();
+    EXPECT_EQ(f.counter->clicks, 1);
+    Input::FingerUp(0, {540, 200});
+    f.w.Step();
+
+    Input::SetTouchMode(false);
+    f.w.Down(540, 960);
+    f.w.Step();
+    EXPECT_TRUE(f.button->IsPressed());
+    Input::SetTouchMode(true);  // the pointer's press ends without a click
+    f.w.Step();
+    EXPECT_FALSE(f.button->IsPressed());
+    Input::SetTouchMode(false);
+    f.w.Up();
+    f.w.Step();
+    EXPECT_EQ(f.counter->clicks, 1);
 }
 
 TEST(UiClick, ADisabledButtonPassesTheClickToTheButtonAround) {

@@ -1,0 +1,79 @@
+#pragma once
+// Text drawing support: the DejaVu Sans faces (regular and bold) read with stb_truetype,
+// glyph atlases baked on demand for each pixel size in use, and the layout of rich text
+// (colour runs, word wrap, alignment, best fit) into glyph quads.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "app/sdl/FrameData.h"
+
+namespace app {
+
+struct GlyphQuad {
+    glm::vec2 p0, p1;    // screen pixels, y up (p0 bottom-left)
+    glm::vec2 uv0, uv1;  // atlas coordinates of p0 and p1
+    glm::vec4 color;
+    GLuint texture;
+};
+
+// Decodes UTF-8; broken bytes come out as U+FFFD.
+std::u32string DecodeUtf8(const std::string& s);
+
+class Fonts {
+public:
+    Fonts();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // Reads the two faces from `folder` (DejaVuSans.ttf, DejaVuSans-Bold.ttf).
+    bool Load(const std::string& folder, std::string* error);
+    // Lays the text out in its rectangle; quads are appended to `out`. Layouts are cached
+    // while the same text keeps being drawn.
+    void Layout(const UiText& text, std::vector<GlyphQuad>* out);
+    // The width in pixels of one line of text at a size (no wrapping).
+    float MeasureLine(const std::string& utf8, float pixelSize, bool bold);
+    // Forgets layouts not used for a while; call once a frame.
+    void EndFrame();
+    int AtlasCount() const;
+
+private:
+    struct Face;
+    struct Atlas;
+    struct Glyph {
+        float advance;
+        int face;  // 0 regular, 1 bold
+        char32_t cp;
+        glm::vec4 color;
+        const void* packed;  // stbtt_packedchar in the atlas
+        Atlas* atlas;
+    };
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    Atlas* AtlasFor(int face, int pixelSize);
+    float Kern(int face, char32_t a, char32_t b, float scale) const;
+    // Wraps into lines at `pixelSize`; returns the total height.
+    float Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyphs,
+               std::vector<Line>& lines, float* widest);
+    std::string CacheKey(const UiText& text) const;
+
+    std::unique_ptr<Face> faces_[2];
+    std::list<std::unique_ptr<Atlas>> atlases_;  // most recently used first
+    struct CachedLayout {
+        std::vector<GlyphQuad> quads;  // relative to the rectangle's bottom-left
+        int64_t lastUsed;
+    };
+    std::unordered_map<std::string, CachedLayout> cache_;
+    int64_t frame_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#include "enemies/EnemyHitPoint.h"
+
+#include "core/EventManager.h"
+#include "enemies/EnemyController.h"
+#include "platform/scene/Registry.h"
+
+using namespace platform;
+
+RAILSHOT_COMPONENT(EnemyHitPoint) {
+    t.Field("hitPointType", &EnemyHitPoint::hitPointType);
+}
+
+void EnemyHitPoint::Awake() {
+    enemyController = GetObject()->GetComponentInParent<EnemyController>();
+}
+
+void EnemyHitPoint::Hit(float bodyDamage, float headShotDamage) {
+    EnemyController* enemy = enemyController.Get();
+    if (!enemy || enemy->isDeath) return;
+    if (hitPointType == HitPointType::Body) {
+        enemy->Damage(bodyDamage, false);
+        return;
+    }
+    enemy->Damage(headShotDamage, true);
+    EventManager::OnHeadShot.Raise();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// A collider of an enemy that takes the player's hits: the head takes the head-shot damage
+// (and counts as a head shot), any other part the body damage.
+#include "enemies/HitPointType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+class EnemyController;
+
+class EnemyHitPoint : public platform::Component {
+public:
+    HitPointType hitPointType = HitPointType::Body;
+    // The nearest EnemyController on this object or above it, found at creation.
+    platform::Ref<EnemyController> enemyController;
+
+    void Awake() override;
+    // The shooting code passes the gun's body and head damage (1000 and 1000 for the sniper).
+    // Nothing happens to a dead enemy; a head hit on a living one raises OnHeadShot, after
+    // the kill when it kills.
+    void Hit(float bodyDamage, float headShotDamage);
+};

@@ -1,0 +1,54 @@
+#include "player/EnemyParent.h"
+
+#include "core/EventManager.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Registry.h"
+#include "player/ComponentsByName.h"
+#include "player/StopBox.h"
+
+using namespace platform;
+
+RAILSHOT_COMPONENT(EnemyParent) {
+    t.Field("stopBox", &EnemyParent::stopBox);
+    t.Field("clearAreaEvent", &EnemyParent::clearAreaEvent);
+    t.Op("DetectPlayer", &EnemyParent::DetectPlayer);
+    t.Op("DecreaseEnemyCount", &EnemyParent::DecreaseEnemyCount);
+}
+
+namespace {
+void CollectDetecting(const Object* o, std::vector<Ref<Component>>& out) {
+    for (auto& c : o->Components())
+        if (c->Type() && c->Type()->IsA(EnemyParent::kEnemyDetecting)) out.emplace_back(c.get());
+    for (Transform* child : o->transform().Children()) CollectDetecting(child->GetObject(), out);
+}
+}  // namespace
+
+void EnemyParent::Start() {
+    enemyCount = GetEnemyControllerCount();
+    enemyDetectingList.clear();
+    for (Transform* child : transform().Children())
+        CollectDetecting(child->GetObject(), enemyDetectingList);
+}
+
+int EnemyParent::GetEnemyControllerCount() const {
+    int n = 0;
+    for (Transform* child : transform().Children())
+        if (FindByType(child->GetObject(), kEnemyController)) ++n;
+    return n;
+}
+
+void EnemyParent::DetectPlayer() {
+    for (auto& d : enemyDetectingList) CallOp(d.Get(), "DetectPlayer");
+}
+
+void EnemyParent::DecreaseEnemyCount() {
+    enemyCount -= 1;
+    if (enemyCount > 0) return;
+    StopBox* box = stopBox.Get();
+    const bool finish = box && box->FinishPoint;
+    if (!finish) EventManager::OnEnemyAreaClear.Raise();
+    Log::Debug("DecreaseEnemy");
+    if (box) box->EnemyAreaClear();
+    CallInScene("UIManager", "CloseDynamiteButton");
+    clearAreaEvent.Invoke();
+}
