@@ -16,10 +16,11 @@ struct DynamiteLinks {
 
 class Dynamite : public platform::Component {
 public:
-    platform::Ref<platform::Animator> animator;  // the hand's; the first below this object when unset
-    bool isPrepared = false;                      // ready to throw (the arc is shown)
-    bool isThrowed = false;                       // thrown in this press
-    platform::Ref<platform::AudioSource> sound;   // the looping fuse
+    platform::Ref<platform::Animator>
+        animator;             // the hand's; the first below this object when unset
+    bool isPrepared = false;  // ready to throw (the arc is shown)
+    bool isThrowed = false;   // thrown in this press
+    platform::Ref<platform::AudioSource> sound;  // the looping fuse
 
     static inline constinit DynamiteLinks links{};
     // Seconds from the "SpawnDynamite" animation event to the gun coming back.

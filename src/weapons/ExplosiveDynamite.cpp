@@ -15,7 +15,9 @@ RAILSHOT_COMPONENT(ExplosiveDynamite) {
 }
 
 namespace {
-bool IsPlayer(const Object* o) { return o && o->CompareTag("Player"); }
+bool IsPlayer(const Object* o) {
+    return o && o->CompareTag("Player");
+}
 }  // namespace
 
 void ExplosiveDynamite::OnCollisionEnter(const Collision& collision) {

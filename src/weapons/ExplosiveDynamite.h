@@ -7,13 +7,18 @@
 #include "platform/scene/FieldCodec.h"
 
 // What later subsystems do to what a blast reaches. Weapons cannot name their classes, so each
-// fills in its entry when its module loads; an empty entry is skipped. Each is handed the
-// object of a collider inside the blast and does nothing unless that object carries the
-// component.
+// fills in its entry when its module loads; an empty entry is skipped (until bosses and
+// barrels exist, a blast simply does not reach them). Each entry is handed the object of
+// every collider inside the blast, once per collider, and does nothing when the collider is
+// not one of its kind.
 struct ExplosionLinks {
-    void (*bombDeath)(platform::Object*) = nullptr;          // EnemyController.BombDeath()
-    void (*bossDamage)(platform::Object*, float) = nullptr;  // BossController.Damage(amount)
-    void (*barrelExplosive)(platform::Object*) = nullptr;    // Barrel.Explosive()
+    // EnemyController.BombDeath() of the enemy the collider belongs to (an enemy's hit
+    // colliders sit below its controller; it dies once, however many are inside).
+    void (*bombDeath)(platform::Object*) = nullptr;
+    // BossController.Damage(amount) when the collider's object carries the BossController.
+    void (*bossDamage)(platform::Object*, float) = nullptr;
+    // Barrel.Explosive() when the collider's object carries the Barrel.
+    void (*barrelExplosive)(platform::Object*) = nullptr;
 };
 
 class ExplosiveDynamite : public platform::Component {

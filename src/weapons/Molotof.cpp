@@ -3,6 +3,8 @@
 #include "core/EventManager.h"
 #include "platform/scene/Registry.h"
 #include "platform/tween/Tweens.h"
+#include "player/BreakableCover.h"
+#include "player/PlayerController.h"
 
 using namespace platform;
 
@@ -25,17 +27,25 @@ void Molotof::OnDisable() {
     EventManager::OnPlayerExitStopArea.Unsubscribe(this, &Molotof::PlayerLeave);
 }
 
-void Molotof::AssignFlightTween(Object* flying) { molotofTransform = flying; }
+void Molotof::AssignFlightTween(Object* flying) {
+    molotofTransform = flying;
+}
 
-void Molotof::PlayerLeave() { playerLeave = true; }
+void Molotof::PlayerLeave() {
+    playerLeave = true;
+}
 
 void Molotof::OnComplete() {
     // Already burst in the air: the landing never happens.
     if (exploded_) return;
     Explode();
-    if (!playerLeave && links.damagePlayer) links.damagePlayer(damage);
-    if (links.playerBehindBreakableCover && links.breakCover && links.playerBehindBreakableCover())
-        links.breakCover();
+    PlayerController* player = PlayerController::instance.Get();
+    if (!player) return;
+    // The player walked on meanwhile: the fire lands where nobody stands.
+    if (!playerLeave) player->DamagePlayer(damage);
+    if (player->inCover)
+        if (auto* cover = dynamic_cast<BreakableCover*>(player->breakableCover.Get()))
+            cover->Break();
 }
 
 void Molotof::Explode() {

@@ -5,25 +5,20 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
-// What other subsystems do for a bursting bottle. Weapons cannot name their classes, so each
-// fills in its entry when its module loads; an empty entry is skipped.
+// What the enemies do for a bursting bottle. Weapons cannot name their classes, so they fill
+// in the entry when their module loads; an empty entry is skipped.
 struct MolotofLinks {
     // EnemyExplosive.Explosive() of the bottle's object, if it carries one (the burst's own
-    // radius: enemies die by explosion, the player takes its damage).
+    // radius: enemies in it die by explosion, the player in it takes its damage).
     void (*enemyExplosive)(platform::Object*) = nullptr;
-    // PlayerController.DamagePlayer(damage) (ignored while in cover).
-    void (*damagePlayer)(int) = nullptr;
-    // The level has a breakable cover and the player is behind it.
-    bool (*playerBehindBreakableCover)() = nullptr;
-    // BreakableCover.Break() of the level's breakable cover.
-    void (*breakCover)() = nullptr;
 };
 
 class Molotof : public platform::Component {
 public:
-    platform::Ref<platform::Object> molotofTransform;  // the flying object (its tween stops on the burst)
-    platform::Ref<platform::Object> molotof;           // the intact bottle
-    platform::Ref<platform::Object> molotofBreak;      // burst and fire effect
+    platform::Ref<platform::Object>
+        molotofTransform;                     // the flying object (its tween stops on the burst)
+    platform::Ref<platform::Object> molotof;  // the intact bottle
+    platform::Ref<platform::Object> molotofBreak;  // burst and fire effect
     int damage = 10;
     bool playerLeave = false;  // the player left the stop area after the throw
 

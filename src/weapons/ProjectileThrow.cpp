@@ -75,6 +75,7 @@ Object* ProjectileThrow::ThrowObject() {
     const vec3 forward = start.Forward();
     Object* thrown = world->Instantiate(*objectToThrow.Get(), start.Position(), quat(1, 0, 0, 0));
     if (!thrown) return nullptr;
-    if (Rigidbody* rb = thrown->GetComponent<Rigidbody>()) rb->AddForce(forward * force, ForceMode::Impulse);
+    if (Rigidbody* rb = thrown->GetComponent<Rigidbody>())
+        rb->AddForce(forward * force, ForceMode::Impulse);
     return thrown;
 }

@@ -13,8 +13,9 @@ class ProjectileThrow : public platform::Component {
 public:
     platform::Ref<TrajectoryPredictor> trajectoryPredictor;  // found on this object when enabled
     platform::TemplateRef objectToThrow;  // a rigid-body template (the thrown stick)
-    float force = 10.f;  // impulse at release, also the predictor's initial speed
-    platform::Ref<platform::Object> StartPosition;  // release point and direction; this object when unset
+    float force = 10.f;                   // impulse at release, also the predictor's initial speed
+    platform::Ref<platform::Object>
+        StartPosition;  // release point and direction; this object when unset
 
     void OnEnable() override;
     // After every frame's updates: the arc from where the rig points now.

@@ -98,16 +98,21 @@ vec3 BallisticArc::Draw(LineRenderer* out, int resolution) const {
     const float step = time / static_cast<float>(segments);
     if (out) {
         out->SetPositionCount(segments + 1);
-        for (int k = 0; k <= segments; ++k) out->SetPosition(k, PointAt(step * static_cast<float>(k)));
+        for (int k = 0; k <= segments; ++k)
+            out->SetPosition(k, PointAt(step * static_cast<float>(k)));
     }
     return hit;
 }
 
 // ------------------------------------------------------------------ TrajectoryController
 
-void TrajectoryController::Start() { g = std::abs(Physics::Gravity().y); }
+void TrajectoryController::Start() {
+    g = std::abs(Physics::Gravity().y);
+}
 
-void TrajectoryController::Update() { isMousePressed = Input::GetMouseButton(0); }
+void TrajectoryController::Update() {
+    isMousePressed = Input::GetMouseButton(0);
+}
 
 void TrajectoryController::FixedUpdate() {
     Steer(Time::DeltaTime());
@@ -115,7 +120,8 @@ void TrajectoryController::FixedUpdate() {
 }
 
 BallisticArc TrajectoryController::Arc() const {
-    return BallisticArc::At(transform().Position(), velocity, g, yLimit, linecastResolution, canHit);
+    return BallisticArc::At(transform().Position(), velocity, g, yLimit, linecastResolution,
+                            canHit);
 }
 
 void TrajectoryController::Steer(float dt) {

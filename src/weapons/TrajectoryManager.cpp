@@ -22,7 +22,8 @@ void TrajectoryManager::CloseTrajectory() {
 
 Object* TrajectoryManager::Throw() {
     if (!_projectile)
-        if (Object* rig = _projectileThrow.Get()) _projectile = rig->GetComponent<ProjectileThrow>();
+        if (Object* rig = _projectileThrow.Get())
+            _projectile = rig->GetComponent<ProjectileThrow>();
     ProjectileThrow* p = _projectile.Get();
     return p ? p->ThrowObject() : nullptr;
 }

@@ -8,7 +8,7 @@
 class TrajectoryManager : public Singleton<TrajectoryManager> {
 public:
     platform::Ref<platform::Object> _projectileThrow;  // the throw rig
-    platform::Ref<ProjectileThrow> _projectile;        // its ProjectileThrow; found on the rig when unset
+    platform::Ref<ProjectileThrow> _projectile;  // its ProjectileThrow; found on the rig when unset
 
     // Activates the rig: its arc is drawn from the next frame's late update on.
     void OpenTrajectory();

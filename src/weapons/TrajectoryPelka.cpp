@@ -16,10 +16,13 @@ RAILSHOT_COMPONENT(TrajectoryPelka) {
     t.Field("canHit", &TrajectoryPelka::canHit);
 }
 
-void TrajectoryPelka::Start() { g = std::abs(Physics::Gravity().y); }
+void TrajectoryPelka::Start() {
+    g = std::abs(Physics::Gravity().y);
+}
 
 BallisticArc TrajectoryPelka::Arc() const {
-    return BallisticArc::At(transform().Position(), velocity, g, yLimit, linecastResolution, canHit);
+    return BallisticArc::At(transform().Position(), velocity, g, yLimit, linecastResolution,
+                            canHit);
 }
 
 void TrajectoryPelka::Update() {

@@ -18,7 +18,9 @@ RAILSHOT_COMPONENT(TrajectoryPredictor) {
 namespace {
 // A body's impulse divides by its mass; a mass the physics would refuse is taken as the
 // smallest it accepts, as Rigidbody::AddForce does, so the arc never turns into NaN.
-float EffectiveMass(float mass) { return mass > 0 ? mass : 1e-4f; }
+float EffectiveMass(float mass) {
+    return mass > 0 ? mass : 1e-4f;
+}
 }  // namespace
 
 void TrajectoryPredictor::Start() {
@@ -26,10 +28,11 @@ void TrajectoryPredictor::Start() {
     SetTrajectoryVisible(true);
 }
 
-void TrajectoryPredictor::OnDisable() { ShowMarker(false); }
+void TrajectoryPredictor::OnDisable() {
+    ShowMarker(false);
+}
 
-vec3 TrajectoryPredictor::CalculateNewVelocity(const vec3& velocity, float drag,
-                                               float step) const {
+vec3 TrajectoryPredictor::CalculateNewVelocity(const vec3& velocity, float drag, float step) const {
     return Physics::IntegrateVelocity(velocity, drag, step);
 }
 
@@ -43,7 +46,8 @@ void TrajectoryPredictor::UpdateLineRender(int count, int index, const vec3& poi
 void TrajectoryPredictor::PredictTrajectory(const ProjectileProperties& projectile) {
     const int points = std::max(maxPoints, 1);
     // The velocity the body has right after the release impulse.
-    vec3 velocity = projectile.direction * (projectile.initialSpeed / EffectiveMass(projectile.mass));
+    vec3 velocity =
+        projectile.direction * (projectile.initialSpeed / EffectiveMass(projectile.mass));
     vec3 position = projectile.initialPosition;
     UpdateLineRender(points, 0, position);
 

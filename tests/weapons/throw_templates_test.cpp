@@ -6,12 +6,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/ContentCheck.h"
 #include "support/TestWorld.h"
 #include "weapons/Dynamite.h"
 #include "weapons/Explosive.h"
 #include "weapons/ExplosiveDynamite.h"
 #include "weapons/Molotof.h"
 #include "weapons/ProjectileThrow.h"
+#include "weapons/TrajectoryManager.h"
 #include "weapons/TrajectoryPredictor.h"
 
 namespace {
@@ -21,7 +23,8 @@ using namespace platform;
 TEST(ThrowTemplates, BuildAndAreWired) {
     test::TestWorld w;
     auto make = [&](const char* name) {
-        Object* o = w.world.Instantiate(std::string("throwables/") + name, vec3(0), quat(1, 0, 0, 0));
+        Object* o =
+            w.world.Instantiate(std::string("throwables/") + name, vec3(0), quat(1, 0, 0, 0));
         EXPECT_TRUE(o) << name;
         return o;
     };
@@ -79,6 +82,35 @@ TEST(ThrowTemplates, EffectsRemoveThemselves) {
         w.Advance(6);
         EXPECT_FALSE(o);
     }
+}
+
+std::vector<std::string> Problems(World& world) {
+    ContentReport report("test");
+    for (const auto& c : ContentChecks::All())
+        if (c.scene && c.name == "Throwables") c.scene(world, 0, report);
+    std::vector<std::string> out;
+    for (const auto& p : report.Problems()) out.push_back(p.objectPath + ": " + p.message);
+    return out;
+}
+
+// The validator finds a hand with nothing to throw with and a rig without its thrower; the
+// templates wired together pass.
+TEST(ThrowTemplates, ValidatorChecksTheWiring) {
+    {
+        test::TestWorld alone;
+        alone.world.Instantiate("throwables/DynamiteInHand", vec3(0), quat(1, 0, 0, 0));
+        EXPECT_EQ(Problems(alone.world).size(), 1u);  // no TrajectoryManager
+    }
+    test::TestWorld w;
+    w.world.Instantiate("throwables/DynamiteInHand", vec3(0), quat(1, 0, 0, 0));
+    auto* manager = w.Make<TrajectoryManager>("TrajectoryManager");
+    manager->_projectileThrow = w.Create("EmptyRig");
+    EXPECT_EQ(Problems(w.world),
+              std::vector<std::string>{"TrajectoryManager: TrajectoryManager._projectileThrow "
+                                       "carries no ProjectileThrow"});
+    manager->_projectileThrow =
+        w.world.Instantiate("throwables/ThrowRig", vec3(0), quat(1, 0, 0, 0));
+    EXPECT_TRUE(Problems(w.world).empty());
 }
 
 }  // namespace

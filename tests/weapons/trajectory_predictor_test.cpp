@@ -166,7 +166,8 @@ TEST_F(PredictorTest, RealThrowLandsOnThePredictedMarker) {
         ASSERT_FALSE(stick->ActiveSelf()) << "the stick never went off";
         const float r = stick->GetComponent<SphereCollider>()->radius;
         EXPECT_LE(glm::length(stick->transform().Position() - hit), r + 0.01f);
-        EXPECT_NEAR(glm::length(mark->transform().Position() - hit), TrajectoryPredictor::kMarkerOffset, 1e-4f);
+        EXPECT_NEAR(glm::length(mark->transform().Position() - hit),
+                    TrajectoryPredictor::kMarkerOffset, 1e-4f);
     }
 }
 
