@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Bot.h"
 #include "app/Trace.h"
 #include "app/Validator.h"
 #include "core/EventManager.h"
@@ -12,23 +13,26 @@ namespace app {
 
 namespace {
 Trace* g_trace = nullptr;
-void TraceRaise(const char* name, bool hasArg, int arg) {
+Bot* g_bot = nullptr;
+void ObserveRaise(const char* name, bool hasArg, int arg) {
     if (g_trace) g_trace->Event(name, hasArg, arg);
+    if (g_bot) g_bot->OnBusEvent(name);
 }
 }  // namespace
 
-void InstallTraceObserver(Trace* trace) {
+void InstallBusObserver(Trace* trace, Bot* bot) {
     g_trace = trace;
-    EventManager::SetRaiseObserver(trace ? &TraceRaise : nullptr);
+    g_bot = bot;
+    EventManager::SetRaiseObserver(trace || bot ? &ObserveRaise : nullptr);
 }
 
 bool LocateUi(const std::string& path, glm::vec2* centre) {
     platform::World* world = platform::World::Current();
-    return world && platform::UiScreenCenter(world->Find(path), centre);
+    platform::Object* o = world ? world->Find(path) : nullptr;
+    // Only elements a person could press: active, and laid out on a canvas.
+    return o && o->ActiveInHierarchy() && platform::UiScreenCenter(o, centre);
 }
 
 int RunValidator(const Options&) { return RunValidation(); }
-
-bool AutoplayAvailable() { return false; }
 
 }  // namespace app

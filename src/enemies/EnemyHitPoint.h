@@ -16,6 +16,6 @@ public:
     void Awake() override;
     // The shooting code passes the gun's body and head damage (1000 and 1000 for the sniper).
     // Nothing happens to a dead enemy; a head hit on a living one raises OnHeadShot, after
-    // the kill when it kills.
-    void Hit(float bodyDamage, float headShotDamage);
+    // the kill when it kills. Virtual so that the shooting's tests can stand in for an enemy.
+    virtual void Hit(float bodyDamage, float headShotDamage);
 };

@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
 
 using namespace platform;
 
@@ -12,7 +13,13 @@ RAILSHOT_COMPONENT(CameraManager) {
     t.Op("ShootCameraImpulse", &CameraManager::ShootCameraImpulse);
 }
 
-void CameraManager::Awake() { instance = this; }
+void CameraManager::Awake() {
+    instance = this;
+}
+
+void CameraManager::Start() {
+    if (!impulseSource) impulseSource = GetWorld()->FindObjectOfType<CameraImpulseSource>();
+}
 
 void CameraManager::OnEnable() {
     EventManager::OnShoot.Subscribe(this, &CameraManager::ShootCameraImpulse);
@@ -27,8 +34,10 @@ void CameraManager::OnDestroy() {
 }
 
 void CameraManager::ShootCameraImpulse() {
-    Object* source = impulseSource.Get();
-    if (!source || Registry::Call(source, "GenerateImpulse", Value(cameraImpulseValue)) == 0) {
+    CameraImpulseSource* source = impulseSource.Get();
+    if (!source) {
         Log::Warning("CameraManager: the camera impulse source is missing");
+        return;
     }
+    source->GenerateImpulseWithForce(cameraImpulseValue);
 }

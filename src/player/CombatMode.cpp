@@ -39,7 +39,8 @@ void CombatMode::CombatModeClose() {
 
 void CombatMode::SelectNewCombatMode(int mode) {
     // Scene data may name a mode the game does not know; it reads as stop-action.
-    combatMode = mode == static_cast<int>(SelectCombatMode::FastPaced) ? SelectCombatMode::FastPaced
-                                                                      : SelectCombatMode::StopAction;
+    combatMode = mode == static_cast<int>(SelectCombatMode::FastPaced)
+                     ? SelectCombatMode::FastPaced
+                     : SelectCombatMode::StopAction;
     SelectedCombatModeOpen();
 }

@@ -4,6 +4,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "player/ComponentsByName.h"
+#include "player/PlayerController.h"
 #include "player/StopBox.h"
 
 using namespace platform;
@@ -46,7 +47,11 @@ void EnemyParent::DecreaseEnemyCount() {
     if (enemyCount > 0) return;
     StopBox* box = stopBox.Get();
     const bool finish = box && box->FinishPoint;
-    if (!finish) EventManager::OnEnemyAreaClear.Raise();
+    // A group felled from another area where the character stands and fights must not send it
+    // on: its own area's clear comes when the character walks into it.
+    PlayerController* pc = PlayerController::instance.Get();
+    const bool standingElsewhere = pc && !pc->isMoving && !(box && box->playerHasReached);
+    if (!finish && !standingElsewhere) EventManager::OnEnemyAreaClear.Raise();
     Log::Debug("DecreaseEnemy");
     if (box) box->EnemyAreaClear();
     CallInScene("UIManager", "CloseDynamiteButton");

@@ -23,7 +23,9 @@ RAILSHOT_COMPONENT(PlayerAnimatorController) {
     t.Op("CoverOut", &PlayerAnimatorController::CoverOut);
 }
 
-void PlayerAnimatorController::Awake() { instance = this; }
+void PlayerAnimatorController::Awake() {
+    instance = this;
+}
 
 void PlayerAnimatorController::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
@@ -94,7 +96,9 @@ void PlayerAnimatorController::Kick(bool show) {
     }
 }
 
-void PlayerAnimatorController::SetAnimator(Animator* animator) { gunAnimatior = animator; }
+void PlayerAnimatorController::SetAnimator(Animator* animator) {
+    gunAnimatior = animator;
+}
 
 void PlayerAnimatorController::CoverIn() {
     if (Animator* arms = gunAnimatior.Get()) arms->SetBool("Cover", true);

@@ -99,7 +99,8 @@ void PlayerController::TimelineFinish() {
 
 void PlayerController::GameStartEvent() {
     PlayerMovement* movement = playerMovement.Get();
-    if (CombatMode* c = combatMode.Get(); c && c->GetCurrentCombatMode() == SelectCombatMode::FastPaced) {
+    if (CombatMode* c = combatMode.Get();
+        c && c->GetCurrentCombatMode() == SelectCombatMode::FastPaced) {
         // The walk is never started by the bus in this mode.
         if (movement) movement->SetEnabled(false);
     } else if (!firstCombat) {
@@ -120,4 +121,6 @@ void PlayerController::OutCover() {
     inCover = false;
 }
 
-void PlayerController::Win() { CloseCombatMode(); }
+void PlayerController::Win() {
+    CloseCombatMode();
+}

@@ -28,8 +28,8 @@ public:
     platform::Ref<CombatMode> combatMode;
 
     // Set by others while the level runs.
-    platform::Ref<Door> currentDoor;                 // the door of the last kick stop
-    bool kickOpen = false;                           // the kick shows the leg
+    platform::Ref<Door> currentDoor;                    // the door of the last kick stop
+    bool kickOpen = false;                              // the kick shows the leg
     platform::Ref<platform::Component> breakableCover;  // the level's breakable cover, if any
     bool isDeath = false;
     bool isMoving = false;

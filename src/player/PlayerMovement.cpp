@@ -30,8 +30,12 @@ void PlayerMovement::FindFollower() {
 
 // The follower is looked up at creation too, so a stop that comes before this component's
 // first frame still finds it.
-void PlayerMovement::Awake() { FindFollower(); }
-void PlayerMovement::Start() { FindFollower(); }
+void PlayerMovement::Awake() {
+    FindFollower();
+}
+void PlayerMovement::Start() {
+    FindFollower();
+}
 
 void PlayerMovement::OnEnable() {
     EventManager::OnPlayerInStopArea.Subscribe(this, &PlayerMovement::MoveStop);
@@ -64,7 +68,9 @@ void PlayerMovement::MoveStop() {
     if (PlayerAnimatorController* anim = PlayerAnimatorController::instance.Get()) anim->StopWalk();
 }
 
-void PlayerMovement::StopForKick() { StartRoutine(KickStop()); }
+void PlayerMovement::StopForKick() {
+    StartRoutine(KickStop());
+}
 
 Routine PlayerMovement::KickStop() {
     if (RouteFollower* f = routeFollower.Get()) f->SetEnabled(false);

@@ -33,7 +33,9 @@ RouteFollower* PlayerPathController::Follower() {
     return routeFollower.Get();
 }
 
-void PlayerPathController::Start() { Follower(); }
+void PlayerPathController::Start() {
+    Follower();
+}
 
 void PlayerPathController::OnEnable() {
     EventManager::OnEnemyAreaClear.Subscribe(this, &PlayerPathController::LookPathRotation);
@@ -53,7 +55,9 @@ void PlayerPathController::OpenCombatMode() {
     if (PlayerController* pc = PlayerController::instance.Get()) pc->OpenCombatMode();
 }
 
-void PlayerPathController::LookPathRotation() { StartRoutine(SmoothExit()); }
+void PlayerPathController::LookPathRotation() {
+    StartRoutine(SmoothExit());
+}
 
 Routine PlayerPathController::SmoothExit() {
     // 1. Out of cover and its buttons, back to the standing pose for the walk.
@@ -65,8 +69,8 @@ Routine PlayerPathController::SmoothExit() {
     Tweens::Kill(GetObject(), false, TweenProperty::Rotation);
     RouteFollower* follower = Follower();
     if (SplinePath* route = follower ? follower->route.Get() : nullptr) {
-        const quat along =
-            route->GetRotationAtDistance(follower->distanceTravelled, follower->endOfPathInstruction);
+        const quat along = route->GetRotationAtDistance(follower->distanceTravelled,
+                                                        follower->endOfPathInstruction);
         Tweens::Rotate(transform(), along, smoothExitValue);
     }
     co_await Wait(smoothExitValue);

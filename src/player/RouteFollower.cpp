@@ -24,13 +24,16 @@ void RouteFollower::Start() {
     Follow(route.Get());
 }
 
-void RouteFollower::OnDestroy() { Follow(nullptr); }
+void RouteFollower::OnDestroy() {
+    Follow(nullptr);
+}
 
 void RouteFollower::Follow(SplinePath* path) {
     if (followed_.Get() == path) return;
     if (SplinePath* old = followed_.Get()) old->OnPathChanged.Unsubscribe(this);
     followed_ = path;
-    if (path) path->OnPathChanged.Subscribe(this, std::function<void()>([this] { RouteChanged(); }));
+    if (path)
+        path->OnPathChanged.Subscribe(this, std::function<void()>([this] { RouteChanged(); }));
 }
 
 void RouteFollower::RouteChanged() {
@@ -67,7 +70,9 @@ void RouteFollower::Update() {
     }
 }
 
-void RouteFollower::ChangeRotation(float time) { StartRoutine(HoldRotation(time)); }
+void RouteFollower::ChangeRotation(float time) {
+    StartRoutine(HoldRotation(time));
+}
 
 Routine RouteFollower::HoldRotation(float time) {
     stopPathRot = true;

@@ -40,7 +40,9 @@ void StopBox::OnEnable() {
     CoverReferencePose = pose;
 }
 
-bool StopBox::IsCharacter(const Collider* other) { return PlayerMovement::OfBody(other) != nullptr; }
+bool StopBox::IsCharacter(const Collider* other) {
+    return PlayerMovement::OfBody(other) != nullptr;
+}
 
 void StopBox::DisableVolume() {
     for (Collider* c : GetObject()->GetComponents<Collider>()) c->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include "enemies/ShootableObject.h"
 #include "enemies/WorldHealthBar.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneFile.h"
 #include "support/EnemyTest.h"
@@ -57,6 +58,26 @@ TEST(EnemyTemplates, EachBuildsCleanFightsByItsTypeAndPassesTheChecks) {
             EXPECT_TRUE(line.rfind("warning", 0) != 0 && line.rfind("error", 0) != 0)
                 << kTemplates[i] << ": " << line;
     }
+}
+
+TEST(EnemyTemplates, ARayFindsTheHeadAndTheBodyAndPassesThroughTheFallen) {
+    test::TestWorld w;
+    test::TestEnemy e = test::SpawnEnemy(w.world, "Ranged", nullptr, {0, 0, 10});
+    w.Step(2);
+    auto shoot = [&](float height, float x = 0.f) -> EnemyHitPoint* {
+        RaycastHit hit;
+        if (!Physics::Raycast(vec3(x, height, 0), vec3(0, 0, 1), &hit)) return nullptr;
+        return hit.collider ? hit.collider->GetComponent<EnemyHitPoint>() : nullptr;
+    };
+    EXPECT_EQ(shoot(1.66f), e.head);
+    EXPECT_EQ(shoot(1.15f), e.torso);
+    EnemyHitPoint* leg = shoot(0.4f, 0.12f);  // the right leg
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->hitPointType, HitPointType::Body);
+    e.head->Hit(0, 1000);
+    w.Step(2);
+    EXPECT_EQ(shoot(1.15f), nullptr);
+    EXPECT_EQ(shoot(0.4f, 0.12f), nullptr);
 }
 
 TEST(EnemyTemplates, CoverFlagsTakeTheirCoverPose) {

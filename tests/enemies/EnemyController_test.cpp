@@ -179,6 +179,11 @@ TEST(EnemyController, DetectionStopsThePatrolAndStartsCombat) {
     EXPECT_TRUE(e.detecting->isDetecting);
     EXPECT_FALSE(e.patrol->isPatrolling);
     EXPECT_TRUE(e.combat->isAttacking);
+    // Detected once: a second wake-up (a designer's action on top of the group's) is ignored.
+    e.combat->isAttacking = false;
+    e.detecting->DetectPlayer();
+    EXPECT_FALSE(e.combat->isAttacking);
+    e.combat->isAttacking = true;
     e.controller->Death(false);
     EXPECT_FALSE(e.combat->isAttacking);
 }

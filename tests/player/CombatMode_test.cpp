@@ -16,8 +16,8 @@ TEST_F(CombatModeTest, OpenEnablesTheModesComponentAndCloseDisablesAll) {
         int mode;
         bool shootingOn, fastOn, rigOn;
     };
-    for (const Case& c : {Case{0, true, false, true}, Case{1, false, true, false},
-                          Case{7, true, false, true}}) {
+    for (const Case& c :
+         {Case{0, true, false, true}, Case{1, false, true, false}, Case{7, true, false, true}}) {
         SCOPED_TRACE(c.mode);
         combat->SelectNewCombatMode(c.mode);
         EXPECT_EQ(shooting->Enabled(), c.shootingOn);

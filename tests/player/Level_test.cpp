@@ -34,7 +34,8 @@ TEST_F(LevelPlayTest, WalkStopClearWalkOnAndFinish) {
     std::string error;
     ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
     ASSERT_TRUE(tw.world.LoadScene(2, &error)) << error;
-    ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
+    ASSERT_TRUE(StepUntil(
+        [] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
     PlayerController* pc = PlayerController::instance.Get();
     ASSERT_TRUE(pc);
     auto* follower = pc->GetComponent<RouteFollower>();
@@ -46,7 +47,7 @@ TEST_F(LevelPlayTest, WalkStopClearWalkOnAndFinish) {
     ASSERT_TRUE(UntilCount("OnPlayerInStopArea", 1, 10.f));
     tw.Advance(0.5f);
     EXPECT_FALSE(follower->Enabled());
-    EXPECT_NEAR(PlayerYaw(), -35.f, 0.5f);
+    EXPECT_NEAR(PlayerYaw(), -13.f, 0.5f);
     const float z1 = pc->transform().Position().z;
     EXPECT_NEAR(z1, 9.f, 0.6f);
     Click("UI/ClearArea1");
@@ -62,7 +63,7 @@ TEST_F(LevelPlayTest, WalkStopClearWalkOnAndFinish) {
     EXPECT_GT(pc->transform().Position().z, 25.f);
     EXPECT_TRUE(pc->canCover);
     tw.Advance(0.5f);
-    EXPECT_NEAR(PlayerYaw(), 20.f, 0.5f);
+    EXPECT_NEAR(PlayerYaw(), 30.f, 0.5f);
     EXPECT_EQ(bus.Count("OnWin"), 0);
     Click("UI/ClearArea2");
     ASSERT_TRUE(UntilCount("OnWin", 1, 10.f));

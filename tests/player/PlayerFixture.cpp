@@ -10,7 +10,9 @@ std::vector<std::string>& Journal() {
 }
 
 namespace {
-void Note(const std::string& line) { Journal().push_back(line); }
+void Note(const std::string& line) {
+    Journal().push_back(line);
+}
 
 struct StandInEnemy : Component {};
 struct StandInDetecting : Component {
@@ -19,7 +21,8 @@ struct StandInDetecting : Component {
 struct StandInCover : Component {
     void OpenCover() { Note("PlayerCoverController.OpenCover"); }
     void SetCoverPosition(Object* pose) {
-        Note("PlayerCoverController.SetCoverPosition " + (pose ? pose->Name() : std::string("none")));
+        Note("PlayerCoverController.SetCoverPosition " +
+             (pose ? pose->Name() : std::string("none")));
     }
     void CloseCoverUI() { Note("PlayerCoverController.CloseCoverUI"); }
     void CoverExitForWalkStart() { Note("PlayerCoverController.CoverExitForWalkStart"); }
@@ -52,13 +55,12 @@ bool RegisterAll() {
     r["EnemyController"] = TryRegister<StandInEnemy>("EnemyController", [](auto&) {});
     r["EnemyDetecting"] = TryRegister<StandInDetecting>(
         "EnemyDetecting", [](auto& t) { t.Op("DetectPlayer", &StandInDetecting::DetectPlayer); });
-    r["PlayerCoverController"] =
-        TryRegister<StandInCover>("PlayerCoverController", [](auto& t) {
-            t.Op("OpenCover", &StandInCover::OpenCover);
-            t.Op("SetCoverPosition", &StandInCover::SetCoverPosition);
-            t.Op("CloseCoverUI", &StandInCover::CloseCoverUI);
-            t.Op("CoverExitForWalkStart", &StandInCover::CoverExitForWalkStart);
-        });
+    r["PlayerCoverController"] = TryRegister<StandInCover>("PlayerCoverController", [](auto& t) {
+        t.Op("OpenCover", &StandInCover::OpenCover);
+        t.Op("SetCoverPosition", &StandInCover::SetCoverPosition);
+        t.Op("CloseCoverUI", &StandInCover::CloseCoverUI);
+        t.Op("CoverExitForWalkStart", &StandInCover::CoverExitForWalkStart);
+    });
     r["UIManager"] = TryRegister<StandInUI>("UIManager", [](auto& t) {
         t.Op("OpenCoverButtons", &StandInUI::OpenCoverButtons);
         t.Op("CloseDynamiteButton", &StandInUI::CloseDynamiteButton);

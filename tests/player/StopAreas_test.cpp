@@ -103,6 +103,27 @@ TEST_F(StopAreaTest, AnAreaClearedBeforeArrivalIsWalkedThrough) {
     EXPECT_TRUE(follower->Enabled());
 }
 
+TEST_F(StopAreaTest, AGroupFelledFromAnotherStopDoesNotSendTheCharacterOn) {
+    MakePlayer();
+    StopBox* first = MakeStop("Stop1", 10.f);
+    MakeGroup("Group1", first, 1);
+    StopBox* next = MakeStop("Stop2", 20.f);
+    EnemyParent* nextGroup = MakeGroup("Group2", next, 1);
+    StartWalking();
+    ASSERT_TRUE(WalkIntoStop());
+    bus.Clear();
+    nextGroup->DecreaseEnemyCount();  // a blast reaches the next street
+    EXPECT_EQ(bus.Count("OnEnemyAreaClear"), 0);
+    EXPECT_TRUE(next->enemyAreaCleared);
+    tw.Advance(1.f);
+    EXPECT_FALSE(follower->Enabled());
+    // Once this area is cleared the character walks on, and through the cleared one.
+    first->EnemyAreaClear();
+    ASSERT_TRUE(StepUntil([&] { return Z() > 22.f; }, 6.f));
+    EXPECT_EQ(bus.Count("OnPlayerInStopArea"), 0);
+    EXPECT_EQ(bus.Count("OnEnemyAreaClear"), 2);
+}
+
 TEST_F(StopAreaTest, CoverAreaPlacesTheCoverPoseBeforeWakingTheEnemies) {
     if (!NeedStandIns({"UIManager", "PlayerCoverController", "EnemyDetecting"})) GTEST_SKIP();
     AddStandIn(tw.Create("UI"), "UIManager");
@@ -156,7 +177,8 @@ TEST_F(StopAreaTest, DesignerVolumes) {
     EXPECT_TRUE(event->playerHasReached);
     EXPECT_FALSE(VolumeArmed(event));
     // A scene action sends the character on; the finish volume ends the level on entry.
-    StopBox* finish = MakeStop("End", 12.f, 0.f, [](StopBox* s) { s->developerVariableFinish = true; });
+    StopBox* finish =
+        MakeStop("End", 12.f, 0.f, [](StopBox* s) { s->developerVariableFinish = true; });
     bus.Clear();
     event->EnemyAreaClear();
     ASSERT_TRUE(StepUntil([&] { return bus.Count("OnWin") > 0; }, 5.f));
@@ -169,7 +191,8 @@ TEST_F(StopAreaTest, CoverPoseIsMadeForAnAreaWhoseGroupIsAnUnplacedTemplate) {
     TemplateRef some;
     some.name = "level/StopArea";
     some.asset = std::make_shared<TemplateAsset>();
-    StopBox* stop = MakeStop("Stop7", 30.f, 0.f, [&](StopBox* s) { s->enemyParentTemplate = some; });
+    StopBox* stop =
+        MakeStop("Stop7", 30.f, 0.f, [&](StopBox* s) { s->enemyParentTemplate = some; });
     ASSERT_TRUE(stop->CoverReferencePose);
     EXPECT_EQ(stop->CoverReferencePose->Name(), "CoverPose_Stop7");
     EXPECT_EQ(stop->CoverReferencePose->transform().Position(), vec3(0, 1, 30));

@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/scene/Random.h"
@@ -71,7 +73,9 @@ bool TestWorld::Logged(const std::string& fragment) const {
 }
 
 std::string ScratchDir(const std::string& name) {
-    std::filesystem::path p = std::filesystem::path(RAILSHOT_BINARY_DIR) / "scratch" / name;
+    // One folder per process: ctest runs the tests of one fixture side by side.
+    std::filesystem::path p = std::filesystem::path(RAILSHOT_BINARY_DIR) / "scratch" /
+                              (name + "-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::remove_all(p, ec);
     std::filesystem::create_directories(p, ec);

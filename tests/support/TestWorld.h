@@ -48,7 +48,7 @@ private:
     glm::vec2 pointer_{0};
 };
 
-// A scratch folder under the build tree, emptied on creation.
+// A scratch folder under the build tree for this process, emptied on creation.
 std::string ScratchDir(const std::string& name);
 
 }  // namespace test

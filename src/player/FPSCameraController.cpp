@@ -1,0 +1,105 @@
+#include "player/FPSCameraController.h"
+
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Registry.h"
+#include "platform/ui/EventSystem.h"
+
+using namespace platform;
+
+RAILSHOT_COMPONENT(FPSCameraController) {
+    t.Field("draggingPower", &FPSCameraController::draggingPower);
+    t.Field("saveDragging", &FPSCameraController::saveDragging);
+    t.Op("SensitivySettings", &FPSCameraController::SensitivySettings);
+    t.Op("ChangeSensivity", &FPSCameraController::ChangeSensivity);
+    t.Op("ResetSensivity", &FPSCameraController::ResetSensivity);
+}
+
+vec3 FPSCameraController::PointerPosition() {
+    if (Input::TouchSupported()) {
+        if (Input::TouchCount() == 0) return vec3(0.f);
+        return vec3(Input::GetTouch(0).position, 0.f);
+    }
+    return vec3(Input::MousePosition(), 0.f);
+}
+
+void FPSCameraController::Update() {
+    GameManager* game = GameManager::instance.Get();
+    if (!game || !game->isGamePlayable) return;
+
+    if (Input::TouchSupported()) {
+        if (Input::TouchCount() == 0) return;
+        const Touch touch = Input::GetTouch(0);
+        if (IsPointerOverUI(touch.fingerId)) {
+            // A drag that ends over a button (or is cancelled there) still ends aiming, so
+            // the HUD brings its buttons back.
+            if (isRotating &&
+                (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled))
+                EndRotation();
+            return;
+        }
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                StartRotation();
+                return;
+            case TouchPhase::Moved:
+                break;
+            case TouchPhase::Ended:
+                EndRotation();
+                return;
+            case TouchPhase::Canceled:
+                // The system took the finger away: the drag is over.
+                if (isRotating) EndRotation();
+                return;
+            default:  // a resting finger
+                return;
+        }
+    } else {
+        if (IsPointerOverUI(-1)) {
+            if (isRotating && Input::GetMouseButtonUp(0)) EndRotation();
+            return;
+        }
+        if (Input::GetMouseButtonDown(0)) {
+            StartRotation();
+            return;
+        }
+        if (!Input::GetMouseButton(0)) {
+            if (Input::GetMouseButtonUp(0)) EndRotation();
+            return;
+        }
+    }
+    // A drag that began over the UI starts aiming once it leaves the UI.
+    if (isRotating)
+        UpdateRotation();
+    else
+        StartRotation();
+}
+
+void FPSCameraController::OnDisable() {
+    isRotating = false;
+}
+
+void FPSCameraController::StartRotation() {
+    isRotating = true;
+    startMousePosition = PointerPosition();
+    startRotation = transform().EulerAngles();
+    EventManager::OnAimingStart.Raise();
+}
+
+void FPSCameraController::UpdateRotation() {
+    const vec3 pointer = PointerPosition();
+    transform().SetEulerAngles(vec3(
+        startRotation.x - (pointer.y - startMousePosition.y) * draggingPower,
+        startRotation.y + (pointer.x - startMousePosition.x) * draggingPower, startRotation.z));
+}
+
+void FPSCameraController::EndRotation() {
+    isRotating = false;
+    EventManager::OnAimingStop.Raise();
+}
+
+void FPSCameraController::ChangeSensivity(float power) {
+    saveDragging = draggingPower;
+    draggingPower = power;
+}

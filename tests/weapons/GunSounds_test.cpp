@@ -1,0 +1,75 @@
+// The sounds on the gun models and the shot sound objects.
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/scene/World.h"
+#include "support/TestWorld.h"
+#include "weapons/GunShotSFX.h"
+#include "weapons/GunSounds.h"
+#include "weapons/WeaponController.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(GunSounds, PlaysTheSlotItIsToldAndWarnsAboutAMissingOne) {
+    test::TestWorld w;
+    GunSounds* sounds = w.Make<GunSounds>("Gun");
+    for (const char* clip : {"reload", "empty_click"}) {
+        AudioSource* s = w.Make<AudioSource>(clip, sounds->GetObject());
+        s->playOnAwake = false;
+        s->clip = AudioClip::Load(clip);
+        sounds->Sounds.push_back(s);
+    }
+    sounds->PlaySound(1);
+    EXPECT_FALSE(sounds->Sounds[0]->IsPlaying());
+    EXPECT_TRUE(sounds->Sounds[1]->IsPlaying());
+    for (int bad : {-1, 2}) sounds->PlaySound(bad);
+    EXPECT_TRUE(w.Logged("no sound in slot 2"));
+    EXPECT_TRUE(w.Logged("no sound in slot -1"));
+}
+
+struct Shot {
+    test::TestWorld w;
+    WeaponController* gun = w.Make<WeaponController>("Player");
+    Object* Spawn() {
+        std::string error;
+        auto t = TemplateAsset::Load("effects/GunShotSFX", &error);
+        EXPECT_TRUE(t) << error;
+        return t ? w.world.Instantiate(*t, vec3(0), quat(1, 0, 0, 0)) : nullptr;
+    }
+};
+
+TEST(GunShotSFX, PlaysTheGunsSoundAndRemovesItselfAfterThreeSeconds) {
+    Shot s;
+    s.gun->shootSound = "gun_shotgun";
+    Object* sfx = s.Spawn();
+    ASSERT_NE(sfx, nullptr);
+    AudioSource* source = sfx->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->clip->Name(), "gun_shotgun");
+    Ref<Object> ref = sfx;
+    s.w.Advance(2.9f);
+    EXPECT_TRUE(ref);
+    s.w.Advance(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(GunShotSFX, AnUnknownSoundFallsBackToItsOwnClipWarningOnce) {
+    Shot s;
+    s.gun->shootSound = "no_such_shot_sound";
+    Object* first = s.Spawn();
+    s.Spawn();
+    ASSERT_NE(first, nullptr);
+    AudioSource* source = first->GetComponent<AudioSource>();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->clip->Name(), "gun_oneshot");
+    int warnings = 0;
+    for (const auto& line : s.w.logs)
+        if (line.find("no_such_shot_sound") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
+}  // namespace
