@@ -36,9 +36,6 @@ float Pitch(const vec3& d) {
     float l = glm::length(d);
     return l > 0 ? -std::asin(std::clamp(d.y / l, -1.f, 1.f)) * math::kRad2Deg : 0.f;
 }
-vec2 ScreenCentre() {
-    return {static_cast<float>(Screen::Width() / 2), static_cast<float>(Screen::Height() / 2)};
-}
 bool NameHas(const Object* o, const char* word) {
     for (const Transform* t = &o->transform(); t; t = t->Parent()) {
         std::string n = t->GetObject()->Name();
