@@ -13,3 +13,11 @@ RAILSHOT_COMPONENT(GoldManager) {
     GoldManager::ReflectWallet(t);
     t.Op("SetGold", &GoldManager::SetGold);
 }
+
+#include "player/PlayerHealth.h"
+
+// The health pool's low-health offer asks the wallet for its balance.
+[[maybe_unused]] static const bool kWalletLinked = [] {
+    PlayerHealth::links.walletGold = &GoldManager::WalletGold;
+    return true;
+}();

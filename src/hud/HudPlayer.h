@@ -1,9 +1,7 @@
 #pragma once
 // The HUD's reach into the character's health pool (PlayerHealth): the health number and the
-// low-health refill. The health pool is being built on another branch; until it is in the
-// tree the HUD goes through this one table, which tests fill in and which reads as "no health
-// pool" while empty. When it lands, both entries become direct calls on the PlayerHealth of
-// the given object, and this file goes.
+// low-health refill. One small table, so tests can stand in for the pool; by default it reads
+// and refills the real PlayerHealth on the given object.
 #include "platform/scene/Object.h"
 
 struct HudPlayer {
@@ -12,12 +10,16 @@ struct HudPlayer {
     // PlayerHealth.Regenerate() on `owner`'s health pool, then playerHealth += add.
     void (*regenerate)(platform::Object* owner, int add) = nullptr;
 
-    static inline constinit HudPlayer* current = nullptr;
+    // The real health pool.
+    static HudPlayer* Real();
+    static inline HudPlayer* current = nullptr;  // null: the real one
 
     static bool Health(platform::Object* owner, int* health) {
-        return owner && current && current->health && current->health(owner, health);
+        HudPlayer* p = current ? current : Real();
+        return owner && p->health && p->health(owner, health);
     }
     static void Regenerate(platform::Object* owner, int add) {
-        if (owner && current && current->regenerate) current->regenerate(owner, add);
+        HudPlayer* p = current ? current : Real();
+        if (owner && p->regenerate) p->regenerate(owner, add);
     }
 };

@@ -236,3 +236,19 @@ RAILSHOT_COMPONENT(UIManager) {
         .Op("OpenCoverButtons", &UIManager::OpenCoverButtons)
         .Op("OpenReloadButton", &UIManager::OpenReloadButton);
 }
+
+#include "player/PlayerCoverController.h"
+
+// Cover shows and hides the HUD's buttons through the level's UI manager.
+[[maybe_unused]] static const bool kCoverLinked = [] {
+    PlayerCoverController::links.openDynamiteButton = [] {
+        if (UIManager* ui = UIManager::instance.Get()) ui->OpenDynamiteButton();
+    };
+    PlayerCoverController::links.closeDynamiteButton = [] {
+        if (UIManager* ui = UIManager::instance.Get()) ui->CloseDynamiteButton();
+    };
+    PlayerCoverController::links.closeCoverButtons = [] {
+        if (UIManager* ui = UIManager::instance.Get()) ui->CloseCoverButtons();
+    };
+    return true;
+}();
