@@ -182,63 +182,72 @@ private:
     std::vector<std::string> templateStack_;
 };
 
+// The value under `key`, or nullptr (one lookup, where contains() and [] would make two).
+const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::string& file,
                              const std::string& path) {
     ReadContext ctx;
     ctx.file = file;
     ctx.jsonPath = path;
-    if (j.contains("name")) {
+    if (const auto* v = Member(j, "name")) {
         ReadContext::Scope s(ctx, "name");
         std::string n;
-        if (!FieldCodec<std::string>::Read(j["name"], n, ctx)) return FailRaw(ctx.error);
+        if (!FieldCodec<std::string>::Read(*v, n, ctx)) return FailRaw(ctx.error);
         o->SetName(n);
     }
-    if (j.contains("tag")) {
+    if (const auto* v = Member(j, "tag")) {
         ReadContext::Scope s(ctx, "tag");
         std::string t;
-        if (!FieldCodec<std::string>::Read(j["tag"], t, ctx)) return FailRaw(ctx.error);
+        if (!FieldCodec<std::string>::Read(*v, t, ctx)) return FailRaw(ctx.error);
         o->SetTag(t);
     }
-    if (j.contains("layer")) {
-        const auto& l = j["layer"];
+    if (const auto* l = Member(j, "layer")) {
         int layer = -1;
-        if (l.is_string()) {
-            layer = Layers::NameToLayer(l.get<std::string>());
-        } else if (l.is_number_integer() && !JsonToInt32(l, layer)) {
+        if (l->is_string()) {
+            layer = Layers::NameToLayer(l->get<std::string>());
+        } else if (l->is_number_integer() && !JsonToInt32(*l, layer)) {
             layer = -1;
         }
         if (layer < 0 || layer > 31)
-            return Fail(file, path + "/layer", "expected a layer name or number 0-31, got " + l.dump());
+            return Fail(file, path + "/layer",
+                        "expected a layer name or number 0-31, got " + l->dump());
         o->SetLayer(layer);
     }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) return Fail(file, path + "/active", "expected true or false");
-        o->SetActive(j["active"].get<bool>());
+    if (const auto* v = Member(j, "active")) {
+        if (!v->is_boolean()) return Fail(file, path + "/active", "expected true or false");
+        o->SetActive(v->get<bool>());
     }
-    if (j.contains("keepAcrossScenes")) {
-        if (!j["keepAcrossScenes"].is_boolean())
+    if (const auto* v = Member(j, "keepAcrossScenes")) {
+        if (!v->is_boolean())
             return Fail(file, path + "/keepAcrossScenes", "expected true or false");
-        if (j["keepAcrossScenes"].get<bool>()) keep.push_back(o);
+        if (v->get<bool>()) keep.push_back(o);
     }
-    auto readVec = [&](const char* key, vec3* out) {
-        if (!j.contains(key)) return true;
+    auto readVec = [&](const char* key, const nlohmann::json* v, vec3* out) {
+        if (!v) return true;
         ReadContext::Scope s(ctx, key);
-        const auto& v = j[key];
-        if (v.is_number()) {
-            float f = v.get<float>();
-            *out = vec3(f);
+        if (v->is_number()) {
+            *out = vec3(v->get<float>());
             return true;
         }
-        if (!FieldCodec<vec3>::Read(v, *out, ctx)) return FailRaw(ctx.error);
+        if (!FieldCodec<vec3>::Read(*v, *out, ctx)) return FailRaw(ctx.error);
         return true;
     };
-    vec3 p = o->transform().LocalPosition(), r = o->transform().LocalEulerAngles(),
-         sc = o->transform().LocalScale();
-    bool hasRot = j.contains("rotation");
-    if (!readVec("position", &p) || !readVec("rotation", &r) || !readVec("scale", &sc)) return false;
-    o->transform().SetLocalPosition(p);
-    if (hasRot) o->transform().SetLocalEulerAngles(r);
-    o->transform().SetLocalScale(sc);
+    const auto* pos = Member(j, "position");
+    const auto* rot = Member(j, "rotation");
+    const auto* scale = Member(j, "scale");
+    Transform& t = o->transform();
+    vec3 p = t.LocalPosition(), r(0), sc = t.LocalScale();
+    if (rot) r = t.LocalEulerAngles();
+    if (!readVec("position", pos, &p) || !readVec("rotation", rot, &r) ||
+        !readVec("scale", scale, &sc))
+        return false;
+    if (pos) t.SetLocalPosition(p);
+    if (rot) t.SetLocalEulerAngles(r);
+    if (scale) t.SetLocalScale(sc);
     return true;
 }
 
@@ -248,16 +257,18 @@ bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::st
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string cpath = path + "/" + std::to_string(i);
         const auto& cj = list[i];
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        const auto* typeJson = cj.is_object() ? Member(cj, "type") : nullptr;
+        if (!typeJson || !typeJson->is_string())
             return Fail(file, cpath, "expected a component {\"type\": name, fields...}");
-        const std::string type = cj["type"].get<std::string>();
+        const std::string& type = typeJson->get_ref<const std::string&>();
         const TypeInfo* info = Registry::Find(type);
         if (!info) return Fail(file, cpath + "/type", "expected a component type, but '" + type + "' is unknown");
         if (!info->create) return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
         Component* c = o->AddComponentByName(type);
-        if (cj.contains("enabled")) {
-            if (!cj["enabled"].is_boolean()) return Fail(file, cpath + "/enabled", "expected true or false");
-            c->SetEnabled(cj["enabled"].get<bool>());
+        if (const auto* enabled = Member(cj, "enabled")) {
+            if (!enabled->is_boolean())
+                return Fail(file, cpath + "/enabled", "expected true or false");
+            c->SetEnabled(enabled->get<bool>());
         }
         pending_.push_back({c, &cj, file, cpath, scope});
     }
@@ -278,8 +289,10 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         Fail(file, path, "expected an object {\"name\": ..., \"components\": [...]}");
         return nullptr;
     }
+    static const std::unordered_set<std::string_view> keys(std::begin(kObjectKeys),
+                                                           std::end(kObjectKeys));
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys)) {
+        if (!keys.count(it.key())) {
             Fail(file, path + "/" + it.key(),
                  "expected one of name, tag, layer, active, position, rotation, scale, "
                  "components, children, template, overrides, keepAcrossScenes (unknown key)");
@@ -316,11 +329,14 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         // A template whose root is itself an instance: its paths start at that root.
         if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
         if (!ApplyPlacement(o, j, file, path)) return nullptr;
-        if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
+        if (const auto* v = Member(j, "components");
+            v && !AddComponents(o, *v, file, path + "/components", scope))
             return nullptr;
-        if (j.contains("children") && !AddChildren(o, j["children"], file, path + "/children", scope))
+        if (const auto* v = Member(j, "children");
+            v && !AddChildren(o, *v, file, path + "/children", scope))
             return nullptr;
-        if (j.contains("overrides") && !ApplyOverrides(o, j["overrides"], file, path + "/overrides", scope))
+        if (const auto* v = Member(j, "overrides");
+            v && !ApplyOverrides(o, *v, file, path + "/overrides", scope))
             return nullptr;
         return o;
     }
@@ -333,9 +349,11 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
     made.insert(o);
     if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
     if (!ApplyPlacement(o, j, file, path)) return nullptr;
-    if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
+    if (const auto* v = Member(j, "components");
+        v && !AddComponents(o, *v, file, path + "/components", scope))
         return nullptr;
-    if (j.contains("children") && !AddChildren(o, j["children"], file, path + "/children", scope))
+    if (const auto* v = Member(j, "children");
+        v && !AddChildren(o, *v, file, path + "/children", scope))
         return nullptr;
     return o;
 }
