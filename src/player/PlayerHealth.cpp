@@ -44,9 +44,9 @@ void PlayerHealth::GetDamage(int damage) {
     playerHealth -= damage;
 
     if (playerHealth <= kOfferAtOrBelow) {
-        // The offer is looked at before the death, so the killing blow itself may bring it up
-        // (and pause the game) while the death is already under way.
-        if (!warning && OfferAffordable()) {
+        // The offer is for a player still standing: after the killing blow the level fails
+        // whatever is bought, so the gold would be spent for nothing.
+        if (playerHealth > 0 && !warning && OfferAffordable()) {
             warning = true;
             Show(heartWarningUI, true);
             Time::SetTimeScale(0.f);

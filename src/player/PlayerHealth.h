@@ -47,7 +47,7 @@ public:
     static inline constinit PlayerHealthLinks links{};
 
     static constexpr int kDefaultOutfitHealth = 100;
-    static constexpr int kOfferAtOrBelow = 20;  // the offer may come at this health or less
+    static constexpr int kOfferAtOrBelow = 20;  // the offer may come at this health or less (not 0)
     static constexpr int kOfferGold = 2000;     // the offer needs this much gold in the wallet
     static constexpr int kMuffledBelow = 36;    // low heart and muffled sound below this
     static constexpr int kHalfAtOrBelow = 50;   // half heart and overlay at this or less

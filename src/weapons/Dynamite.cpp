@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/EventSystem.h"
+#include "player/ComponentsByName.h"
 #include "weapons/TrajectoryManager.h"
 #include "weapons/WeaponController.h"
 
@@ -43,6 +44,10 @@ Press ReadPress() {
 }
 
 }  // namespace
+
+void DynamiteLinks::OpenDynamiteButton() {
+    CallInScene("UIManager", "OpenDynamiteButton");
+}
 
 void Dynamite::Awake() {
     if (!animator) animator = GetObject()->GetComponentInChildren<Animator>(true);

@@ -8,10 +8,14 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
-// What later subsystems do for the throw. Weapons cannot name their classes, so each fills in
-// its entry when its module loads; an empty entry is skipped.
+// What the HUD does after a throw. Weapons cannot name its classes: the entry reaches the
+// scene's UIManager by its registered name and skips the step when there is none. Tests put in
+// stand-ins.
 struct DynamiteLinks {
-    void (*openDynamiteButton)() = nullptr;  // UIManager.OpenDynamiteButton
+    // UIManager.OpenDynamiteButton(): the button comes back if sticks remain.
+    void (*openDynamiteButton)() = &OpenDynamiteButton;
+
+    static void OpenDynamiteButton();
 };
 
 class Dynamite : public platform::Component {

@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "player/ComponentsByName.h"
 
 using namespace platform;
 
@@ -12,6 +13,19 @@ RAILSHOT_COMPONENT(ExplosiveDynamite) {
     t.Field("explosionTemplate", &ExplosiveDynamite::explosionTemplate);
     t.Field("explosionRadius", &ExplosiveDynamite::explosionRadius);
     t.Op("Explode", &ExplosiveDynamite::Explode);
+}
+
+void ExplosionLinks::EnemyBombDeath(Object* o) {
+    for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->Parent())
+        if (CallOn(t->GetObject(), "EnemyController", "BombDeath")) return;
+}
+
+void ExplosionLinks::BossDamage(Object* o, float amount) {
+    CallOn(o, "BossController", "Damage", Value(amount));
+}
+
+void ExplosionLinks::BarrelExplosive(Object* o) {
+    CallOn(o, "Barrel", "Explosive");
 }
 
 namespace {

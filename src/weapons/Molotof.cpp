@@ -4,6 +4,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/tween/Tweens.h"
 #include "player/BreakableCover.h"
+#include "player/ComponentsByName.h"
 #include "player/PlayerController.h"
 
 using namespace platform;
@@ -17,6 +18,10 @@ RAILSHOT_COMPONENT(Molotof) {
     t.Op("OnComplete", &Molotof::OnComplete);
     t.Op("Explode", &Molotof::Explode);
     t.Op("PlayerLeave", &Molotof::PlayerLeave);
+}
+
+void MolotofLinks::EnemyExplosive(Object* bottle) {
+    CallOn(bottle, "EnemyExplosive", "Explosive");
 }
 
 void Molotof::OnEnable() {

@@ -5,12 +5,15 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
-// What the enemies do for a bursting bottle. Weapons cannot name their classes, so they fill
-// in the entry when their module loads; an empty entry is skipped.
+// What the enemies do for a bursting bottle. Weapons cannot name their classes: the entry
+// reaches the component by its registered name and skips the step when there is none. Tests
+// put in stand-ins.
 struct MolotofLinks {
-    // EnemyExplosive.Explosive() of the bottle's object, if it carries one (the burst's own
-    // radius: enemies in it die by explosion, the player in it takes its damage).
-    void (*enemyExplosive)(platform::Object*) = nullptr;
+    // EnemyExplosive.Explosive() of the bottle's object (the burst's own radius: enemies in it
+    // die by explosion, the player in it takes its damage).
+    void (*enemyExplosive)(platform::Object*) = &EnemyExplosive;
+
+    static void EnemyExplosive(platform::Object* bottle);
 };
 
 class Molotof : public platform::Component {
@@ -35,8 +38,6 @@ public:
     // Bursts where it is (once).
     void Explode();
     void PlayerLeave();
-
-    bool Exploded() const { return exploded_; }
 
 private:
     bool exploded_ = false;

@@ -26,7 +26,7 @@ struct BrokenCoverStop {
                     ->GetComponent<BreakableCover>();
         tw.Step();
     }
-    ~BrokenCoverStop() { PlayerCoverController::links = {}; }
+    ~BrokenCoverStop() { PlayerCoverController::links = installed; }
     // How many pieces of a group fall under physics.
     static int Released(const std::vector<Ref<Rigidbody>>& pieces) {
         int n = 0;
@@ -38,6 +38,7 @@ struct BrokenCoverStop {
     }
 
     static inline int closedButtons = 0;
+    const CoverHudLinks installed = PlayerCoverController::links;
     test::TestWorld tw;
     test::BusRecorder bus;
     PlayerController* player = nullptr;
@@ -118,7 +119,8 @@ TEST(CoverTemplates, ThePlainCoverBuildsWithItsPose) {
     Transform* pose = cover->transform().Find("CoverPose");
     ASSERT_NE(pose, nullptr);
     EXPECT_LT(pose->Position().z, 10.f);  // behind the wall, on the player's side
-    EXPECT_LT(pose->Position().y, 0.f);   // crouched
+    EXPECT_GT(pose->Position().y, 0.f);
+    EXPECT_LT(pose->Position().y, 1.1f);  // crouched below the top of the wall
 }
 
 }  // namespace

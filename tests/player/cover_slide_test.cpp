@@ -29,7 +29,7 @@ struct HudCalls {
 // with the HUD's cover panel holding both buttons.
 struct CoverStop {
     CoverStop() {
-        HudCalls::Install();
+        HudCalls::Install();  // after `installed` took the real links aside
         Object* ui = tw.Create("CoverPanel");
         buttons = ui->AddComponent<CoverButtons>();
         Object* in = tw.Create("CoverIn", ui);
@@ -53,10 +53,11 @@ struct CoverStop {
         cover->defaultCoverPosition = fallbackPose;
         tw.Step();  // starts: the cover controller finds the buttons
     }
-    ~CoverStop() { PlayerCoverController::links = {}; }
+    ~CoverStop() { PlayerCoverController::links = installed; }
     vec3 BodyAt() const { return body->transform().Position(); }
     bool Shown(const Ref<Button>& b) const { return b->GetObject()->ActiveSelf(); }
 
+    const CoverHudLinks installed = PlayerCoverController::links;
     test::TestWorld tw;
     test::BusRecorder bus;
     CoverButtons* buttons = nullptr;

@@ -32,7 +32,7 @@ struct WalletDouble {
 // A level with a GameManager and the character's controller and health, full heart shown.
 struct Level {
     Level() {
-        PlayerHealth::links = {};
+        PlayerHealth::links = {};  // (the real links come back in the destructor)
         PlayerHealth::links.walletGold = &WalletDouble::Balance;
         WalletDouble::gold = 0;
         WalletDouble::hasWallet = true;
@@ -50,7 +50,7 @@ struct Level {
         tw.Step();
     }
     ~Level() {
-        PlayerHealth::links = {};
+        PlayerHealth::links = installed;
         Time::SetTimeScale(1.f);
         AudioMixer::Main()->ResetAll();
     }
@@ -76,6 +76,7 @@ struct Level {
         Time::SetTimeScale(1.f);
     }
 
+    const PlayerHealthLinks installed = PlayerHealth::links;
     test::TestWorld tw;
     test::BusRecorder bus;
     GameManager* gm = nullptr;
@@ -218,13 +219,16 @@ TEST(Health, DyingClampsAtZeroAndFailsTheLevelOnce) {
     EXPECT_EQ(l.bus.Count("OnPlayerGetDamage"), 2);
 }
 
-TEST(Health, TheKillingBlowItselfCanOpenTheOffer) {
+// The killing blow brings no offer: the death is under way and the level fails, so the 2000
+// gold would buy nothing.
+TEST(Health, TheKillingBlowMakesNoOffer) {
     Level l;
     WalletDouble::gold = 2000;
     l.health->GetDamage(150);
     EXPECT_EQ(l.health->playerHealth, 0);
-    EXPECT_TRUE(l.OfferShown());
-    EXPECT_EQ(Time::TimeScale(), 0.f);
+    EXPECT_FALSE(l.OfferShown());
+    EXPECT_FALSE(l.health->warning);
+    EXPECT_EQ(Time::TimeScale(), 1.f);
     EXPECT_EQ(l.bus.Count("OnFail"), 1);
 }
 

@@ -88,6 +88,7 @@ TEST_P(DynamiteTest, PressReadiesTheArcAndReleaseThrowsOneStick) {
     EXPECT_EQ(bus.Count("OnUsingDynamite"), 1);
     EXPECT_EQ(bus.Count("OnDynamiteThrowed"), 1);
     EXPECT_EQ(g_buttonShown, 1);
+    EXPECT_FALSE(tw.Logged("warning")) << tw.logs.front();
 }
 
 // A release before the hand was ready throws nothing and shows no arc; the next press starts

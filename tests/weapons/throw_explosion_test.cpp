@@ -5,7 +5,6 @@
 #include "enemies/EnemyController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Registry.h"
 #include "player/EnemyParent.h"
 #include "player/StopBox.h"
 #include "support/BusRecorder.h"
@@ -29,11 +28,8 @@ class ExplosionTest : public ::testing::Test {
 protected:
     ExplosionTest() {
         tw.dt = 0.02f;
-        // What the enemy, boss and barrel modules hook in: the enemy a collider belongs to dies
-        // by explosion; bosses and barrels carry their component on the collider's object.
-        ExplosiveDynamite::links.bombDeath = [](Object* o) {
-            if (auto* e = o->GetComponentInParent<EnemyController>()) e->BombDeath();
-        };
+        // Enemies are reached through their registered names, as in the game; bosses and
+        // barrels, not built yet, through stand-ins on the collider's object.
         ExplosiveDynamite::links.bossDamage = [](Object* o, float amount) {
             if (auto* b = o->GetComponent<FakeBoss>()) b->damage += amount;
         };

@@ -27,6 +27,7 @@ protected:
         health = character->AddComponent<PlayerHealth>();
         player = character->AddComponent<PlayerController>();
         bottle = tw.world.Instantiate("throwables/MolotovBottle", vec3(0, 2, 10), quat(1, 0, 0, 0));
+        bottleRef = bottle;
         molotof = bottle->GetComponent<Molotof>();
         fire = molotof->molotofBreak;
         // The thrower's part: fly the bottle to the player and land it at the end.
@@ -44,6 +45,7 @@ protected:
     PlayerHealth* health;
     PlayerController* player;
     Object* bottle;
+    Ref<Object> bottleRef;  // reads as gone once the bottle is destroyed
     Molotof* molotof;
     Ref<Object> fire;
 };
@@ -57,7 +59,7 @@ TEST_F(MolotovTest, LandingBurnsThePlayerAndLeavesTheFireBehind) {
     EXPECT_EQ(fire->transform().Parent(), nullptr);
     EXPECT_NEAR(glm::length(fire->transform().Position() - vec3(0, 1, 0)), 0.f, 0.05f);
     tw.Advance(0.15f);
-    EXPECT_FALSE(Ref<Object>(bottle));  // the bottle is gone 0.1 s after the burst
+    EXPECT_FALSE(bottleRef);  // the bottle is gone 0.1 s after the burst
     EXPECT_TRUE(fire);
 }
 
@@ -67,7 +69,8 @@ TEST_F(MolotovTest, LandingAfterThePlayerLeftTheAreaDoesNoHarm) {
     tw.Advance(0.5f);
     EventManager::OnPlayerExitStopArea.Raise();
     tw.Advance(0.6f);
-    EXPECT_TRUE(molotof->Exploded());
+    ASSERT_TRUE(fire);
+    EXPECT_TRUE(fire->ActiveSelf());  // it did land
     EXPECT_EQ(health->playerHealth, 100);
 }
 

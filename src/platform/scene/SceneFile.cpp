@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/scene/Layers.h"
 #include "platform/scene/Registry.h"
@@ -54,6 +56,10 @@ std::shared_ptr<SceneAsset> SceneAsset::Load(const std::string& path, std::strin
             return nullptr;
         }
     }
+    if (s->doc.contains("name") && !s->doc["name"].is_string()) {
+        if (error) *error = path + ": /name: expected a string, got " + s->doc["name"].dump();
+        return nullptr;
+    }
     s->name = s->doc.value("name", std::filesystem::path(path).stem().string());
     return s;
 }
@@ -97,8 +103,12 @@ namespace {
 
 // Where references of a piece of content are resolved: the scene's top-level objects, or
 // the root of the template instance that the content belongs to.
+struct SceneRoots {
+    // Top-level objects by name, in scene order (filled once the objects are built).
+    std::unordered_map<std::string_view, std::vector<Object*>> byName;
+};
 struct Scope {
-    const std::vector<Object*>* sceneRoots = nullptr;
+    const SceneRoots* sceneRoots = nullptr;
     Object* templateRoot = nullptr;
 };
 
@@ -112,8 +122,9 @@ Object* Resolve(const Scope& scope, std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (Object* r : *scope.sceneRoots) {
-        if (r->Name() != first) continue;
+    auto it = scope.sceneRoots->byName.find(first);
+    if (it == scope.sceneRoots->byName.end()) return nullptr;
+    for (Object* r : it->second) {
         if (slash == std::string_view::npos) return r;
         if (Transform* t = r->transform().Find(path.substr(slash + 1))) return t->GetObject();
     }
@@ -135,7 +146,7 @@ public:
     std::vector<Object*> keep;
     // Objects made with a parent outside this build: discarding them discards everything.
     std::vector<Object*> tops;
-    std::vector<Object*> made;
+    std::unordered_set<const Object*> made;
 
 private:
     struct PendingFields {
@@ -191,8 +202,11 @@ bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::stri
     if (j.contains("layer")) {
         const auto& l = j["layer"];
         int layer = -1;
-        if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-        else if (l.is_number_integer()) layer = l.get<int>();
+        if (l.is_string()) {
+            layer = Layers::NameToLayer(l.get<std::string>());
+        } else if (l.is_number_integer() && !JsonToInt32(l, layer)) {
+            layer = -1;
+        }
         if (layer < 0 || layer > 31)
             return Fail(file, path + "/layer", "expected a layer name or number 0-31, got " + l.dump());
         o->SetLayer(layer);
@@ -299,6 +313,8 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         o = Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
         templateStack_.pop_back();
         if (!o) return nullptr;
+        // A template whose root is itself an instance: its paths start at that root.
+        if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
         if (!ApplyPlacement(o, j, file, path)) return nullptr;
         if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
             return nullptr;
@@ -313,8 +329,8 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         return nullptr;
     }
     o = world_.CreateDetached("Object", parent);
-    if (!parent || std::find(made.begin(), made.end(), parent) == made.end()) tops.push_back(o);
-    made.push_back(o);
+    if (!parent || !made.count(parent)) tops.push_back(o);
+    made.insert(o);
     if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
     if (!ApplyPlacement(o, j, file, path)) return nullptr;
     if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
@@ -408,12 +424,16 @@ bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roo
                 std::string* error) {
     Builder b(world, error);
     const auto& objects = scene.doc["objects"];
+    SceneRoots sceneRoots;
     for (size_t i = 0; i < objects.size(); ++i) {
         Object* o = b.Build(objects[i], nullptr, scene.file, "/objects/" + std::to_string(i),
-                            Scope{roots, nullptr});
+                            Scope{&sceneRoots, nullptr});
         if (!o) break;
         roots->push_back(o);
     }
+    // References are resolved once everything is built (names no longer change then).
+    if (!b.Failed())
+        for (Object* r : *roots) sceneRoots.byName[r->Name()].push_back(r);
     if (b.Failed() || !b.ApplyFields()) {
         for (Object* t : b.tops) world.DiscardBuilt(t);
         roots->clear();
@@ -428,7 +448,13 @@ Object* BuildTemplateInstance(World& world, const TemplateAsset& tmpl, Object* p
                               std::string* error) {
     Builder b(world, error);
     Object* root = b.Build(tmpl.root, parent, tmpl.file, "", Scope{nullptr, nullptr});
-    if (root && !b.Failed() && b.ApplyFields()) return root;
+    if (root && !b.Failed() && b.ApplyFields()) {
+        // A template marked to survive scene loads is kept when it is made at the top level,
+        // as it would be in a scene file.
+        if (!parent && std::find(b.keep.begin(), b.keep.end(), root) != b.keep.end())
+            world.KeepAcrossScenes(root);
+        return root;
+    }
     // Discard whatever was built: the instance never enters the world.
     for (Object* t : b.tops) world.DiscardBuilt(t);
     return nullptr;
