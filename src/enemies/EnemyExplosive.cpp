@@ -6,7 +6,6 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "player/PlayerHealth.h"
-#include "weapons/Molotof.h"
 
 using namespace platform;
 
@@ -16,19 +15,7 @@ RAILSHOT_COMPONENT(EnemyExplosive) {
     t.Op("Explosive", &EnemyExplosive::Explosive);
 }
 
-namespace {
-// A bursting molotov blows up through its own EnemyExplosive, when it carries one.
-const bool kLinked = [] {
-    Molotof::links.enemyExplosive = [](Object* bottle) {
-        if (!bottle) return;
-        if (EnemyExplosive* e = bottle->GetComponent<EnemyExplosive>()) e->Explosive();
-    };
-    return true;
-}();
-}  // namespace
-
 void EnemyExplosive::Explosive() {
-    (void)kLinked;
     const vec3 centre = transform().Position();
     if (const TemplateAsset* fx = explosionTemplate.Get())
         GetWorld()->Instantiate(*fx, centre, quat(1, 0, 0, 0));

@@ -89,7 +89,7 @@ TEST(EnemyAttackLanding, ThrownBottleArcsToBehindThePlayerAndBurnsThePlayerWhere
     float highest = start.y;
     Ref<Object> flying = bottle;
     int frames = 0;
-    while (flying && !flying->GetComponent<Molotof>()->Exploded() && frames++ < 2000) {
+    while (flying && flying->GetComponent<Molotof>()->molotof->ActiveSelf() && frames++ < 2000) {
         highest = std::max(highest, flying->transform().Position().y);
         a.w.Step();
     }
