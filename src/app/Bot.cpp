@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +18,15 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "hud/DynamiteSkillButton.h"
+#include "player/CoverButtons.h"
 #include "player/FPSCameraController.h"
+#include "player/PlayerHealth.h"
 #include "player/PlayerController.h"
 #include "player/StopActionCombat.h"
+#include "weapons/BulletSystem.h"
+#include "weapons/Dynamite.h"
+#include "weapons/TrajectoryPredictor.h"
 #include "weapons/WeaponController.h"
 
 namespace app {
@@ -171,27 +178,137 @@ bool Bot::AimPoint(EnemyController* enemy, vec3* point) const {
     return true;
 }
 
-EnemyController* Bot::PickTarget(World& world) {
+std::vector<EnemyController*> Bot::EnemiesInSight(World& world) const {
+    std::vector<std::pair<float, EnemyController*>> seen;
     Camera* cam = Camera::Main();
-    if (!cam) return nullptr;
+    if (!cam) return {};
     const vec3 eye = cam->transform().Position();
-    EnemyController* best = nullptr;
-    float bestDist = kMaxSightDistance;
     for (EnemyController* e : world.FindObjectsOfType<EnemyController>()) {
         if (e->isDeath) continue;
         vec3 p;
         if (!AimPoint(e, &p)) continue;
         float d = glm::length(p - eye);
-        if (d >= bestDist) continue;
+        if (d >= kMaxSightDistance) continue;
         // In sight: the first solid thing along the line belongs to this enemy.
         RaycastHit hit;
         if (!Physics::Raycast(eye, glm::normalize(p - eye), &hit, d + 1.f)) continue;
         Collider* c = hit.collider.Get();
         if (!c || c->GetObject()->GetComponentInParent<EnemyController>() != e) continue;
-        best = e;
-        bestDist = d;
+        seen.emplace_back(d, e);
     }
-    return best;
+    std::sort(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<EnemyController*> out;
+    for (auto& [d, e] : seen) out.push_back(e);
+    return out;
+}
+
+EnemyController* Bot::PickTarget(World& world) {
+    auto seen = EnemiesInSight(world);
+    return seen.empty() ? nullptr : seen.front();
+}
+
+bool Bot::TapButton(World& world, Object* o) {
+    if (!o || !o->ActiveInHierarchy() || Time::RealTime() < nextActionAt_) return false;
+    auto* b = o->GetComponent<Button>();
+    if (b && !b->IsInteractable()) return false;
+    vec2 c;
+    if (!UiScreenCenter(o, &c)) return false;
+    if (hand_ == Hand::Dragging) Release();
+    Press(c);
+    hand_ = Hand::Pressing;
+    nextActionAt_ = Time::RealTime() + kTapGap;
+    return true;
+}
+
+bool Bot::TakeCover(World& world) {
+    // Hurt and the area offers cover: duck for a moment, then come out and fight on.
+    PlayerController* pc = PlayerController::instance.Get();
+    auto* buttons = world.FindObjectOfType<CoverButtons>(true);
+    auto* health = pc ? pc->GetObject()->GetComponentInChildren<PlayerHealth>(true) : nullptr;
+    if (!pc || !buttons || !health) return false;
+    if (pc->inCover) {
+        if (Time::RealTime() >= coverUntil_ && buttons->coverOutButton)
+            TapButton(world, buttons->coverOutButton->GetObject());
+        return true;
+    }
+    if (!pc->canCover || health->playerHealth >= 40 || !buttons->coverInButton) return false;
+    if (!TapButton(world, buttons->coverInButton->GetObject())) return false;
+    coverUntil_ = Time::RealTime() + 1.5;
+    return true;
+}
+
+bool Bot::ReloadWhenQuiet(World& world, bool targetInSight) {
+    WeaponController* gun = WeaponController::instance.Get();
+    auto* hud = world.FindObjectOfType<BulletSystem>();
+    if (!gun || !hud || !hud->reloadButton || targetInSight || gun->isReloading) return false;
+    if (gun->currentBullet * 2 >= gun->bulletCount) return false;
+    return TapButton(world, hud->reloadButton->GetObject());
+}
+
+bool Bot::ThrowDynamite(World& world) {
+    WeaponController* gun = WeaponController::instance.Get();
+    if (!gun) return false;
+    if (!throwing_) {
+        // A stick for a crowd: three or more in sight, close together.
+        auto seen = EnemiesInSight(world);
+        if (seen.size() < 3 || gun->DynamiteCount <= 0) return false;
+        vec3 centre(0);
+        for (auto* e : seen) centre += e->transform().Position();
+        centre /= static_cast<float>(seen.size());
+        for (auto* e : seen)
+            if (glm::length(e->transform().Position() - centre) > 6.f) return false;
+        auto* button = world.FindObjectOfType<DynamiteSkillButton>();
+        if (!button || !TapButton(world, button->GetObject())) return false;
+        throwing_ = true;
+        throwAt_ = centre;
+        framesHeld_ = 0;
+        return true;
+    }
+    if (!gun->isDynamiteUsing) {  // thrown (or put away)
+        throwing_ = false;
+        return false;
+    }
+    auto* stick = world.FindObjectOfType<Dynamite>();
+    auto* predictor = world.FindObjectOfType<TrajectoryPredictor>();
+    Camera* cam = Camera::Main();
+    if (!stick || !cam) return true;
+    if (hand_ == Hand::Free) {
+        vec2 p;
+        if (Time::RealTime() >= nextActionAt_ && FreePoint(world, &p)) {
+            Press(p);
+            hand_ = Hand::Dragging;
+            framesHeld_ = 0;
+        }
+        return true;
+    }
+    if (++framesHeld_ > 300) {  // could not find the arc: let go
+        Release();
+        throwing_ = false;
+        return true;
+    }
+    // Steer by the landing marker the game shows: turn towards the crowd, lift or drop the
+    // view until the marker lands among them, then let go.
+    auto* rig = world.FindObjectOfType<FPSCameraController>();
+    const float power = rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
+    const vec3 eye = cam->transform().Position();
+    const float dYaw = math::DeltaAngle(Yaw(cam->transform().Forward()), Yaw(throwAt_ - eye));
+    float dPitch = 0.f;
+    bool landed = false;
+    if (predictor && predictor->hitMarker && predictor->hitMarker->ActiveInHierarchy()) {
+        const vec3 m = predictor->hitMarker->transform().Position();
+        const float far = glm::length(vec2(m.x - eye.x, m.z - eye.z));
+        const float want = glm::length(vec2(throwAt_.x - eye.x, throwAt_.z - eye.z));
+        dPitch = std::clamp((far - want) * 0.8f, -3.f, 3.f);  // too far: look down a little
+        landed = std::abs(far - want) < 1.5f;
+    } else {
+        dPitch = -2.f;  // no landing yet: throw higher
+    }
+    MoveTo(pointer_ + vec2(dYaw / power, -dPitch / power));
+    if (stick->isPrepared && landed && std::abs(dYaw) < 2.f) {
+        Release();
+        nextActionAt_ = Time::RealTime() + 0.3;
+    }
+    return true;
 }
 
 void Bot::Fight(World& world) {
@@ -199,6 +316,8 @@ void Bot::Fight(World& world) {
     WeaponController* gun = WeaponController::instance.Get();
     Camera* cam = Camera::Main();
     if (!pc || !gun || !cam || pc->isDeath) return;
+    if (ThrowDynamite(world)) return;
+    if (TakeCover(world)) return;
     auto* combat = pc->GetObject()->GetComponent<StopActionCombat>();
     const bool inCombat = combat && combat->IsActiveAndEnabled() && !pc->inCover;
     if (!inCombat) {
@@ -214,6 +333,7 @@ void Bot::Fight(World& world) {
     }
     if (!enemy) {
         if (hand_ == Hand::Dragging) Release();
+        ReloadWhenQuiet(world, false);
         return;
     }
     auto* rig = world.FindObjectOfType<FPSCameraController>();

@@ -42,6 +42,13 @@ private:
     EnemyController* PickTarget(platform::World& world);
     bool AimPoint(EnemyController* enemy, glm::vec3* point) const;
     bool FreePoint(platform::World& world, glm::vec2* p) const;
+    // Taps a HUD button if it is shown and pressable; false otherwise.
+    bool TapButton(platform::World& world, platform::Object* button);
+    bool TakeCover(platform::World& world);
+    bool ReloadWhenQuiet(platform::World& world, bool targetInSight);
+    bool ThrowDynamite(platform::World& world);
+    // Living enemies in sight, nearest first.
+    std::vector<EnemyController*> EnemiesInSight(platform::World& world) const;
     void Press(glm::vec2 p);
     void MoveTo(glm::vec2 p);
     void Release();
@@ -59,6 +66,9 @@ private:
     double nextActionAt_ = 0;  // real time of the next tap or press
     int framesHeld_ = 0;
     int framesAimed_ = 0;
+    bool throwing_ = false;     // dynamite in hand, steering its arc
+    double coverUntil_ = 0;     // real time to leave cover
+    glm::vec3 throwAt_{0};
 };
 
 }  // namespace app
