@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Bot.h"
 #include "app/Trace.h"
 #include "app/Validator.h"
 #include "core/EventManager.h"
@@ -12,14 +13,17 @@ namespace app {
 
 namespace {
 Trace* g_trace = nullptr;
-void TraceRaise(const char* name, bool hasArg, int arg) {
+Bot* g_bot = nullptr;
+void ObserveRaise(const char* name, bool hasArg, int arg) {
     if (g_trace) g_trace->Event(name, hasArg, arg);
+    if (g_bot) g_bot->OnBusEvent(name);
 }
 }  // namespace
 
-void InstallTraceObserver(Trace* trace) {
+void InstallBusObserver(Trace* trace, Bot* bot) {
     g_trace = trace;
-    EventManager::SetRaiseObserver(trace ? &TraceRaise : nullptr);
+    g_bot = bot;
+    EventManager::SetRaiseObserver(trace || bot ? &ObserveRaise : nullptr);
 }
 
 bool LocateUi(const std::string& path, glm::vec2* centre) {
@@ -30,7 +34,5 @@ bool LocateUi(const std::string& path, glm::vec2* centre) {
 }
 
 int RunValidator(const Options&) { return RunValidation(); }
-
-bool AutoplayAvailable() { return false; }
 
 }  // namespace app

@@ -10,13 +10,14 @@
 namespace app {
 
 class Trace;
+class Bot;
 
-// Routes every raise of the game's event bus into the trace (nullptr stops it).
-void InstallTraceObserver(Trace* trace);
+// Routes every raise of the game's event bus into the trace and the bot (nullptr for
+// neither; either may be null).
+void InstallBusObserver(Trace* trace, Bot* bot);
 // The screen centre of the UI element at an object path.
 bool LocateUi(const std::string& path, glm::vec2* centre);
 // railshot --validate
 int RunValidator(const Options& options);
-bool AutoplayAvailable();
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Backend.h"
+#include "app/Bot.h"
 #include "app/GameHooks.h"
 #include "app/Script.h"
 #include "app/Trace.h"
@@ -58,6 +59,7 @@ struct Session {
     platform::World world;
     Trace trace;
     std::unique_ptr<ScriptPlayer> script;
+    std::unique_ptr<Bot> bot;
 
     explicit Session(const Options& opts) : o(opts) {}
 
@@ -65,11 +67,13 @@ struct Session {
         if (!o.trace.empty()) {
             std::string err;
             if (!trace.Open(o.trace, &err)) return Fail(err);
-            world.OnSceneLoaded.Listen([this](int index) {
-                trace.SceneLoaded(index, world.ActiveSceneName());
-            });
-            InstallTraceObserver(&trace);
         }
+        if (o.autoplay) bot = std::make_unique<Bot>(o.levels);
+        world.OnSceneLoaded.Listen([this](int index) {
+            trace.SceneLoaded(index, world.ActiveSceneName());
+            if (bot) bot->OnSceneLoaded(index);
+        });
+        InstallBusObserver(trace.IsOpen() ? &trace : nullptr, bot.get());
         std::string err;
         bool haveList = world.LoadBuildList(&err);
         if (o.sceneFile.empty()) {
@@ -95,6 +99,7 @@ struct Session {
     int Frame(float dt) {
         std::string err;
         if (script && !script->BeforeFrame(dt, &err)) return Fail(err);
+        if (bot) bot->BeforeFrame(world, dt);
         platform::Input::BeginFrame();
         world.Step(dt);
         if (!world.LoadError().empty()) return Fail(world.LoadError());
@@ -107,7 +112,7 @@ struct Session {
 
     int Finish(int code) {
         trace.Close();
-        InstallTraceObserver(nullptr);
+        InstallBusObserver(nullptr, nullptr);
         if (!platform::PrefsStore::Save() && code == 0) code = 1;
         if (code == 0) {
             std::printf("railshot: frames=%lld game_seconds=%.3f real_seconds=%.3f scene=%s (index %d)\n",
@@ -123,6 +128,7 @@ int RunHeadless(Session& s) {
     for (;;) {
         if (int code = s.Frame(s.o.dt)) return s.Finish(code);
         if (s.TimeUp() || s.world.QuitRequested() || g_stop) break;
+        if (s.bot && s.bot->Done()) break;
     }
     return s.Finish(s.world.ExitCode());
 }
@@ -148,6 +154,7 @@ int RunWindowed(Session& s) {
             break;
         }
         if (s.TimeUp() || s.world.QuitRequested()) break;
+        if (s.bot && s.bot->Done()) break;
     }
     return s.Finish(s.world.ExitCode());
 }
@@ -164,8 +171,6 @@ int Run(const Options& o) {
     if (o.headless && !o.screenshot.empty())
         return Fail("--screenshot needs the window (run it under a display, e.g. xvfb-run)", 2);
     if (o.validate) return RunValidator(o);
-    if (o.autoplay && !AutoplayAvailable())
-        return Fail("--autoplay: the bot comes with the first chapter; it is not built yet", 2);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

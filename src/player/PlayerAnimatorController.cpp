@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "core/EventManager.h"
+#include "platform/scene/ContentCheck.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/World.h"
 #include "player/PlayerController.h"
 
 using namespace platform;
@@ -19,9 +21,22 @@ RAILSHOT_COMPONENT(PlayerAnimatorController) {
     t.Op("StartWalk", &PlayerAnimatorController::StartWalk);
     t.Op("StopWalk", &PlayerAnimatorController::StopWalk);
     t.Op("Kick", &PlayerAnimatorController::Kick);
+    t.Op("SetAnimator", &PlayerAnimatorController::SetAnimatorObject);
+    t.Op("Shoot", &PlayerAnimatorController::Shoot);
+    t.Op("ShootStop", &PlayerAnimatorController::ShootStop);
+    t.Op("Reload", &PlayerAnimatorController::Reload);
     t.Op("CoverIn", &PlayerAnimatorController::CoverIn);
     t.Op("CoverOut", &PlayerAnimatorController::CoverOut);
+    t.Op("PlayerDeath", &PlayerAnimatorController::PlayerDeath);
+    t.Op("CoolAnim", &PlayerAnimatorController::CoolAnim);
 }
+
+namespace {
+bool AutomaticGun() {
+    const auto& links = PlayerAnimatorController::links;
+    return links.currentGunIsAutomatic && links.currentGunIsAutomatic();
+}
+}  // namespace
 
 void PlayerAnimatorController::Awake() {
     instance = this;
@@ -32,6 +47,9 @@ void PlayerAnimatorController::OnDestroy() {
 }
 
 void PlayerAnimatorController::OnEnable() {
+    EventManager::OnShoot.Subscribe(this, &PlayerAnimatorController::Shoot);
+    EventManager::MachineGunShootStop.Subscribe(this, &PlayerAnimatorController::ShootStop);
+    EventManager::OnReload.Subscribe(this, &PlayerAnimatorController::Reload);
     EventManager::OnCoverIn.Subscribe(this, &PlayerAnimatorController::CoverIn);
     EventManager::OnCoverExit.Subscribe(this, &PlayerAnimatorController::CoverOut);
     EventManager::OnPlayerDeath.Subscribe(this, &PlayerAnimatorController::PlayerDeath);
@@ -39,6 +57,9 @@ void PlayerAnimatorController::OnEnable() {
 }
 
 void PlayerAnimatorController::OnDisable() {
+    EventManager::OnShoot.Unsubscribe(this, &PlayerAnimatorController::Shoot);
+    EventManager::MachineGunShootStop.Unsubscribe(this, &PlayerAnimatorController::ShootStop);
+    EventManager::OnReload.Unsubscribe(this, &PlayerAnimatorController::Reload);
     EventManager::OnCoverIn.Unsubscribe(this, &PlayerAnimatorController::CoverIn);
     EventManager::OnCoverExit.Unsubscribe(this, &PlayerAnimatorController::CoverOut);
     EventManager::OnPlayerDeath.Unsubscribe(this, &PlayerAnimatorController::PlayerDeath);
@@ -100,6 +121,31 @@ void PlayerAnimatorController::SetAnimator(Animator* animator) {
     gunAnimatior = animator;
 }
 
+void PlayerAnimatorController::SetAnimatorObject(Object* holder) {
+    SetAnimator(holder ? holder->GetComponent<Animator>() : nullptr);
+}
+
+void PlayerAnimatorController::Shoot() {
+    Animator* arms = gunAnimatior.Get();
+    if (!arms) return;
+    // An automatic gun holds the flag for as long as its stream of shots lasts.
+    if (AutomaticGun())
+        arms->SetBool("Shoot", true);
+    else
+        arms->SetTrigger("Shoot");
+}
+
+void PlayerAnimatorController::ShootStop() {
+    if (Animator* arms = gunAnimatior.Get()) arms->SetBool("Shoot", false);
+    // Automatic shots light the muzzle point; the end of the stream puts it out.
+    if (AutomaticGun() && links.muzzlePoint)
+        if (Object* muzzle = links.muzzlePoint()) muzzle->SetActive(false);
+}
+
+void PlayerAnimatorController::Reload() {
+    if (Animator* arms = gunAnimatior.Get()) arms->SetTrigger("Reload");
+}
+
 void PlayerAnimatorController::CoverIn() {
     if (Animator* arms = gunAnimatior.Get()) arms->SetBool("Cover", true);
 }
@@ -115,4 +161,51 @@ void PlayerAnimatorController::PlayerDeath() {
 
 void PlayerAnimatorController::CoolAnim() {
     if (Animator* arms = gunAnimatior.Get()) arms->SetTrigger("Finish");
+}
+
+std::vector<std::string> PlayerAnimatorController::MissingParameters(
+    const AnimatorController& controller, Part part) {
+    using T = AnimParamType;
+    struct Wanted {
+        const char* name;
+        T type;
+        bool flagToo;  // a bool serves as well
+    };
+    static const std::vector<Wanted> arms = {
+        {"Speed", T::Float, false},    {"Cover", T::Bool, false},   {"Shoot", T::Trigger, true},
+        {"Reload", T::Trigger, false}, {"Kick", T::Trigger, false}, {"Death", T::Trigger, false},
+        {"Finish", T::Trigger, false}};
+    static const std::vector<Wanted> cameraRig = {{"Walk", T::Bool, false},
+                                                  {"Death", T::Trigger, false}};
+    static const std::vector<Wanted> kickLeg = {{"Kick", T::Trigger, false}};
+    const auto& wanted = part == Part::Arms ? arms : part == Part::CameraRig ? cameraRig : kickLeg;
+
+    std::vector<std::string> missing;
+    for (const Wanted& w : wanted) {
+        bool found = false;
+        for (const AnimParameter& p : controller.parameters)
+            found = found ||
+                    (p.name == w.name && (p.type == w.type || (w.flagToo && p.type == T::Bool)));
+        if (!found) missing.push_back(std::string(w.name) + " (" + AnimParamTypeName(w.type) + ")");
+    }
+    return missing;
+}
+
+// Every animator the driver reaches has the parameters it sets, so a renamed parameter is found
+// before play and not as a silent arm that never moves.
+RAILSHOT_SCENE_CHECK(PlayerAnimatorParameters, world, index, report) {
+    using Part = PlayerAnimatorController::Part;
+    for (PlayerAnimatorController* d : world.FindObjectsOfType<PlayerAnimatorController>(true)) {
+        const auto check = [&](const Animator* a, Part part, const char* field) {
+            if (!a || !a->Controller()) return;
+            for (const std::string& m :
+                 PlayerAnimatorController::MissingParameters(*a->Controller(), part))
+                report.Problem(d->GetObject(), std::string(field) + " controller '" +
+                                                   a->ControllerName() + "' lacks " + m);
+        };
+        check(d->gunAnimatior.Get(), Part::Arms, "gunAnimatior");
+        check(d->cameraAnimator.Get(), Part::CameraRig, "cameraAnimator");
+        if (const Object* leg = d->kick.Get())
+            check(leg->GetComponent<Animator>(), Part::KickLeg, "kick");
+    }
 }

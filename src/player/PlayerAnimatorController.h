@@ -1,14 +1,23 @@
 #pragma once
 // Drives the first-person arms-and-gun animation, the camera rig's walk bob and the kick leg.
-// Walk starts and stops ease the arms' "Speed" towards 1 or 0; cover sets "Cover"; a kick
-// plays on the leg (and on the arms when the leg is shown); death and the win play their
-// clips. Shots and reloads are added with the rest of the arms' reactions.
+// Walk starts and stops ease the arms' "Speed" towards 1 or 0; cover sets "Cover"; shots fire
+// "Shoot" (held as a flag while an automatic gun streams); reloads fire "Reload"; a kick plays
+// on the leg (and on the arms when the leg is shown); death and the win play their clips.
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
+
+// What the weapon controller tells the arms. The weapons are built after the player, so they fill
+// these in when their module loads; with an entry empty the gun counts as not automatic and has
+// no muzzle point.
+struct PlayerAnimatorLinks {
+    bool (*currentGunIsAutomatic)() = nullptr;     // WeaponController: the style is Automatic
+    platform::Object* (*muzzlePoint)() = nullptr;  // WeaponController.GunShootVFXPose()
+};
 
 class PlayerAnimatorController : public platform::Component {
 public:
@@ -34,13 +43,29 @@ public:
     void StopWalk();
     // true: plays the kick (with the leg shown when PlayerController.kickOpen); false: hides it.
     void Kick(bool show);
+    // The arms' controller is now this one (a gun model brings its own).
     void SetAnimator(platform::Animator* animator);
+    // The same for scene data: the object that carries the animator.
+    void SetAnimatorObject(platform::Object* holder);
 
     // Bus handlers.
+    void Shoot();      // OnShoot
+    void ShootStop();  // MachineGunShootStop
+    void Reload();     // OnReload
     void CoverIn();
     void CoverOut();
     void PlayerDeath();
     void CoolAnim();
+
+    static inline constinit PlayerAnimatorLinks links{};
+
+    // The three animators this driver sets parameters on.
+    enum class Part { Arms, CameraRig, KickLeg };
+    // The parameters this driver sets on `part` that `controller` lacks or has of another kind,
+    // as "Name (kind)"; empty when it has them all. "Shoot" may be a trigger or, for automatic
+    // guns, a flag. Scenes are checked with it (railshot --validate).
+    static std::vector<std::string> MissingParameters(
+        const platform::AnimatorController& controller, Part part);
 
     // The speed change ends once it is this close to its target.
     static constexpr float kSpeedEpsilon = 0.01f;

@@ -48,6 +48,10 @@ void WeaponManager::StartGun() {
     for (auto& model : weaponList)
         if (Object* o = model.Get()) o->SetActive(false);
     ShowModel(weaponData->GetSelectedWeapon().weapon);
+    // The level's gun shop re-selects the stored gun at its start, which loads the gun's
+    // values; a level without a shop loads them here, so the magazine is never empty.
+    WeaponController* c = WeaponController::instance.Get();
+    if (c && c->bulletCount == 0) weaponData->SetGun(weaponData->SelectedWeapon());
 }
 
 void WeaponManager::SelectGun(const Weapon* weapon) {

@@ -9,7 +9,16 @@ Component::Component() { handle_ = HandleTable::Issue(this); }
 
 Component::~Component() { HandleTable::Release(handle_); }
 
-std::string_view Component::TypeName() const { return type_ ? type_->name : "Component"; }
+void Component::DropHook(int hook) {
+    hookMask_ &= static_cast<uint8_t>(~(1u << hook));
+    if (object_ && object_->GetWorld()) object_->GetWorld()->DropFromHookList(this, hook);
+}
+
+std::string_view Component::TypeName() const {
+    // (Not a ?: of std::string and a literal: that makes a temporary string to point into.)
+    if (type_) return type_->name;
+    return "Component";
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

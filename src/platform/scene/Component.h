@@ -21,8 +21,9 @@ struct TypeInfo;
 //               physics step
 //   OnDisable   when it stops being enabled and active
 //   OnDestroy   when it is destroyed (if Awake ran)
-// A hook that is not overridden costs nothing per frame: the engine drops the component
-// from that hook's list the first time the default is called.
+// A hook that is not overridden costs nothing per frame: the default drops the component
+// from that hook's list the first time it is called. A component enters the frame lists
+// once it has started.
 class Component {
 public:
     Component();
@@ -58,9 +59,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { hookMask_ &= ~kHookUpdate; }
-    virtual void LateUpdate() { hookMask_ &= ~kHookLate; }
-    virtual void FixedUpdate() { hookMask_ &= ~kHookFixed; }
+    virtual void Update() { DropHook(0); }
+    virtual void LateUpdate() { DropHook(1); }
+    virtual void FixedUpdate() { DropHook(2); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -76,6 +77,8 @@ public:
 private:
     friend class Object;
     friend class World;
+    // The default hook ran: this component leaves that hook's list for good.
+    void DropHook(int hook);
     Handle handle_;
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -4,13 +4,17 @@
 //   Subscribe(target, &Type::Handler)   appends (target, handler)
 //   Unsubscribe(target, &Type::Handler) removes that pair; nothing if absent
 //   Raise(args...)                      calls every handler in subscription order
-// Changes made while a raise runs take effect from the next raise. A destroyed target is
-// skipped and dropped. Raising never allocates.
+// Changes made while a raise runs take effect from the next raise that begins (a nested
+// raise included); the running raise goes on with the list it began with. A destroyed
+// target is skipped and dropped. Raising never allocates (pass heavy arguments by const
+// reference: Notification<const std::string&>).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -26,13 +30,12 @@ public:
     void Subscribe(T* target, void (T::*fn)(Args...)) {
         Entry e;
         e.target = HandleOf(target);
-        e.hasTarget = target != nullptr;
         e.object = target;
         e.key = KeyOf(fn);
-        e.invoke = [](void* obj, const Key& key, Args... args) {
+        e.invoke = [](Entry& en, Args&... args) {
             decltype(fn) f;
-            std::memcpy(&f, key.data(), sizeof(f));
-            (static_cast<T*>(obj)->*f)(args...);
+            std::memcpy(&f, en.key.data(), sizeof(f));
+            (static_cast<T*>(en.object)->*f)(args...);
         };
         Add(std::move(e));
     }
@@ -47,12 +50,12 @@ public:
     void Subscribe(T* target, std::function<void(Args...)> fn, uint64_t key = 0) {
         Entry e;
         e.target = HandleOf(target);
-        e.hasTarget = target != nullptr;
         e.object = target;
         e.key = {};
         std::memcpy(e.key.data(), &key, sizeof(key));
         e.key[sizeof(Key) - 1] = 1;  // never equal to a member-function key
         e.callable = std::move(fn);
+        e.invoke = [](Entry& en, Args&... args) { en.callable(args...); };
         Add(std::move(e));
     }
     // A callable with no target (engine code, the trace): removed by key only.
@@ -72,39 +75,39 @@ public:
     void Raise(Args... args) {
         const uint64_t serial = ++serial_;
         ++depth_;
-        const size_t n = entries_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Entry& e = entries_[i];
-            if (e.added >= serial || e.removed < serial) continue;
-            if (e.hasTarget && !HandleTable::IsAlive(e.target)) {
-                e.removed = serial_;
-                dirty_ = true;
-                continue;
-            }
-            if (e.callable)
-                e.callable(args...);
-            else
-                e.invoke(e.object, e.key, args...);
-            // (entries_ does not move during a raise, so `e` stays valid)
+        // Each raise calls what was subscribed before it began and not unsubscribed before it
+        // began. Entries subscribed while an outer raise runs wait aside (the list being
+        // walked must not move); a nested raise that begins after them calls them too.
+        for (Entry *e = entries_.data(), *end = e + entries_.size(); e != end; ++e)
+            Call(*e, serial, args...);
+        if (!pending_.empty()) {
+            const size_t m = pending_.size();
+            for (size_t i = 0; i < m; ++i) Call(*pending_[i], serial, args...);
         }
-        if (--depth_ == 0) {
-            if (dirty_) Compact();
+        // dirty_: something was removed, died or subscribed during the raise.
+        if (--depth_ == 0 && dirty_) {
+            Compact();
             if (!pending_.empty()) MergePending();
         }
     }
 
     void Clear() {
-        pending_.clear();
-        for (auto& e : entries_) e.removed = serial_;
+        for (auto& e : entries_) e.removed = std::min(e.removed, serial_);
+        for (auto& e : pending_) e->removed = std::min(e->removed, serial_);
         dirty_ = true;
-        if (depth_ == 0) Compact();
+        if (depth_ == 0) {
+            Compact();
+            pending_.clear();
+        }
     }
     // Live subscriptions (for tests and diagnostics).
     size_t Count() const {
         size_t c = 0;
         for (auto& e : entries_)
-            if (e.removed == kNever && (!e.hasTarget || HandleTable::IsAlive(e.target))) ++c;
-        return c + pending_.size();
+            if (e.removed == kNever && (!e.HasTarget() || HandleTable::IsAlive(e.target))) ++c;
+        for (auto& e : pending_)
+            if (e->removed == kNever && (!e->HasTarget() || HandleTable::IsAlive(e->target))) ++c;
+        return c;
     }
 
 private:
@@ -117,15 +120,16 @@ private:
     }
     using Key = std::array<unsigned char, 24>;
     static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+    // What a raise reads comes first, in one cache line.
     struct Entry {
-        Handle target;
-        bool hasTarget = false;
+        void (*invoke)(Entry&, Args&...) = nullptr;
         void* object = nullptr;
-        Key key{};
-        void (*invoke)(void*, const Key&, Args...) = nullptr;
-        std::function<void(Args...)> callable;
+        Handle target;  // generation 0: no target (never dies)
         uint64_t added = 0;
         uint64_t removed = kNever;
+        Key key{};
+        std::function<void(Args...)> callable;
+        bool HasTarget() const { return target.generation != 0; }
     };
 
     template <class F>
@@ -135,25 +139,39 @@ private:
         std::memcpy(k.data(), &fn, sizeof(F));
         return k;
     }
+    void Call(Entry& e, uint64_t serial, Args&... args) {
+        if (e.added >= serial || e.removed < serial) return;
+        if (e.HasTarget() && !HandleTable::IsAliveIssued(e.target)) {
+            e.removed = serial_;
+            dirty_ = true;
+            return;
+        }
+        e.invoke(e, args...);
+        // (neither list moves its entries during a raise: entries_ is only appended to and
+        // compacted when no raise runs, so `e` stays valid)
+    }
     void Add(Entry e) {
         e.added = serial_;
-        // Inside a raise the list being walked must not move: new entries wait aside.
-        if (depth_ > 0)
-            pending_.push_back(std::move(e));
-        else
+        if (depth_ > 0) {
+            pending_.push_back(std::make_unique<Entry>(std::move(e)));
+            dirty_ = true;
+        } else
             entries_.push_back(std::move(e));
     }
     void Remove(Handle target, const void* object, const Key& key) {
+        auto matches = [&](const Entry& e) {
+            return e.removed == kNever && e.object == object && e.target == target && e.key == key;
+        };
         for (auto& e : entries_) {
-            if (e.removed == kNever && e.object == object && e.target == target && e.key == key) {
+            if (matches(e)) {
                 e.removed = serial_;
                 dirty_ = true;
                 break;
             }
         }
-        for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-            if (it->object == object && it->target == target && it->key == key) {
-                pending_.erase(it);
+        for (auto& e : pending_) {
+            if (matches(*e)) {
+                e->removed = serial_;
                 break;
             }
         }
@@ -164,12 +182,13 @@ private:
         dirty_ = false;
     }
     void MergePending() {
-        for (auto& e : pending_) entries_.push_back(std::move(e));
+        for (auto& e : pending_)
+            if (e->removed == kNever) entries_.push_back(std::move(*e));
         pending_.clear();
     }
 
     std::vector<Entry> entries_;
-    std::vector<Entry> pending_;
+    std::vector<std::unique_ptr<Entry>> pending_;
     uint64_t serial_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

@@ -1,5 +1,6 @@
 #include "platform/scene/FieldCodec.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/scene/Component.h"
@@ -10,10 +11,20 @@
 namespace platform {
 
 namespace {
+// (Strings are built with append: GCC 12 warns falsely on `std::string&& + "literal"`.)
 std::string Shown(const nlohmann::json& j) {
-    std::string s = j.dump();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    std::string s = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (s.size() > 60) {
+        s.resize(57);
+        s.append("...");
+    }
     return s;
+}
+bool FailGot(ReadContext& ctx, std::string_view what, const nlohmann::json& j) {
+    std::string m(what);
+    m.append(", got ");
+    m.append(Shown(j));
+    return ctx.Fail(m);
 }
 bool Numbers(const nlohmann::json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
@@ -32,27 +43,42 @@ int HexDigit(char c) {
 }  // namespace
 
 bool ReadContext::Fail(std::string_view expected) {
-    if (error.empty()) error = file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": expected " +
-                               std::string(expected);
+    if (!error.empty()) return false;
+    error = file;
+    error.append(": ");
+    error.append(jsonPath.empty() ? std::string_view("/") : std::string_view(jsonPath));
+    error.append(": expected ");
+    error.append(expected);
     return false;
 }
 
-#define FAIL_GOT(ctx, what, j) (ctx).Fail(std::string(what) + ", got " + Shown(j))
+#define FAIL_GOT(ctx, what, j) FailGot((ctx), (what), (j))
 
-bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) {
+bool JsonToInt32(const nlohmann::json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return false;
+        out = static_cast<int>(j.get<uint64_t>());
+        return true;
+    }
     if (j.is_number_integer()) {
-        auto v = j.get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) return FAIL_GOT(ctx, "a 32-bit integer", j);
+        const int64_t v = j.get<int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) return false;
         out = static_cast<int>(v);
         return true;
     }
     if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (d == static_cast<double>(static_cast<int64_t>(d)) && d >= INT32_MIN && d <= INT32_MAX) {
-            out = static_cast<int>(d);
-            return true;
-        }
+        // Range first: converting a double outside the int range is undefined.
+        const double d = j.get<double>();
+        if (!(d >= INT32_MIN && d <= INT32_MAX) || d != std::floor(d)) return false;
+        out = static_cast<int>(d);
+        return true;
     }
+    return false;
+}
+
+bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) {
+    if (JsonToInt32(j, out)) return true;
+    if (j.is_number_integer()) return FAIL_GOT(ctx, "a 32-bit integer", j);
     return FAIL_GOT(ctx, Expected(), j);
 }
 
@@ -152,12 +178,19 @@ bool FieldCodec<nlohmann::json>::Read(const nlohmann::json& j, nlohmann::json& o
 }
 
 bool FieldCodec<Value>::Read(const nlohmann::json& j, Value& out, ReadContext& ctx) {
-    if (j.is_null()) out = Value();
-    else if (j.is_boolean()) out = Value(j.get<bool>());
-    else if (j.is_number_integer()) out = Value(j.get<int>());
-    else if (j.is_number()) out = Value(j.get<float>());
-    else if (j.is_string()) out = Value(j.get<std::string>());
-    else if (j.is_object() && j.contains("object")) {
+    if (j.is_null()) {
+        out = Value();
+    } else if (j.is_boolean()) {
+        out = Value(j.get<bool>());
+    } else if (j.is_number_integer()) {
+        int i = 0;
+        if (!JsonToInt32(j, i)) return FAIL_GOT(ctx, "a 32-bit integer", j);
+        out = Value(i);
+    } else if (j.is_number()) {
+        out = Value(j.get<float>());
+    } else if (j.is_string()) {
+        out = Value(j.get<std::string>());
+    } else if (j.is_object() && j.contains("object")) {
         Ref<Object> r;
         ReadContext::Scope s(ctx, "object");
         if (!FieldCodec<Ref<Object>>::Read(j["object"], r, ctx)) return false;
@@ -169,10 +202,7 @@ bool FieldCodec<Value>::Read(const nlohmann::json& j, Value& out, ReadContext& c
 }
 
 bool ReadEnumValue(const nlohmann::json& j, std::type_index type, int& out, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-        out = j.get<int>();
-        return true;
-    }
+    if (j.is_number_integer() && JsonToInt32(j, out)) return true;
     if (j.is_string() && EnumRegistry::Lookup(type, j.get<std::string>(), &out)) return true;
     return FAIL_GOT(ctx, "an enumeration member name or number", j);
 }
@@ -229,6 +259,8 @@ bool FieldCodec<ActionList>::Read(const nlohmann::json& j, ActionList& out, Read
         Action act;
         {
             ReadContext::Scope k(ctx, "target");
+            if (a["target"].is_null())
+                return ctx.Fail("the path of an object of this scene (an action needs a target)");
             if (!FieldCodec<Ref<Object>>::Read(a["target"], act.target, ctx)) return false;
         }
         if (a.contains("component")) {

@@ -73,6 +73,9 @@ RAILSHOT_SIMPLE_CODEC(nlohmann::json, "any JSON value");
 RAILSHOT_SIMPLE_CODEC(Value, "a number, string, bool, null or {\"object\": path}");
 #undef RAILSHOT_SIMPLE_CODEC
 
+// A JSON number that is a whole 32-bit integer (1, -3, 2.0); false for anything else.
+bool JsonToInt32(const nlohmann::json& j, int& out);
+
 // Enumerations: a member name registered with RAILSHOT_ENUM, or its number.
 bool ReadEnumValue(const nlohmann::json& j, std::type_index type, int& out, ReadContext& ctx);
 template <class E>

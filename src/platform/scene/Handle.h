@@ -26,6 +26,9 @@ public:
         return s.generation == h.generation ? s.target : nullptr;
     }
     static bool IsAlive(Handle h) { return Get(h) != nullptr; }
+    // The same for a handle that Issue() gave out (slots are never removed, so its index is
+    // in range and a matching generation means a live target): what hot loops use.
+    static bool IsAliveIssued(Handle h) { return s_slots[h.index].generation == h.generation; }
     static size_t LiveCount() { return s_live; }
 
 private:

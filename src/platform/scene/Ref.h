@@ -32,6 +32,7 @@ public:
     operator T*() const { return Get(); }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
+    bool operator==(T* p) const { return Get() == p; }  // (no clash with the T* conversion)
     Handle GetHandleValue() const { return handle_; }
     void Reset() { handle_ = {}; }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/scene/Layers.h"
 #include "platform/scene/Registry.h"
@@ -54,6 +56,10 @@ std::shared_ptr<SceneAsset> SceneAsset::Load(const std::string& path, std::strin
             return nullptr;
         }
     }
+    if (s->doc.contains("name") && !s->doc["name"].is_string()) {
+        if (error) *error = path + ": /name: expected a string, got " + s->doc["name"].dump();
+        return nullptr;
+    }
     s->name = s->doc.value("name", std::filesystem::path(path).stem().string());
     return s;
 }
@@ -97,8 +103,12 @@ namespace {
 
 // Where references of a piece of content are resolved: the scene's top-level objects, or
 // the root of the template instance that the content belongs to.
+struct SceneRoots {
+    // Top-level objects by name, in scene order (filled once the objects are built).
+    std::unordered_map<std::string_view, std::vector<Object*>> byName;
+};
 struct Scope {
-    const std::vector<Object*>* sceneRoots = nullptr;
+    const SceneRoots* sceneRoots = nullptr;
     Object* templateRoot = nullptr;
 };
 
@@ -112,8 +122,9 @@ Object* Resolve(const Scope& scope, std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (Object* r : *scope.sceneRoots) {
-        if (r->Name() != first) continue;
+    auto it = scope.sceneRoots->byName.find(first);
+    if (it == scope.sceneRoots->byName.end()) return nullptr;
+    for (Object* r : it->second) {
         if (slash == std::string_view::npos) return r;
         if (Transform* t = r->transform().Find(path.substr(slash + 1))) return t->GetObject();
     }
@@ -135,7 +146,7 @@ public:
     std::vector<Object*> keep;
     // Objects made with a parent outside this build: discarding them discards everything.
     std::vector<Object*> tops;
-    std::vector<Object*> made;
+    std::unordered_set<const Object*> made;
 
 private:
     struct PendingFields {
@@ -171,60 +182,72 @@ private:
     std::vector<std::string> templateStack_;
 };
 
+// The value under `key`, or nullptr (one lookup, where contains() and [] would make two).
+const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::string& file,
                              const std::string& path) {
     ReadContext ctx;
     ctx.file = file;
     ctx.jsonPath = path;
-    if (j.contains("name")) {
+    if (const auto* v = Member(j, "name")) {
         ReadContext::Scope s(ctx, "name");
         std::string n;
-        if (!FieldCodec<std::string>::Read(j["name"], n, ctx)) return FailRaw(ctx.error);
+        if (!FieldCodec<std::string>::Read(*v, n, ctx)) return FailRaw(ctx.error);
         o->SetName(n);
     }
-    if (j.contains("tag")) {
+    if (const auto* v = Member(j, "tag")) {
         ReadContext::Scope s(ctx, "tag");
         std::string t;
-        if (!FieldCodec<std::string>::Read(j["tag"], t, ctx)) return FailRaw(ctx.error);
+        if (!FieldCodec<std::string>::Read(*v, t, ctx)) return FailRaw(ctx.error);
         o->SetTag(t);
     }
-    if (j.contains("layer")) {
-        const auto& l = j["layer"];
+    if (const auto* l = Member(j, "layer")) {
         int layer = -1;
-        if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
-        else if (l.is_number_integer()) layer = l.get<int>();
+        if (l->is_string()) {
+            layer = Layers::NameToLayer(l->get<std::string>());
+        } else if (l->is_number_integer() && !JsonToInt32(*l, layer)) {
+            layer = -1;
+        }
         if (layer < 0 || layer > 31)
-            return Fail(file, path + "/layer", "expected a layer name or number 0-31, got " + l.dump());
+            return Fail(file, path + "/layer",
+                        "expected a layer name or number 0-31, got " + l->dump());
         o->SetLayer(layer);
     }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) return Fail(file, path + "/active", "expected true or false");
-        o->SetActive(j["active"].get<bool>());
+    if (const auto* v = Member(j, "active")) {
+        if (!v->is_boolean()) return Fail(file, path + "/active", "expected true or false");
+        o->SetActive(v->get<bool>());
     }
-    if (j.contains("keepAcrossScenes")) {
-        if (!j["keepAcrossScenes"].is_boolean())
+    if (const auto* v = Member(j, "keepAcrossScenes")) {
+        if (!v->is_boolean())
             return Fail(file, path + "/keepAcrossScenes", "expected true or false");
-        if (j["keepAcrossScenes"].get<bool>()) keep.push_back(o);
+        if (v->get<bool>()) keep.push_back(o);
     }
-    auto readVec = [&](const char* key, vec3* out) {
-        if (!j.contains(key)) return true;
+    auto readVec = [&](const char* key, const nlohmann::json* v, vec3* out) {
+        if (!v) return true;
         ReadContext::Scope s(ctx, key);
-        const auto& v = j[key];
-        if (v.is_number()) {
-            float f = v.get<float>();
-            *out = vec3(f);
+        if (v->is_number()) {
+            *out = vec3(v->get<float>());
             return true;
         }
-        if (!FieldCodec<vec3>::Read(v, *out, ctx)) return FailRaw(ctx.error);
+        if (!FieldCodec<vec3>::Read(*v, *out, ctx)) return FailRaw(ctx.error);
         return true;
     };
-    vec3 p = o->transform().LocalPosition(), r = o->transform().LocalEulerAngles(),
-         sc = o->transform().LocalScale();
-    bool hasRot = j.contains("rotation");
-    if (!readVec("position", &p) || !readVec("rotation", &r) || !readVec("scale", &sc)) return false;
-    o->transform().SetLocalPosition(p);
-    if (hasRot) o->transform().SetLocalEulerAngles(r);
-    o->transform().SetLocalScale(sc);
+    const auto* pos = Member(j, "position");
+    const auto* rot = Member(j, "rotation");
+    const auto* scale = Member(j, "scale");
+    Transform& t = o->transform();
+    vec3 p = t.LocalPosition(), r(0), sc = t.LocalScale();
+    if (rot) r = t.LocalEulerAngles();
+    if (!readVec("position", pos, &p) || !readVec("rotation", rot, &r) ||
+        !readVec("scale", scale, &sc))
+        return false;
+    if (pos) t.SetLocalPosition(p);
+    if (rot) t.SetLocalEulerAngles(r);
+    if (scale) t.SetLocalScale(sc);
     return true;
 }
 
@@ -234,16 +257,18 @@ bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::st
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string cpath = path + "/" + std::to_string(i);
         const auto& cj = list[i];
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        const auto* typeJson = cj.is_object() ? Member(cj, "type") : nullptr;
+        if (!typeJson || !typeJson->is_string())
             return Fail(file, cpath, "expected a component {\"type\": name, fields...}");
-        const std::string type = cj["type"].get<std::string>();
+        const std::string& type = typeJson->get_ref<const std::string&>();
         const TypeInfo* info = Registry::Find(type);
         if (!info) return Fail(file, cpath + "/type", "expected a component type, but '" + type + "' is unknown");
         if (!info->create) return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
         Component* c = o->AddComponentByName(type);
-        if (cj.contains("enabled")) {
-            if (!cj["enabled"].is_boolean()) return Fail(file, cpath + "/enabled", "expected true or false");
-            c->SetEnabled(cj["enabled"].get<bool>());
+        if (const auto* enabled = Member(cj, "enabled")) {
+            if (!enabled->is_boolean())
+                return Fail(file, cpath + "/enabled", "expected true or false");
+            c->SetEnabled(enabled->get<bool>());
         }
         pending_.push_back({c, &cj, file, cpath, scope});
     }
@@ -264,8 +289,10 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         Fail(file, path, "expected an object {\"name\": ..., \"components\": [...]}");
         return nullptr;
     }
+    static const std::unordered_set<std::string_view> keys(std::begin(kObjectKeys),
+                                                           std::end(kObjectKeys));
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys)) {
+        if (!keys.count(it.key())) {
             Fail(file, path + "/" + it.key(),
                  "expected one of name, tag, layer, active, position, rotation, scale, "
                  "components, children, template, overrides, keepAcrossScenes (unknown key)");
@@ -299,12 +326,17 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         o = Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
         templateStack_.pop_back();
         if (!o) return nullptr;
+        // A template whose root is itself an instance: its paths start at that root.
+        if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
         if (!ApplyPlacement(o, j, file, path)) return nullptr;
-        if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
+        if (const auto* v = Member(j, "components");
+            v && !AddComponents(o, *v, file, path + "/components", scope))
             return nullptr;
-        if (j.contains("children") && !AddChildren(o, j["children"], file, path + "/children", scope))
+        if (const auto* v = Member(j, "children");
+            v && !AddChildren(o, *v, file, path + "/children", scope))
             return nullptr;
-        if (j.contains("overrides") && !ApplyOverrides(o, j["overrides"], file, path + "/overrides", scope))
+        if (const auto* v = Member(j, "overrides");
+            v && !ApplyOverrides(o, *v, file, path + "/overrides", scope))
             return nullptr;
         return o;
     }
@@ -313,13 +345,15 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
         return nullptr;
     }
     o = world_.CreateDetached("Object", parent);
-    if (!parent || std::find(made.begin(), made.end(), parent) == made.end()) tops.push_back(o);
-    made.push_back(o);
+    if (!parent || !made.count(parent)) tops.push_back(o);
+    made.insert(o);
     if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
     if (!ApplyPlacement(o, j, file, path)) return nullptr;
-    if (j.contains("components") && !AddComponents(o, j["components"], file, path + "/components", scope))
+    if (const auto* v = Member(j, "components");
+        v && !AddComponents(o, *v, file, path + "/components", scope))
         return nullptr;
-    if (j.contains("children") && !AddChildren(o, j["children"], file, path + "/children", scope))
+    if (const auto* v = Member(j, "children");
+        v && !AddChildren(o, *v, file, path + "/children", scope))
         return nullptr;
     return o;
 }
@@ -408,12 +442,16 @@ bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roo
                 std::string* error) {
     Builder b(world, error);
     const auto& objects = scene.doc["objects"];
+    SceneRoots sceneRoots;
     for (size_t i = 0; i < objects.size(); ++i) {
         Object* o = b.Build(objects[i], nullptr, scene.file, "/objects/" + std::to_string(i),
-                            Scope{roots, nullptr});
+                            Scope{&sceneRoots, nullptr});
         if (!o) break;
         roots->push_back(o);
     }
+    // References are resolved once everything is built (names no longer change then).
+    if (!b.Failed())
+        for (Object* r : *roots) sceneRoots.byName[r->Name()].push_back(r);
     if (b.Failed() || !b.ApplyFields()) {
         for (Object* t : b.tops) world.DiscardBuilt(t);
         roots->clear();
@@ -428,7 +466,13 @@ Object* BuildTemplateInstance(World& world, const TemplateAsset& tmpl, Object* p
                               std::string* error) {
     Builder b(world, error);
     Object* root = b.Build(tmpl.root, parent, tmpl.file, "", Scope{nullptr, nullptr});
-    if (root && !b.Failed() && b.ApplyFields()) return root;
+    if (root && !b.Failed() && b.ApplyFields()) {
+        // A template marked to survive scene loads is kept when it is made at the top level,
+        // as it would be in a scene file.
+        if (!parent && std::find(b.keep.begin(), b.keep.end(), root) != b.keep.end())
+            world.KeepAcrossScenes(root);
+        return root;
+    }
     // Discard whatever was built: the instance never enters the world.
     for (Object* t : b.tops) world.DiscardBuilt(t);
     return nullptr;

@@ -160,12 +160,8 @@ void World::RunAwakeEnable(std::vector<Component*>& awake, std::vector<Component
             if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;
         }
         c->enableHooked_ = true;
-        for (int h = 0; h < 3; ++h) {
-            if ((c->hookMask_ & (1 << h)) && c->slot_[h] < 0) {
-                c->slot_[h] = static_cast<int32_t>(hookLists_[h].size());
-                hookLists_[h].push_back(c);
-            }
-        }
+        // The frame lists hold started components only; a new one joins them after Start.
+        if (c->started_) AddToHookLists(c);
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             pendingStart_.push_back(c);
@@ -209,6 +205,22 @@ void World::SetComponentEnabled(Component* c, bool enabled) {
         RemoveFromLists(c);
         c->OnDisable();
     }
+}
+
+void World::AddToHookLists(Component* c) {
+    for (int h = 0; h < 3; ++h) {
+        if ((c->hookMask_ & (1 << h)) && c->slot_[h] < 0) {
+            c->slot_[h] = static_cast<int32_t>(hookLists_[h].size());
+            hookLists_[h].push_back(c);
+        }
+    }
+}
+
+void World::DropFromHookList(Component* c, int hook) {
+    if (c->slot_[hook] < 0) return;
+    hookLists_[hook][static_cast<size_t>(c->slot_[hook])] = nullptr;
+    c->slot_[hook] = -1;
+    hookListsDirty_[hook] = true;
 }
 
 void World::RemoveFromLists(Component* c) {
@@ -276,30 +288,49 @@ void World::DestroyComponent(Component* c, float delay) {
 
 void World::DestroyNow(Object* o) {
     if (o->destroying_) return;
+    // Disable hooks of everything below, then its destroy hooks. A hook may add objects or
+    // components below the dying object; each round picks those up and sends them the same
+    // way, so nothing is left behind pointing at freed parents.
     std::vector<Object*> all;
-    Walk(o, [&](Object* x) {
-        x->destroying_ = true;
-        all.push_back(x);
-        return false;
-    });
-    for (Object* x : all) {
-        for (auto& c : x->components_) {
-            c->destroying_ = true;
-            StopRoutinesOf(c.get());
+    std::vector<Component*> comps;
+    auto collect = [&] {
+        Walk(o, [&](Object* x) {
+            if (!x->destroying_) {
+                x->destroying_ = true;
+                all.push_back(x);
+            }
+            for (auto& c : x->components_) {
+                if (c->destroying_) continue;
+                c->destroying_ = true;
+                comps.push_back(c.get());
+            }
+            return false;
+        });
+    };
+    size_t hookedObjects = 0, hookedComps = 0;
+    for (int round = 0; round < 16; ++round) {
+        collect();
+        if (round > 0 && all.size() == hookedObjects && comps.size() == hookedComps) break;
+        const size_t from = hookedComps;
+        hookedObjects = all.size();
+        hookedComps = comps.size();
+        for (size_t i = from; i < hookedComps; ++i) {
+            Component* c = comps[i];
+            StopRoutinesOf(c);
             if (c->enableHooked_) {
                 c->enableHooked_ = false;
-                RemoveFromLists(c.get());
+                RemoveFromLists(c);
                 c->OnDisable();
             }
         }
+        for (size_t i = from; i < hookedComps; ++i)
+            if (comps[i]->awoken_) comps[i]->OnDestroy();
     }
+    collect();  // whatever the last round of hooks still made goes without hooks
     for (Object* x : all)
-        for (auto& c : x->components_)
-            if (c->awoken_) c->OnDestroy();
-    ForEachSystem([&](WorldSystem& s) { s.OnDestroying(o, nullptr); });
+        ForEachSystem([&](WorldSystem& s) { s.OnDestroying(x, nullptr); });
     // Routines started by the destroy hooks die with their owners too.
-    for (Object* x : all)
-        for (auto& c : x->components_) StopRoutinesOf(c.get());
+    for (Component* c : comps) StopRoutinesOf(c);
     if (Transform* p = o->transform_.parent_) {
         std::erase(p->children_, &o->transform_);
         o->transform_.parent_ = nullptr;
@@ -507,27 +538,25 @@ void World::RunPendingStarts() {
             if (c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
             c->Start();
+            if (c->enableHooked_ && !c->destroying_) AddToHookLists(c);
         }
     }
 }
 
 template <int Hook>
 void World::RunHookList() {
+    // Components that join during the pass (enabled or started now) wait for the next frame;
+    // those that leave are nulled out in place and the list is compacted afterwards.
     auto& list = hookLists_[Hook];
-    const uint8_t bit = static_cast<uint8_t>(1 << Hook);
     const size_t n = list.size();
+    constexpr size_t kAhead = 8;  // components live apart in memory: ask for them early
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
-        if (!c || !c->started_) continue;
+        if (!c) continue;
         if constexpr (Hook == 0) c->Update();
         if constexpr (Hook == 1) c->LateUpdate();
         if constexpr (Hook == 2) c->FixedUpdate();
-        if (!(c->hookMask_ & bit) && c->slot_[Hook] == static_cast<int32_t>(i)) {
-            // The default hook ran: this component does not need this list.
-            list[i] = nullptr;
-            c->slot_[Hook] = -1;
-            hookListsDirty_[Hook] = true;
-        }
     }
     if (hookListsDirty_[Hook]) {
         size_t w = 0;
@@ -598,20 +627,23 @@ bool World::LoadBuildList(std::string* error) {
         if (error) *error = err;
         return false;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    nlohmann::json j;
+    if (!ParseJson(text, path, &j, error)) return false;
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         if (error) *error = path + ": expected {\"scenes\": [\"file.json\", ...]}";
         return false;
     }
-    buildList_.clear();
+    // A bad list leaves the one that was there.
+    std::vector<std::string> list;
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const auto& s = j["scenes"][i];
         if (!s.is_string()) {
             if (error) *error = path + ": /scenes/" + std::to_string(i) + ": expected a file name";
             return false;
         }
-        buildList_.push_back(s.get<std::string>());
+        list.push_back(s.get<std::string>());
     }
+    buildList_ = std::move(list);
     return true;
 }
 
@@ -635,14 +667,7 @@ bool World::LoadScene(int buildIndex, std::string* error) {
         return false;
     }
     if (inFrame_) {
-        // Mid-frame loads take effect at the end of the frame, like every other change of the
-        // object set.
-        auto op = std::make_shared<SceneLoadOperation>();
-        op->buildIndex = buildIndex;
-        op->asset = asset;
-        op->step = 3;
-        op->progress = 0.9f;
-        pendingLoad_ = op;
+        DeferActivation(asset, buildIndex);
         return true;
     }
     return ActivateScene(asset, buildIndex, error);
@@ -655,7 +680,22 @@ bool World::LoadSceneFile(const std::string& path, std::string* error) {
         if (error) *error = err;
         return false;
     }
+    if (inFrame_) {
+        DeferActivation(asset, -1);
+        return true;
+    }
     return ActivateScene(asset, -1, error);
+}
+
+void World::DeferActivation(const std::shared_ptr<SceneAsset>& asset, int buildIndex) {
+    // Mid-frame loads take effect at the end of the frame, like every other change of the
+    // object set: the caller (a hook or a routine of the old scene) is still running.
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->buildIndex = buildIndex;
+    op->asset = asset;
+    op->step = 3;
+    op->progress = 0.9f;
+    pendingLoad_ = op;
 }
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {

@@ -30,7 +30,8 @@ public:
     virtual void Update(float dt) {}
     // After the components' late updates.
     virtual void LateUpdate(float dt) {}
-    // Just before an object (or, with `component`, one component) is freed.
+    // Just before an object (or, with `component`, one component) is freed; called for every
+    // object of a destroyed tree.
     virtual void OnDestroying(Object* object, Component* component) {}
     // Once the old scene's objects are gone, before the new scene's are built.
     virtual void OnSceneUnloaded() {}
@@ -170,6 +171,7 @@ public:
     void SetComponentEnabled(Component* c, bool enabled);
     void OnActiveChanged(Object* o, bool nowActive);
     void RemoveFromLists(Component* c);
+    void DropFromHookList(Component* c, int hook);
     // Frees a built object tree that never entered the world (no hooks run).
     void DiscardBuilt(Object* root);
 
@@ -198,6 +200,7 @@ private:
     void InsertSystem(std::unique_ptr<WorldSystem> sys);
     void MergePendingSystems();
     void RunPendingStarts();
+    void AddToHookLists(Component* c);
     template <int Hook>
     void RunHookList();
     void RunRoutines();
@@ -210,6 +213,7 @@ private:
     bool ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,
                        std::string* error);
     void UnloadCurrentScene();
+    void DeferActivation(const std::shared_ptr<SceneAsset>& asset, int buildIndex);
     void AdvanceLoad();
     void CompactRoutines();
     std::string ScenePath(int buildIndex) const;

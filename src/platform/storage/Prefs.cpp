@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,7 +60,9 @@ std::string Serialize() {
     }
     j["version"] = 1;
     j["values"] = values;
-    return j.dump(1);
+    // Text that is not valid UTF-8 is written with replacement characters rather than
+    // failing the save.
+    return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool Parse(const std::string& text, std::map<std::string, PrefValue, std::less<>>* out,
@@ -86,11 +89,19 @@ bool Parse(const std::string& text, std::map<std::string, PrefValue, std::less<>
     return true;
 }
 
+// A failing disk would otherwise log every frame: after one failure, the next failures are
+// quiet until a save succeeds again.
+bool g_lastSaveFailed = false;
+void SaveError(const std::string& message) {
+    if (!g_lastSaveFailed) Log::Error(message);
+    g_lastSaveFailed = true;
+}
+
 bool WriteAtomically(const std::string& path, const std::string& content) {
     const std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        Log::Error("Preferences not saved: cannot write " + tmp + ": " + std::strerror(errno));
+        SaveError("Preferences not saved: cannot write " + tmp + ": " + std::strerror(errno));
         return false;
     }
     const char* p = content.data();
@@ -99,7 +110,7 @@ bool WriteAtomically(const std::string& path, const std::string& content) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error("Preferences not saved: write failed: " + std::string(std::strerror(errno)));
+            SaveError("Preferences not saved: write failed: " + std::string(std::strerror(errno)));
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -109,12 +120,12 @@ bool WriteAtomically(const std::string& path, const std::string& content) {
     }
     // The data reaches the disk before the rename makes it the store.
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Log::Error("Preferences not saved: sync failed: " + std::string(std::strerror(errno)));
+        SaveError("Preferences not saved: sync failed: " + std::string(std::strerror(errno)));
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("Preferences not saved: rename failed: " + std::string(std::strerror(errno)));
+        SaveError("Preferences not saved: rename failed: " + std::string(std::strerror(errno)));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -135,7 +146,15 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view d) {
     return v ? *v : std::string(d);
 }
 void PrefsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
-void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no NaN or infinity: storing one would make the whole file unreadable.
+        Log::Warning("Preference '" + std::string(key) +
+                     "' not set: the value is not a finite number");
+        return;
+    }
+    Put(key, value);
+}
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }
@@ -158,6 +177,7 @@ bool PrefsStore::Save() {
         return true;
     }
     if (!WriteAtomically(S().path, Serialize())) return false;
+    g_lastSaveFailed = false;
     S().dirty = false;
     return true;
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The bot behind --autoplay: it plays like a person, through the same input as a finger.
+// It reads where things are (enemies, the camera, buttons on screen) and what the HUD would
+// tell a player (ammunition, health, the end panel), and it presses: it taps to start, drags
+// the view onto the nearest living enemy, lifts to shoot, and taps through the end panel.
+// It never changes game state itself.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class World;
+class Object;
+}  // namespace platform
+class EnemyController;
+
+namespace app {
+
+class Bot {
+public:
+    explicit Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {}
+
+    // Feeds this frame's input (call before Input::BeginFrame).
+    void BeforeFrame(platform::World& world, float dt);
+    // Every raise of the game's event bus.
+    void OnBusEvent(const char* name);
+    // A scene became active.
+    void OnSceneLoaded(int buildIndex);
+    // The K levels are finished and the last panel led on to the next scene.
+    bool Done() const { return finished_ >= levelsToFinish_ && sceneAfterEnd_; }
+    // "result: win level=2 t=41.250" per finished level, in order.
+    const std::vector<std::string>& Results() const { return results_; }
+
+private:
+    enum class Hand { Free, Pressing, Dragging };
+    void StartLevel(platform::World& world);
+    void Fight(platform::World& world);
+    void TapThroughPanel(platform::World& world);
+    EnemyController* PickTarget(platform::World& world);
+    bool AimPoint(EnemyController* enemy, glm::vec3* point) const;
+    bool FreePoint(platform::World& world, glm::vec2* p) const;
+    void Press(glm::vec2 p);
+    void MoveTo(glm::vec2 p);
+    void Release();
+
+    int levelsToFinish_;
+    int finished_ = 0;
+    bool levelEnded_ = false;
+    bool sceneAfterEnd_ = false;
+    int level_ = -1;
+    std::vector<std::string> results_;
+
+    Hand hand_ = Hand::Free;
+    glm::vec2 pointer_{0};
+    platform::Ref<EnemyController> target_;
+    double nextActionAt_ = 0;  // real time of the next tap or press
+    int framesHeld_ = 0;
+    int framesAimed_ = 0;
+};
+
+}  // namespace app

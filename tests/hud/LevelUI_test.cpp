@@ -1,0 +1,192 @@
+// The level UI template in the real chapter-one scenes, played headless the way a person taps.
+#include <gtest/gtest.h>
+
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/LevelData.h"
+#include "economy/DiamondManager.h"
+#include "economy/GoldManager.h"
+#include "hud/DynamiteCanvas.h"
+#include "hud/UIManager.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+#include "support/BusRecorder.h"
+#include "support/TestWorld.h"
+#include "weapons/WeaponController.h"
+
+using platform::Object;
+using platform::PrefsStore;
+
+class LevelUITest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LevelData::ClearCache();
+        std::string error;
+        ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
+        PrefsStore::SetInt("PlayedCinematicLevel", 1);
+    }
+    void TearDown() override { platform::Time::SetTimeScale(1.f); }
+    void Load(int index) {
+        std::string error;
+        ASSERT_TRUE(tw.world.LoadScene(index, &error)) << error;
+    }
+    bool Shown(const char* path) {
+        Object* o = tw.world.Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+    void Click(const char* path) {
+        platform::vec2 at;
+        ASSERT_TRUE(platform::UiScreenCenter(tw.world.Find(path), &at)) << path;
+        tw.Tap(at.x, at.y);
+    }
+    bool RunUntilScene(int index, float seconds) {
+        const double end = platform::Time::RealTime() + seconds;
+        while (tw.world.ActiveSceneIndex() != index && platform::Time::RealTime() < end) tw.Step();
+        return tw.world.ActiveSceneIndex() == index;
+    }
+    // Taps the world once the start menu has opened.
+    void StartLevel() {
+        tw.Advance(1.f);
+        tw.Tap(540, 1000);
+    }
+    test::TestWorld tw;
+};
+
+TEST_F(LevelUITest, EveryChapterOneLevelHasTheLevelUI) {
+    const char* names[] = {"The Saloon", "Main Street", "The Bank", "Railway Yard",
+                           "The Outlaw's Den"};
+    for (int level = 0; level < 5; ++level) {
+        Load(2 + level);
+        tw.Step();
+        ASSERT_NE(UIManager::instance.Get(), nullptr) << level;
+        EXPECT_EQ(UIManager::instance->GetObject(), tw.world.Find("UI"));
+        EXPECT_NE(GoldManager::Instance(), nullptr);
+        EXPECT_NE(DiamondManager::Instance(), nullptr);
+        EXPECT_NE(DynamiteCanvas::Instance(), nullptr);
+        auto* title = tw.world.Find("UI/MainMenu/Banner/LevelName")->GetComponent<platform::Text>();
+        EXPECT_EQ(title->PlainText(), names[level]);
+        EXPECT_TRUE(Shown("UI/MainMenu"));
+        EXPECT_TRUE(Shown("UI/MoneyMenu"));
+        EXPECT_FALSE(Shown("UI/InGameUI"));
+    }
+}
+
+TEST_F(LevelUITest, TheMoneyPanelShowsTheStoredBalances) {
+    PrefsStore::SetInt("Gold", 1234);
+    PrefsStore::SetInt("Diamond", 56);
+    Load(2);
+    tw.Step();
+    EXPECT_EQ(tw.world.Find("UI/MoneyMenu/Gold/Amount")->GetComponent<platform::Text>()->text,
+              "1234");
+    EXPECT_EQ(tw.world.Find("UI/MoneyMenu/Diamond/Amount")->GetComponent<platform::Text>()->text,
+              "56");
+}
+
+TEST_F(LevelUITest, TheFirstTapBringsUpTheHudAndTheMiddleOfTheScreenStaysFreeForAiming) {
+    PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
+    Load(2);
+    StartLevel();
+    EXPECT_TRUE(GameManager::instance->isGameStart);
+    EXPECT_FALSE(Shown("UI/MainMenu"));
+    EXPECT_FALSE(Shown("UI/MoneyMenu"));
+    EXPECT_TRUE(Shown("UI/InGameUI"));
+    EXPECT_TRUE(Shown("UI/InGameUI/ReloadButton"));
+    EXPECT_TRUE(Shown("UI/InGameUI/DynamiteCount"));
+    tw.Step();
+    // Drags to aim start anywhere but on the HUD's buttons.
+    for (float y : {850.f, 960.f, 1400.f})
+        for (float x : {200.f, 540.f, 880.f}) {
+            platform::Input::PointerMove({x, y});
+            tw.Step();
+            EXPECT_FALSE(platform::IsPointerOverUI()) << x << "," << y;
+        }
+    platform::vec2 reload;
+    ASSERT_TRUE(platform::UiScreenCenter(tw.world.Find("UI/InGameUI/ReloadButton"), &reload));
+    platform::Input::PointerMove(reload);
+    tw.Step(2);
+    EXPECT_TRUE(platform::IsPointerOverUI());
+}
+
+TEST_F(LevelUITest, TheAmmunitionLabelShowsTheMagazineFromTheFirstTap) {
+    Load(2);
+    tw.Step();
+    ASSERT_NE(WeaponController::instance.Get(), nullptr);
+    Weapon gun;
+    gun._weaponInfos.push_back({0, 6, 10});
+    WeaponController::instance->SetWeapon(&gun);
+    StartLevel();
+    EXPECT_EQ(tw.world.Find("UI/InGameUI/Ammo/BulletText")->GetComponent<platform::Text>()->text,
+              "6/6");
+}
+
+TEST_F(LevelUITest, TheRefillButtonBuysSticksWithDiamondsAndTheCounterShowsThem) {
+    PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
+    PrefsStore::SetInt("Diamond", 75);
+    Load(2);
+    StartLevel();
+    tw.Step();
+    Click("UI/InGameUI/DynamiteCount/DiamondBuy");
+    EXPECT_EQ(DiamondManager::Diamond(), 5);
+    EXPECT_EQ(
+        tw.world.Find("UI/InGameUI/DynamiteCount/Count")->GetComponent<platform::Text>()->text,
+        "6/0");
+    Click("UI/InGameUI/DynamiteCount/DiamondBuy");  // 5 diamonds: nothing
+    EXPECT_EQ(DiamondManager::Diamond(), 5);
+}
+
+TEST_F(LevelUITest, WinningGoesThroughTheDynamitePanelToTheNextLevel) {
+    Load(2);
+    StartLevel();
+    test::BusRecorder bus;
+    EventManager::OnWin.Raise();
+    tw.Advance(2.1f);
+    EXPECT_TRUE(Shown("UI/MoneyMenu"));
+    EXPECT_FALSE(Shown("UI/WinPanel"));
+    tw.Advance(0.5f);
+    ASSERT_TRUE(Shown("UI/WinPanel"));
+    EXPECT_EQ(bus.Count("OnFinishLevel"), 1);
+    tw.Step();
+    Click("UI/WinPanel/Card/NextButton");
+    EXPECT_EQ(PrefsStore::GetInt("LastLevel"), 1);
+    EXPECT_FALSE(Shown("UI/WinPanel"));
+    EXPECT_TRUE(Shown("UI/DynamiteCanvas/Panel"));
+    EXPECT_EQ(DynamiteCanvas::CompletedDynamite(), 40);
+    tw.Advance(1.7f);
+    ASSERT_TRUE(Shown("UI/DynamiteCanvas/Panel/Card/NextButton"));
+    EXPECT_EQ(tw.world.Find("UI/DynamiteCanvas/Panel/Card/Percent")
+                  ->GetComponent<platform::Text>()
+                  ->PlainText(),
+              "%40");
+    tw.Step();
+    Click("UI/DynamiteCanvas/Panel/Card/NextButton");
+    EXPECT_TRUE(RunUntilScene(3, 3.f));
+}
+
+TEST_F(LevelUITest, DyingOpensTheFailPanelWhichPlaysTheLevelAgain) {
+    Load(2);
+    StartLevel();
+    EventManager::OnFail.Raise();
+    tw.Advance(1.6f);
+    ASSERT_TRUE(Shown("UI/FailPanel"));
+    EXPECT_TRUE(GameManager::instance->isGameFinish);
+    tw.Step();
+    std::vector<int> loads;
+    tw.world.OnSceneLoaded.Listen([&](int index) { loads.push_back(index); });
+    Click("UI/FailPanel/Card/RestartButton");
+    tw.Advance(2.f);
+    EXPECT_EQ(loads, (std::vector<int>{2}));
+    EXPECT_EQ(PrefsStore::GetInt("LastLevel"), 0);
+}
+
+TEST_F(LevelUITest, TheSettingsButtonPausesThroughTheGameFlow) {
+    Load(2);
+    tw.Advance(1.f);
+    Click("UI/MainMenu/SettingsButton");
+    EXPECT_TRUE(Shown("UI/SettingsPanel"));
+    EXPECT_EQ(platform::Time::TimeScale(), 0.f);
+    Click("UI/SettingsPanel/CloseButton");
+    EXPECT_FALSE(Shown("UI/SettingsPanel"));
+    EXPECT_EQ(platform::Time::TimeScale(), 1.f);
+    EXPECT_FALSE(GameManager::instance->isGameStart);
+}

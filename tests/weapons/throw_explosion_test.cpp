@@ -1,0 +1,137 @@
+// A thrown stick going off: what is inside its radius dies, takes damage or goes off in turn;
+// the player's own body never sets it off.
+#include <gtest/gtest.h>
+
+#include "enemies/EnemyController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/EnemyParent.h"
+#include "player/StopBox.h"
+#include "support/BusRecorder.h"
+#include "support/EnemyTest.h"
+#include "support/TestWorld.h"
+#include "weapons/ExplosiveDynamite.h"
+
+namespace {
+
+using namespace platform;
+
+// Stand-ins for the boss and the barrel, which come with later subsystems.
+struct FakeBoss : Component {
+    float damage = 0;
+};
+struct FakeBarrel : Component {
+    int explosions = 0;
+};
+
+class ExplosionTest : public ::testing::Test {
+protected:
+    ExplosionTest() {
+        tw.dt = 0.02f;
+        // Enemies are reached through their registered names, as in the game; bosses and
+        // barrels, not built yet, through stand-ins on the collider's object.
+        ExplosiveDynamite::links.bossDamage = [](Object* o, float amount) {
+            if (auto* b = o->GetComponent<FakeBoss>()) b->damage += amount;
+        };
+        ExplosiveDynamite::links.barrelExplosive = [](Object* o) {
+            if (auto* b = o->GetComponent<FakeBarrel>()) ++b->explosions;
+        };
+        Object* ground = tw.Create("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {60, 1, 60};
+    }
+    ~ExplosionTest() override { ExplosiveDynamite::links = {}; }
+
+    // A stick let go just above the point: it drops and goes off on what is below.
+    Object* Drop(const vec3& at) {
+        Object* stick = tw.world.Instantiate("throwables/DynamiteStick", at, quat(1, 0, 0, 0));
+        EXPECT_TRUE(stick);
+        return stick;
+    }
+    void FlyUntilGone(Object* stick, float seconds = 2.f) {
+        for (int i = 0; i < seconds / tw.dt && stick->ActiveSelf(); ++i) tw.Step();
+    }
+
+    test::TestWorld tw;
+    test::BusRecorder bus;
+};
+
+// Two enemies inside the radius (four hit colliders each) and one outside: the group counts
+// exactly two deaths, and explosion deaths are not reported as kills.
+TEST_F(ExplosionTest, RadiusKillsCountEachEnemyOnce) {
+    Object* area = tw.Create("StopArea");
+    auto* box = area->AddComponent<StopBox>();
+    auto* group = tw.Make<EnemyParent>("Group");
+    box->EnemyParent = group;
+    group->stopBox = box;
+    test::TestEnemy near = test::SpawnEnemy(tw.world, "Melee", group->GetObject(), {0, 0, 3});
+    test::TestEnemy edge = test::SpawnEnemy(tw.world, "Ranged", group->GetObject(), {0, 0, 9});
+    test::TestEnemy far = test::SpawnEnemy(tw.world, "Melee", group->GetObject(), {0, 0, 16});
+    tw.Step();
+    ASSERT_EQ(group->enemyCount, 3);
+    bus.Clear();
+
+    Object* stick = Drop({0, 0.6f, 0});
+    FlyUntilGone(stick);
+    ASSERT_FALSE(stick->ActiveSelf());
+    Object* blast = tw.world.FindByName("Explosion");
+    ASSERT_TRUE(blast);
+    EXPECT_NEAR(glm::length(blast->transform().Position() - stick->transform().Position()), 0.f,
+                1e-5f);
+    EXPECT_EQ(blast->transform().Parent(), nullptr);
+
+    EXPECT_TRUE(near.controller->isDeath);
+    EXPECT_TRUE(edge.controller->isDeath);
+    EXPECT_FALSE(far.controller->isDeath);
+    EXPECT_EQ(group->enemyCount, 1);
+    EXPECT_EQ(bus.Count("OnKillEnemy"), 0);
+}
+
+// Every collider inside the blast reaches the boss and barrel hooks once: a boss with two
+// colliders takes 100 twice, a barrel goes off once; those outside are untouched.
+TEST_F(ExplosionTest, BossesTakeAHundredPerColliderAndBarrelsGoOff) {
+    Object* boss = tw.Create("Boss");
+    boss->transform().SetPosition({4, 1, 0});
+    auto* fakeBoss = boss->AddComponent<FakeBoss>();
+    boss->AddComponent<BoxCollider>()->size = {1, 2, 1};
+    boss->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    Object* barrel = tw.Create("Barrel");
+    barrel->transform().SetPosition({-3, 0.5f, 2});
+    auto* fakeBarrel = barrel->AddComponent<FakeBarrel>();
+    barrel->AddComponent<BoxCollider>();
+    Object* farBarrel = tw.Create("FarBarrel");
+    farBarrel->transform().SetPosition({0, 0.5f, 20});
+    auto* untouched = farBarrel->AddComponent<FakeBarrel>();
+    farBarrel->AddComponent<BoxCollider>();
+    tw.Step();
+
+    Object* stick = Drop({0, 0.6f, 0});
+    FlyUntilGone(stick);
+    ASSERT_FALSE(stick->ActiveSelf());
+    EXPECT_EQ(fakeBoss->damage, 200.f);
+    EXPECT_EQ(fakeBarrel->explosions, 1);
+    EXPECT_EQ(untouched->explosions, 0);
+}
+
+// Landing on the player's own body does nothing; the stick goes off once it reaches something
+// else.
+TEST_F(ExplosionTest, ThePlayersOwnBodyNeverSetsItOff) {
+    Object* player = tw.Create("Player");
+    player->SetTag("Player");
+    player->transform().SetPosition({0, 1, 0});
+    player->AddComponent<BoxCollider>()->size = {0.6f, 0.2f, 0.6f};
+    auto* body = player->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    tw.Step();
+
+    Object* stick = Drop({0, 1.4f, 0});
+    tw.Advance(0.5f);
+    EXPECT_TRUE(stick->ActiveSelf());
+    EXPECT_FALSE(tw.world.FindByName("Explosion"));
+    player->SetActive(false);  // out of the way: the stick drops on to the ground
+    FlyUntilGone(stick);
+    EXPECT_FALSE(stick->ActiveSelf());
+    EXPECT_TRUE(tw.world.FindByName("Explosion"));
+}
+
+}  // namespace
