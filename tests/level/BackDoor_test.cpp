@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "enemies/EnemyController.h"
 #include "level/Door.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/ui/Button.h"
 #include "player/PlayerController.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
@@ -39,7 +39,7 @@ TEST_F(BackDoorTest, KickFlingsTheDoorAndShattersItsGlass) {
     ASSERT_TRUE(tw.world.LoadScene(2, &error)) << error;
     ASSERT_TRUE(StepUntil(
         [] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
-    Door* door = tw.world.Find("Level/BackDoor")->GetComponent<Door>();
+    Door* door = tw.world.Find("Level/Door1")->GetComponent<Door>();
     ASSERT_TRUE(door);
     Rigidbody* body = door->doorBody.Get();
     ASSERT_TRUE(body);
@@ -50,7 +50,8 @@ TEST_F(BackDoorTest, KickFlingsTheDoorAndShattersItsGlass) {
 
     tw.Tap(540, 700);
     ASSERT_TRUE(UntilCount("OnPlayerInStopArea", 1, 10.f));
-    tw.world.Find("UI/ClearArea1")->GetComponent<Button>()->onClick.Invoke();
+    for (Transform* t : tw.world.Find("Level/Enemies1")->transform().Children())
+        t->GetObject()->GetComponent<EnemyController>()->Death(false);
     ASSERT_TRUE(UntilCount("OnStopForKick", 1, 10.f));
     PlayerController* pc = PlayerController::instance.Get();
     EXPECT_EQ(pc->currentDoor.Get(), door);
@@ -71,7 +72,7 @@ TEST_F(BackDoorTest, KickFlingsTheDoorAndShattersItsGlass) {
     EXPECT_TRUE(door->breakableGlass->ActiveSelf());
     EXPECT_FALSE(door->classicGlass->ActiveSelf());
 
-    // The walk goes on past the door to the store.
+    // The walk goes on past the door to the next area.
     ASSERT_TRUE(UntilCount("OnPlayerInStopArea", 2, 10.f));
     EXPECT_GT(pc->transform().Position().z, 25.f);
 }
