@@ -65,7 +65,8 @@ TEST_P(ChapterOneLevel, EveryAreaFacesItsGroupAndTheLevelIsWonOnceAllAreFelled) 
                   group->GetComponent<EnemyParent>());
 
         ASSERT_TRUE(UntilCount("OnPlayerInStopArea", k, 30.f));
-        tw.Advance(1.5f);
+        // Once the turn to the pose is done (0.3 s), before the enemies start to close in.
+        tw.Advance(0.4f);
         EXPECT_NEAR(PlayerYaw(), Yaw(stop->transform().Rotation()), 1.f);
 
         Camera* cam = Camera::Main();
