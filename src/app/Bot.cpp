@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHitPoint.h"
+#include "enemies/EnemyStats.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/physics/Collider.h"
@@ -164,11 +165,15 @@ void Bot::TapThroughPanel(World& world) {
 }
 
 bool Bot::AimPoint(EnemyController* enemy, vec3* point) const {
-    // The body is the bigger target; take its first hit point, else any.
+    // Heads take the most damage: aim there when close enough to hit one reliably, else at
+    // the body, the bigger target.
+    Camera* cam = Camera::Main();
+    const vec3 eye = cam ? cam->transform().Position() : vec3(0);
+    const float d = glm::length(enemy->transform().Position() - eye);
+    const HitPointType want = d < 16.f ? HitPointType::Head : HitPointType::Body;
     const EnemyHitPoint* best = nullptr;
     for (EnemyHitPoint* hp : enemy->GetObject()->GetComponentsInChildren<EnemyHitPoint>()) {
-        if (!best || (hp->hitPointType == HitPointType::Body && best->hitPointType != HitPointType::Body))
-            best = hp;
+        if (!best || (hp->hitPointType == want && best->hitPointType != want)) best = hp;
     }
     if (!best) return false;
     if (auto* col = best->GetObject()->GetComponent<Collider>())
@@ -194,7 +199,11 @@ std::vector<EnemyController*> Bot::EnemiesInSight(World& world) const {
         if (!Physics::Raycast(eye, glm::normalize(p - eye), &hit, d + 1.f)) continue;
         Collider* c = hit.collider.Get();
         if (!c || c->GetObject()->GetComponentInParent<EnemyController>() != e) continue;
-        seen.emplace_back(d, e);
+        // Men with dynamite on them come running to blow up: they go first.
+        const EnemyStats* stats = e->enemyStats.Get();
+        const EnemyTypes type = stats ? stats->enemyType : EnemyTypes::Meele;
+        const float urgency = type == EnemyTypes::Explode ? 0.4f : 1.f;
+        seen.emplace_back(d * urgency, e);
     }
     std::sort(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<EnemyController*> out;
@@ -227,11 +236,13 @@ bool Bot::TakeCover(World& world) {
     auto* health = pc ? pc->GetObject()->GetComponentInChildren<PlayerHealth>(true) : nullptr;
     if (!pc || !buttons || !health) return false;
     if (pc->inCover) {
-        if (Time::RealTime() >= coverUntil_ && buttons->coverOutButton)
-            TapButton(world, buttons->coverOutButton->GetObject());
+        if (Time::RealTime() >= coverUntil_ && buttons->coverOutButton &&
+            TapButton(world, buttons->coverOutButton->GetObject()))
+            nextCoverAt_ = Time::RealTime() + 4.0;  // fight a while before hiding again
         return true;
     }
     if (!pc->canCover || health->playerHealth >= 40 || !buttons->coverInButton) return false;
+    if (Time::RealTime() < nextCoverAt_) return false;
     if (!TapButton(world, buttons->coverInButton->GetObject())) return false;
     coverUntil_ = Time::RealTime() + 1.5;
     return true;

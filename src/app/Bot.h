@@ -68,6 +68,7 @@ private:
     int framesAimed_ = 0;
     bool throwing_ = false;     // dynamite in hand, steering its arc
     double coverUntil_ = 0;     // real time to leave cover
+    double nextCoverAt_ = 0;    // real time it may hide again
     glm::vec3 throwAt_{0};
 };
 
