@@ -409,10 +409,7 @@ int AnimatorController::FindState(std::string_view n) const {
     return -1;
 }
 
-bool IsPlainAssetName(std::string_view name) {
-    return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos;
-}
+bool IsPlainAssetName(std::string_view name) { return Assets::IsPlainName(name); }
 
 bool ReadArgument(const nlohmann::json& j, Value& out, ReadContext& ctx) {
     if (j.is_null())
@@ -476,17 +473,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
                                                                    std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    if (!IsPlainAssetName(name)) {
-        if (error) *error = "bad animator controller name '" + std::string(name) + "'";
-        return nullptr;
-    }
-    const std::string path = Assets::Path("anim/" + std::string(name) + ".json");
-    std::string text;
-    if (!Assets::ReadText(path, &text, nullptr)) {
-        if (error)
-            *error = "no animator controller named '" + std::string(name) + "' (" + path + ")";
-        return nullptr;
-    }
+    std::string path, text;
+    if (!Assets::ReadNamed("anim", "animator controller", name, &path, &text, error)) return nullptr;
     auto c = Parse(text, path, error);
     if (!c) return nullptr;
     c->name = std::string(name);

@@ -237,16 +237,8 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view name,
                                                          std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    if (!IsPlainAssetName(name)) {
-        if (error) *error = "bad timeline name '" + std::string(name) + "'";
-        return nullptr;
-    }
-    const std::string path = Assets::Path("timelines/" + std::string(name) + ".json");
-    std::string text;
-    if (!Assets::ReadText(path, &text, nullptr)) {
-        if (error) *error = "no timeline named '" + std::string(name) + "' (" + path + ")";
-        return nullptr;
-    }
+    std::string path, text;
+    if (!Assets::ReadNamed("timelines", "timeline", name, &path, &text, error)) return nullptr;
     auto t = Parse(text, path, error);
     if (!t) return nullptr;
     t->name = std::string(name);

@@ -7,7 +7,7 @@ namespace platform {
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineWait& w = h.promise().wait;
-    w = std::move(spec);
+    w = std::move(request);
     w.startFrame = Time::FrameCount();
     if (w.kind == RoutineWait::Kind::GameTime) w.resumeAt += Time::GameTime();
     if (w.kind == RoutineWait::Kind::RealTime) w.resumeAt += Time::RealTime();

@@ -84,7 +84,7 @@ inline Routine::ChildAwaiter Routine::operator co_await() && {
 
 namespace detail {
 struct WaitAwaiter {
-    RoutineWait spec;
+    RoutineWait request;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

@@ -74,17 +74,8 @@ std::map<std::string, std::shared_ptr<TemplateAsset>, std::less<>>& TemplateCach
 std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view name, std::string* error) {
     auto& cache = TemplateCache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    // Names are plain relative names ("enemies/Melee"): no way out of the templates folder.
-    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) {
-        if (error) *error = "bad template name '" + std::string(name) + "'";
-        return nullptr;
-    }
-    std::string path = Assets::Path("templates/" + std::string(name) + ".json");
-    std::string text;
-    if (!Assets::ReadText(path, &text, nullptr)) {
-        if (error) *error = "no template named '" + std::string(name) + "' (" + path + ")";
-        return nullptr;
-    }
+    std::string path, text;
+    if (!Assets::ReadNamed("templates", "template", name, &path, &text, error)) return nullptr;
     auto t = std::make_shared<TemplateAsset>();
     t->name = std::string(name);
     t->file = path;

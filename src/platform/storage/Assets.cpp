@@ -43,4 +43,24 @@ bool Assets::ReadText(const std::string& path, std::string* out, std::string* er
     return true;
 }
 
+bool Assets::IsPlainName(std::string_view name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos;
+}
+
+bool Assets::ReadNamed(std::string_view folder, std::string_view kind, std::string_view name,
+                       std::string* path, std::string* text, std::string* error) {
+    if (!IsPlainName(name)) {
+        if (error) *error = "bad " + std::string(kind) + " name '" + std::string(name) + "'";
+        return false;
+    }
+    *path = Path(std::string(folder) + "/" + std::string(name) + ".json");
+    if (!ReadText(*path, text, nullptr)) {
+        if (error)
+            *error = "no " + std::string(kind) + " named '" + std::string(name) + "' (" + *path + ")";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace platform
