@@ -84,6 +84,7 @@ void Bot::OnBusEvent(const char* name) {
     const bool fail = std::strcmp(name, "OnFail") == 0;
     if (!win && !fail) return;
     levelEnded_ = true;
+    sceneAfterEnd_ = false;  // done only once this level's panel has led on
     char line[128];
     std::snprintf(line, sizeof line, "result: %s level=%d t=%.3f", win ? "win" : "fail", level_,
                   Time::GameTime());
@@ -273,6 +274,7 @@ bool Bot::ThrowDynamite(World& world) {
         throwing_ = true;
         throwAt_ = centre;
         framesHeld_ = 0;
+        throwStartedAt_ = Time::RealTime();
         return true;
     }
     if (!gun->isDynamiteUsing) {  // thrown (or put away)
@@ -315,7 +317,9 @@ bool Bot::ThrowDynamite(World& world) {
         dPitch = -2.f;  // no landing yet: throw higher
     }
     MoveTo(pointer_ + vec2(dYaw / power, -dPitch / power));
-    if (stick->isPrepared && landed && std::abs(dYaw) < 2.f) {
+    // Enemies keep shooting while the stick is steered: after a moment it goes anyway.
+    const bool hurry = Time::RealTime() > throwStartedAt_ + 2.0;
+    if (stick->isPrepared && ((landed && std::abs(dYaw) < 2.f) || hurry)) {
         Release();
         nextActionAt_ = Time::RealTime() + 0.3;
     }

@@ -70,6 +70,7 @@ private:
     double coverUntil_ = 0;     // real time to leave cover
     double nextCoverAt_ = 0;    // real time it may hide again
     glm::vec3 throwAt_{0};
+    double throwStartedAt_ = 0;
 };
 
 }  // namespace app
