@@ -134,6 +134,7 @@ std::vector<std::string> WeaponData::Validate() const {
     return problems;
 }
 
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/ContentCheck.h"
 
 RAILSHOT_PROJECT_CHECK(WeaponCatalog, buildList, report) {
@@ -145,4 +146,9 @@ RAILSHOT_PROJECT_CHECK(WeaponCatalog, buildList, report) {
         return;
     }
     for (auto& p : data->Validate()) report.ProblemIn(file, p);
+    // A misspelt shot sound would only be noticed at the first shot.
+    for (const Weapon& w : data->weapons) {
+        if (!w.shootSfx.empty() && !platform::AudioClip::Load(w.shootSfx, nullptr))
+            report.ProblemIn(file, w.TypeName() + ": no sound named '" + w.shootSfx + "'");
+    }
 }
