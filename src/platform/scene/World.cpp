@@ -695,7 +695,7 @@ void World::DeferActivation(const std::shared_ptr<SceneAsset>& asset, int buildI
     op->asset = asset;
     op->step = 3;
     op->progress = 0.9f;
-    pendingLoad_ = op;
+    ReplacePendingLoad(op);
 }
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {
@@ -708,8 +708,17 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {
         Log::Error(op->error);
         return op;
     }
-    pendingLoad_ = op;
+    ReplacePendingLoad(op);
     return op;
+}
+
+void World::ReplacePendingLoad(std::shared_ptr<SceneLoadOperation> op) {
+    // A later load wins; the earlier one still ends, so whoever waits on it goes on.
+    if (pendingLoad_ && pendingLoad_ != op && !pendingLoad_->isDone) {
+        pendingLoad_->error = "replaced by a later scene load";
+        pendingLoad_->isDone = true;
+    }
+    pendingLoad_ = std::move(op);
 }
 
 void World::AdvanceLoad() {

@@ -215,6 +215,7 @@ private:
     void UnloadCurrentScene();
     void DeferActivation(const std::shared_ptr<SceneAsset>& asset, int buildIndex);
     void AdvanceLoad();
+    void ReplacePendingLoad(std::shared_ptr<SceneLoadOperation> op);
     void CompactRoutines();
     std::string ScenePath(int buildIndex) const;
     void CollectHooks(Object* o, std::vector<Component*>& awake, std::vector<Component*>& enable);

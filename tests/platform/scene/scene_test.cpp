@@ -201,6 +201,22 @@ TEST_F(Scenes, AsynchronousLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_NE(tw.world.Find("Manager"), nullptr);
 }
 
+TEST_F(Scenes, ALaterLoadReplacesAPendingOneWhichStillEnds) {
+    LoadAlpha();
+    auto first = tw.world.LoadSceneAsync(1);
+    first->allowSceneActivation = false;
+    tw.Step(2);
+    auto second = tw.world.LoadSceneAsync(0);
+    // Whoever waits on the first load goes on; the later one is the one that activates.
+    EXPECT_TRUE(first->isDone);
+    EXPECT_FALSE(first->error.empty());
+    tw.Step(5);
+    EXPECT_TRUE(second->isDone);
+    EXPECT_TRUE(second->error.empty());
+    EXPECT_EQ(tw.world.ActiveSceneName(), "Alpha");
+    EXPECT_EQ(tw.world.ActiveSceneIndex(), 0);
+}
+
 TEST_F(Scenes, AFailedAsynchronousLoadLeavesTheSceneAndReportsTheError) {
     LoadAlpha();
     const size_t objects = tw.world.ObjectCount();
