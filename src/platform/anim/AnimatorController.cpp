@@ -8,6 +8,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/storage/Assets.h"
+#include "platform/storage/NamedAssetCache.h"
 
 namespace platform {
 
@@ -376,8 +377,9 @@ bool BuildTransitions(const ControllerDef& def, const nlohmann::json& doc, Anima
     return true;
 }
 
-std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
+NamedAssetCache<AnimatorController>& Cache() {
+    static NamedAssetCache<AnimatorController> cache("anim", "animator controller",
+                                                     &AnimatorController::Parse);
     return cache;
 }
 
@@ -409,7 +411,9 @@ int AnimatorController::FindState(std::string_view n) const {
     return -1;
 }
 
-bool IsPlainAssetName(std::string_view name) { return Assets::IsPlainName(name); }
+bool IsPlainAssetName(std::string_view name) {
+    return Assets::IsPlainName(name);
+}
 
 bool ReadArgument(const nlohmann::json& j, Value& out, ReadContext& ctx) {
     if (j.is_null())
@@ -471,24 +475,15 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name,
                                                                    std::string* error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string path, text;
-    if (!Assets::ReadNamed("anim", "animator controller", name, &path, &text, error)) return nullptr;
-    auto c = Parse(text, path, error);
-    if (!c) return nullptr;
-    c->name = std::string(name);
-    cache.emplace(std::string(name), c);
-    return c;
+    return Cache().Load(name, error);
 }
 
 void AnimatorController::Provide(std::string name, std::shared_ptr<AnimatorController> controller) {
-    if (controller && controller->name.empty()) controller->name = name;
-    Cache()[std::move(name)] = std::move(controller);
+    Cache().Provide(std::move(name), std::move(controller));
 }
 
 void AnimatorController::ClearCache() {
-    Cache().clear();
+    Cache().Clear();
 }
 
 bool FieldCodec<ControllerRef>::Read(const nlohmann::json& j, ControllerRef& out,

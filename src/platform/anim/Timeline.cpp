@@ -7,6 +7,7 @@
 #include "platform/scene/Record.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/storage/Assets.h"
+#include "platform/storage/NamedAssetCache.h"
 
 namespace platform {
 
@@ -203,8 +204,8 @@ bool Build(const nlohmann::json& doc, TimelineAsset& t, ReadContext& ctx) {
     return true;
 }
 
-std::map<std::string, std::shared_ptr<const TimelineAsset>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const TimelineAsset>, std::less<>> cache;
+NamedAssetCache<TimelineAsset>& Cache() {
+    static NamedAssetCache<TimelineAsset> cache("timelines", "timeline", &TimelineAsset::Parse);
     return cache;
 }
 
@@ -235,24 +236,15 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& text,
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view name,
                                                          std::string* error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string path, text;
-    if (!Assets::ReadNamed("timelines", "timeline", name, &path, &text, error)) return nullptr;
-    auto t = Parse(text, path, error);
-    if (!t) return nullptr;
-    t->name = std::string(name);
-    cache.emplace(std::string(name), t);
-    return t;
+    return Cache().Load(name, error);
 }
 
 void TimelineAsset::Provide(std::string name, std::shared_ptr<TimelineAsset> timeline) {
-    if (timeline && timeline->name.empty()) timeline->name = name;
-    Cache()[std::move(name)] = std::move(timeline);
+    Cache().Provide(std::move(name), std::move(timeline));
 }
 
 void TimelineAsset::ClearCache() {
-    Cache().clear();
+    Cache().Clear();
 }
 
 bool FieldCodec<TimelineRef>::Read(const nlohmann::json& j, TimelineRef& out, ReadContext& ctx) {
