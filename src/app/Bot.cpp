@@ -9,6 +9,7 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHitPoint.h"
 #include "enemies/EnemyStats.h"
+#include "hud/DynamiteSkillButton.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/physics/Collider.h"
@@ -19,14 +20,15 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "hud/DynamiteSkillButton.h"
 #include "player/CoverButtons.h"
 #include "player/FPSCameraController.h"
-#include "player/PlayerHealth.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
 #include "player/StopActionCombat.h"
 #include "weapons/BulletSystem.h"
 #include "weapons/Dynamite.h"
+#include "weapons/Explosive.h"
+#include "weapons/Molotof.h"
 #include "weapons/TrajectoryPredictor.h"
 #include "weapons/WeaponController.h"
 
@@ -35,11 +37,13 @@ namespace app {
 using namespace platform;
 
 namespace {
-constexpr double kTapGap = 0.4;          // seconds between taps on menus and panels
-constexpr float kAimTolerance = 0.6f;    // degrees
+constexpr double kTapGap = 0.4;        // seconds between taps on menus and panels
+constexpr float kAimTolerance = 0.6f;  // degrees
 constexpr float kMaxSightDistance = 60.f;
 
-float Yaw(const vec3& d) { return std::atan2(d.x, d.z) * math::kRad2Deg; }
+float Yaw(const vec3& d) {
+    return std::atan2(d.x, d.z) * math::kRad2Deg;
+}
 float Pitch(const vec3& d) {
     float l = glm::length(d);
     return l > 0 ? -std::asin(std::clamp(d.y / l, -1.f, 1.f)) * math::kRad2Deg : 0.f;
@@ -156,7 +160,8 @@ void Bot::TapThroughPanel(World& world) {
         vec2 c;
         if (!UiScreenCenter(o, &c)) continue;
         auto* ui = world.FindSystem<EventSystem>();
-        if (ui && ui->Raycast(c) && ui->Raycast(c) != o && !ui->Raycast(c)->transform().IsChildOf(&o->transform()))
+        if (ui && ui->Raycast(c) && ui->Raycast(c) != o &&
+            !ui->Raycast(c)->transform().IsChildOf(&o->transform()))
             continue;  // something lies over it
         Press(c);
         hand_ = Hand::Pressing;
@@ -210,6 +215,27 @@ std::vector<EnemyController*> Bot::EnemiesInSight(World& world) const {
     std::vector<EnemyController*> out;
     for (auto& [d, e] : seen) out.push_back(e);
     return out;
+}
+
+Object* Bot::BottleInSight(World& world) const {
+    Camera* cam = Camera::Main();
+    if (!cam) return nullptr;
+    const vec3 eye = cam->transform().Position();
+    Object* best = nullptr;
+    float bestD = kMaxSightDistance;
+    for (Explosive* e : world.FindObjectsOfType<Explosive>()) {
+        Molotof* m = e->molotof.Get();
+        if (!m || !m->molotof || !m->molotof->ActiveInHierarchy()) continue;  // burst already
+        const vec3 p = e->transform().Position();
+        const float d = glm::length(p - eye);
+        if (d >= bestD || d < 1.f) continue;
+        RaycastHit hit;
+        if (!Physics::Raycast(eye, glm::normalize(p - eye), &hit, d + 1.f)) continue;
+        if (!hit.collider || hit.collider->GetObject() != e->GetObject()) continue;
+        best = e->GetObject();
+        bestD = d;
+    }
+    return best;
 }
 
 EnemyController* Bot::PickTarget(World& world) {
@@ -340,13 +366,19 @@ void Bot::Fight(World& world) {
         target_ = nullptr;
         return;
     }
+    // A bottle in the air burns where it lands: shoot it down first.
+    Object* bottle = BottleInSight(world);
+    if (bottle != bottle_.Get()) {
+        bottle_ = bottle;
+        framesAimed_ = 0;
+    }
     EnemyController* enemy = target_.Get();
     if (!enemy || enemy->isDeath) {
         enemy = PickTarget(world);
         target_ = enemy;
-        framesAimed_ = 0;
+        if (!bottle) framesAimed_ = 0;
     }
-    if (!enemy) {
+    if (!enemy && !bottle) {
         if (hand_ == Hand::Dragging) Release();
         ReloadWhenQuiet(world, false);
         return;
@@ -364,7 +396,10 @@ void Bot::Fight(World& world) {
     }
     ++framesHeld_;
     vec3 aim;
-    if (!AimPoint(enemy, &aim)) return;
+    if (bottle)
+        aim = bottle->transform().Position();
+    else if (!AimPoint(enemy, &aim))
+        return;
     const vec3 eye = cam->transform().Position();
     const vec3 f = cam->transform().Forward();
     const float dYaw = math::DeltaAngle(Yaw(f), Yaw(aim - eye));

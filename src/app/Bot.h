@@ -49,6 +49,8 @@ private:
     bool ThrowDynamite(platform::World& world);
     // Living enemies in sight, nearest first.
     std::vector<EnemyController*> EnemiesInSight(platform::World& world) const;
+    // A bottle thrown at the player and still in the air, in sight: the nearest one.
+    platform::Object* BottleInSight(platform::World& world) const;
     void Press(glm::vec2 p);
     void MoveTo(glm::vec2 p);
     void Release();
@@ -63,12 +65,13 @@ private:
     Hand hand_ = Hand::Free;
     glm::vec2 pointer_{0};
     platform::Ref<EnemyController> target_;
-    double nextActionAt_ = 0;  // real time of the next tap or press
+    platform::Ref<platform::Object> bottle_;  // the bottle being shot down
+    double nextActionAt_ = 0;                 // real time of the next tap or press
     int framesHeld_ = 0;
     int framesAimed_ = 0;
-    bool throwing_ = false;     // dynamite in hand, steering its arc
-    double coverUntil_ = 0;     // real time to leave cover
-    double nextCoverAt_ = 0;    // real time it may hide again
+    bool throwing_ = false;   // dynamite in hand, steering its arc
+    double coverUntil_ = 0;   // real time to leave cover
+    double nextCoverAt_ = 0;  // real time it may hide again
     glm::vec3 throwAt_{0};
     double throwStartedAt_ = 0;
 };

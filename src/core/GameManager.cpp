@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/EventManager.h"
+#include "hud/UIManager.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Time.h"
@@ -41,12 +42,14 @@ void GameManager::PlayableStart() {
 }
 
 void GameManager::GameStart() {
-    if (isMissionLevel && links.startMissionTime) links.startMissionTime();
+    // Not yet: a mission level starts its clock here (MissionWinCanvasControl.StartTimeControl)
+    // once missions are built.
     isGameStart = true;
     EventManager::OnGameStart.Raise();
     _levelData = LevelData::Load();
     const LevelInfo& level = _levelData->GetCurrentLevelInfo();
-    if (level.tryGun && links.offerTryGun) links.offerTryGun(level.weaponType);
+    // Not yet: a level with a trial gun offers it here (TryGunController.SetWeapon) once the
+    // try-gun offer is built.
 }
 
 void GameManager::Win() {
@@ -54,7 +57,7 @@ void GameManager::Win() {
 }
 
 void GameManager::OpenSettings() {
-    if (links.openSettingsPanel) links.openSettingsPanel();
+    if (UIManager* ui = UIManager::instance.Get()) ui->OpenSettings();
     platform::Time::SetTimeScale(0.f);
     if (audioMixer)
         audioMixer->SetFloat(platform::AudioMixer::kMusic, platform::AudioMixer::kSilentDb);
@@ -64,7 +67,7 @@ void GameManager::CloseSettings() {
     // "MusicOn" holds 0 while the music is enabled; disabled music stays silent.
     if (audioMixer && platform::PrefsStore::GetInt("MusicOn", 0) == 0)
         audioMixer->SetFloat(platform::AudioMixer::kMusic, 0.f);
-    if (links.closeSettingsPanel) links.closeSettingsPanel();
+    if (UIManager* ui = UIManager::instance.Get()) ui->CloseSettings();
     platform::Time::SetTimeScale(1.f);
 }
 

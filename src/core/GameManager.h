@@ -13,15 +13,6 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
-// What later subsystems do for the level flow. The game core cannot name their classes, so each
-// subsystem fills in its entry when its module loads; an empty entry is skipped.
-struct GameManagerLinks {
-    void (*startMissionTime)() = nullptr;       // MissionWinCanvasControl.StartTimeControl
-    void (*offerTryGun)(WeaponType) = nullptr;  // TryGunController.SetWeapon, if one exists
-    void (*openSettingsPanel)() = nullptr;      // UIManager.OpenSettings
-    void (*closeSettingsPanel)() = nullptr;     // UIManager.CloseSettings
-};
-
 class GameManager : public platform::Component {
 public:
     // The level's GameManager (set at creation; the last one created wins).
@@ -59,9 +50,6 @@ public:
     // Plays the transition overlay's closing and, 1.5 s later (game time), loads the scene of
     // the saved current level.
     void LoadLevel();
-
-    // What later subsystems do for the flow (see GameManagerLinks).
-    static inline constinit GameManagerLinks links{};
 
     static constexpr float kTransitionSeconds = 1.5f;
 

@@ -13,10 +13,6 @@ public:
     static int Gold() { return Balance(); }
     void SetGold(int value) { SetBalance(value); }
 
-    // PlayerHealth's low-health offer asks for the balance this way: false when the scene has
-    // no gold wallet.
-    static bool WalletGold(int* gold);
-
     // A burst sends exactly the icons asked for (none for 0).
     static int IconCount(int amount) { return std::max(0, amount); }
     static void OnStored(int) {}

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/EventManager.h"
-#include "hud/HudPlayer.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "player/PlayerHealth.h"
 
 void PlayerHealthUI::Start() {
     UpdateHealth();
@@ -22,9 +22,9 @@ void PlayerHealthUI::OnDisable() {
 void PlayerHealthUI::UpdateHealth() {
     platform::Text* label = health.Get();
     if (!label) return;
-    int value = 0;
-    if (HudPlayer::Health(GetWorld()->FindWithTag("Player"), &value))
-        label->SetText(std::to_string(value));
+    platform::Object* player = GetWorld()->FindWithTag("Player");
+    if (auto* pool = player ? player->GetComponentInChildren<PlayerHealth>(true) : nullptr)
+        label->SetText(std::to_string(pool->playerHealth));
 }
 
 RAILSHOT_COMPONENT(PlayerHealthUI) {

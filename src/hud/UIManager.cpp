@@ -17,17 +17,6 @@ void Show(const Ref<Object>& o, bool shown) {
     if (Object* obj = o.Get()) obj->SetActive(shown);
 }
 
-// The game core opens and closes the settings panel through the level's UI manager.
-[[maybe_unused]] const bool kSettingsLinked = [] {
-    GameManager::links.openSettingsPanel = [] {
-        if (UIManager* ui = UIManager::instance.Get()) ui->OpenSettings();
-    };
-    GameManager::links.closeSettingsPanel = [] {
-        if (UIManager* ui = UIManager::instance.Get()) ui->CloseSettings();
-    };
-    return true;
-}();
-
 }  // namespace
 
 void UIManager::Awake() {
@@ -236,19 +225,3 @@ RAILSHOT_COMPONENT(UIManager) {
         .Op("OpenCoverButtons", &UIManager::OpenCoverButtons)
         .Op("OpenReloadButton", &UIManager::OpenReloadButton);
 }
-
-#include "player/PlayerCoverController.h"
-
-// Cover shows and hides the HUD's buttons through the level's UI manager.
-[[maybe_unused]] static const bool kCoverLinked = [] {
-    PlayerCoverController::links.openDynamiteButton = [] {
-        if (UIManager* ui = UIManager::instance.Get()) ui->OpenDynamiteButton();
-    };
-    PlayerCoverController::links.closeDynamiteButton = [] {
-        if (UIManager* ui = UIManager::instance.Get()) ui->CloseDynamiteButton();
-    };
-    PlayerCoverController::links.closeCoverButtons = [] {
-        if (UIManager* ui = UIManager::instance.Get()) ui->CloseCoverButtons();
-    };
-    return true;
-}();

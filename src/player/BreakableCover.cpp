@@ -1,6 +1,7 @@
 #include "player/BreakableCover.h"
 
 #include "core/EventManager.h"
+#include "hud/UIManager.h"
 #include "platform/scene/Registry.h"
 #include "player/PlayerController.h"
 #include "player/PlayerCoverController.h"
@@ -46,6 +47,5 @@ void BreakableCover::Break() {
     if (PlayerController* player = PlayerController::instance.Get()) player->canCover = false;
     // Nothing is left to hide behind: the player is thrown out of cover.
     EventManager::OnCoverExit.Raise();
-    if (PlayerCoverController::links.closeCoverButtons)
-        PlayerCoverController::links.closeCoverButtons();
+    if (UIManager* ui = UIManager::instance.Get()) ui->CloseCoverButtons();
 }

@@ -1,9 +1,26 @@
 #include "player/CombatMode.h"
 
+#include <vector>
+
 #include "platform/scene/Registry.h"
-#include "player/ComponentsByName.h"
+#include "player/FPSCameraController.h"
+#include "player/FastPacedCombat.h"
+#include "player/StopActionCombat.h"
 
 using namespace platform;
+
+namespace {
+// Enables or disables every component of type T on the object.
+template <class T>
+void SetEnabledAll(Object* on, bool enabled) {
+    if (!on) return;
+    // Collected first: an enable hook may add or remove components of the object.
+    std::vector<Ref<T>> found;
+    for (T* c : on->GetComponents<T>()) found.emplace_back(c);
+    for (auto& r : found)
+        if (T* c = r.Get()) c->SetEnabled(enabled);
+}
+}  // namespace
 
 RAILSHOT_ENUM(SelectCombatMode, {{"StopAction", 0}, {"FastPaced", 1}});
 
@@ -16,24 +33,24 @@ RAILSHOT_COMPONENT(CombatMode) {
 }
 
 void CombatMode::SetRig(bool enabled) {
-    SetEnabledByType(fPSCameraController.Get(), kFPSCameraController, enabled);
+    SetEnabledAll<FPSCameraController>(fPSCameraController.Get(), enabled);
 }
 
 void CombatMode::SelectedCombatModeOpen() {
     const bool stopAction = combatMode == SelectCombatMode::StopAction;
     if (stopAction) {
-        SetEnabledByType(GetObject(), kFastPacedCombat, false);
-        SetEnabledByType(GetObject(), kStopActionCombat, true);
+        SetEnabledAll<FastPacedCombat>(GetObject(), false);
+        SetEnabledAll<StopActionCombat>(GetObject(), true);
     } else {
-        SetEnabledByType(GetObject(), kStopActionCombat, false);
-        SetEnabledByType(GetObject(), kFastPacedCombat, true);
+        SetEnabledAll<StopActionCombat>(GetObject(), false);
+        SetEnabledAll<FastPacedCombat>(GetObject(), true);
     }
     SetRig(stopAction);
 }
 
 void CombatMode::CombatModeClose() {
-    SetEnabledByType(GetObject(), kStopActionCombat, false);
-    SetEnabledByType(GetObject(), kFastPacedCombat, false);
+    SetEnabledAll<StopActionCombat>(GetObject(), false);
+    SetEnabledAll<FastPacedCombat>(GetObject(), false);
     SetRig(false);
 }
 

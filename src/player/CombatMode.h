@@ -20,11 +20,6 @@ public:
     void SelectNewCombatMode(int mode);
     SelectCombatMode GetCurrentCombatMode() const { return combatMode; }
 
-    // Registered names of the shooting and the aiming rig components.
-    static constexpr const char* kStopActionCombat = "StopActionCombat";
-    static constexpr const char* kFastPacedCombat = "FastPacedCombat";
-    static constexpr const char* kFPSCameraController = "FPSCameraController";
-
 private:
     void SetRig(bool enabled);
 };

@@ -1,9 +1,11 @@
 #include "player/EnemyParent.h"
 
 #include "core/EventManager.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyDetecting.h"
+#include "hud/UIManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
-#include "player/ComponentsByName.h"
 #include "player/PlayerController.h"
 #include "player/StopBox.h"
 
@@ -16,30 +18,24 @@ RAILSHOT_COMPONENT(EnemyParent) {
     t.Op("DecreaseEnemyCount", &EnemyParent::DecreaseEnemyCount);
 }
 
-namespace {
-void CollectDetecting(const Object* o, std::vector<Ref<Component>>& out) {
-    for (auto& c : o->Components())
-        if (c->Type() && c->Type()->IsA(EnemyParent::kEnemyDetecting)) out.emplace_back(c.get());
-    for (Transform* child : o->transform().Children()) CollectDetecting(child->GetObject(), out);
-}
-}  // namespace
-
 void EnemyParent::Start() {
     enemyCount = GetEnemyControllerCount();
     enemyDetectingList.clear();
     for (Transform* child : transform().Children())
-        CollectDetecting(child->GetObject(), enemyDetectingList);
+        for (EnemyDetecting* d : child->GetObject()->GetComponentsInChildren<EnemyDetecting>(true))
+            enemyDetectingList.emplace_back(d);
 }
 
 int EnemyParent::GetEnemyControllerCount() const {
     int n = 0;
     for (Transform* child : transform().Children())
-        if (FindByType(child->GetObject(), kEnemyController)) ++n;
+        if (child->GetObject()->GetComponent<EnemyController>()) ++n;
     return n;
 }
 
 void EnemyParent::DetectPlayer() {
-    for (auto& d : enemyDetectingList) CallOp(d.Get(), "DetectPlayer");
+    for (auto& d : enemyDetectingList)
+        if (EnemyDetecting* e = d.Get()) e->DetectPlayer();
 }
 
 void EnemyParent::DecreaseEnemyCount() {
@@ -54,6 +50,6 @@ void EnemyParent::DecreaseEnemyCount() {
     if (!finish && !standingElsewhere) EventManager::OnEnemyAreaClear.Raise();
     Log::Debug("DecreaseEnemy");
     if (box) box->EnemyAreaClear();
-    CallInScene("UIManager", "CloseDynamiteButton");
+    if (UIManager* ui = UIManager::instance.Get()) ui->CloseDynamiteButton();
     clearAreaEvent.Invoke();
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 
+class EnemyDetecting;
 class StopBox;
 
 class EnemyParent : public platform::Component {
@@ -17,7 +18,7 @@ public:
 
     int enemyCount = 0;
     // Every detection component (EnemyDetecting) among the group's descendants.
-    std::vector<platform::Ref<platform::Component>> enemyDetectingList;
+    std::vector<platform::Ref<EnemyDetecting>> enemyDetectingList;
 
     void Start() override;
 
@@ -25,7 +26,4 @@ public:
     int GetEnemyControllerCount() const;
     void DetectPlayer();
     void DecreaseEnemyCount();
-
-    static constexpr const char* kEnemyController = "EnemyController";
-    static constexpr const char* kEnemyDetecting = "EnemyDetecting";
 };

@@ -9,6 +9,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "player/PlayerController.h"
+#include "weapons/WeaponController.h"
 
 using namespace platform;
 
@@ -32,9 +33,10 @@ RAILSHOT_COMPONENT(PlayerAnimatorController) {
 }
 
 namespace {
-bool AutomaticGun() {
-    const auto& links = PlayerAnimatorController::links;
-    return links.currentGunIsAutomatic && links.currentGunIsAutomatic();
+// The gun in hand streams its shots (no weapon controller: a single-shot gun).
+WeaponController* AutomaticGun() {
+    WeaponController* c = WeaponController::instance.Get();
+    return c && c->currentShootStyle == ShootType::Automatic ? c : nullptr;
 }
 }  // namespace
 
@@ -138,8 +140,8 @@ void PlayerAnimatorController::Shoot() {
 void PlayerAnimatorController::ShootStop() {
     if (Animator* arms = gunAnimatior.Get()) arms->SetBool("Shoot", false);
     // Automatic shots light the muzzle point; the end of the stream puts it out.
-    if (AutomaticGun() && links.muzzlePoint)
-        if (Object* muzzle = links.muzzlePoint()) muzzle->SetActive(false);
+    if (WeaponController* gun = AutomaticGun())
+        if (Object* muzzle = gun->GunShootVFXPose()) muzzle->SetActive(false);
 }
 
 void PlayerAnimatorController::Reload() {

@@ -11,14 +11,6 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
-// What the weapon controller tells the arms. The weapons are built after the player, so they fill
-// these in when their module loads; with an entry empty the gun counts as not automatic and has
-// no muzzle point.
-struct PlayerAnimatorLinks {
-    bool (*currentGunIsAutomatic)() = nullptr;     // WeaponController: the style is Automatic
-    platform::Object* (*muzzlePoint)() = nullptr;  // WeaponController.GunShootVFXPose()
-};
-
 class PlayerAnimatorController : public platform::Component {
 public:
     // The character's animation driver (set at creation).
@@ -56,8 +48,6 @@ public:
     void CoverOut();
     void PlayerDeath();
     void CoolAnim();
-
-    static inline constinit PlayerAnimatorLinks links{};
 
     // The three animators this driver sets parameters on.
     enum class Part { Arms, CameraRig, KickLeg };

@@ -2,10 +2,11 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "hud/UIManager.h"
 #include "level/Door.h"
 #include "platform/scene/Registry.h"
 #include "player/CombatMode.h"
-#include "player/ComponentsByName.h"
+#include "player/PlayerHealth.h"
 #include "player/PlayerMovement.h"
 #include "weapons/WeaponManager.h"
 
@@ -30,7 +31,7 @@ RAILSHOT_COMPONENT(PlayerController) {
 void PlayerController::Awake() {
     instance = this;
     playerMovement = GetComponent<PlayerMovement>();
-    playerHealth = FindByType(GetObject(), "PlayerHealth");
+    playerHealth = GetComponent<PlayerHealth>();
     combatMode = GetComponent<CombatMode>();
 }
 
@@ -60,7 +61,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::DamagePlayer(int damage) {
-    CallOp(playerHealth.Get(), "GetDamage", Value(damage));
+    if (PlayerHealth* health = playerHealth.Get()) health->GetDamage(damage);
 }
 
 void PlayerController::Death() {
@@ -81,7 +82,7 @@ void PlayerController::CloseCombatMode() {
 
 void PlayerController::TimelineStart() {
     if (!timelineStart) return;
-    CallInScene("UIManager", "CloseMainMenu");
+    if (UIManager* ui = UIManager::instance.Get()) ui->CloseMainMenu();
     if (WeaponManager* wm = WeaponManager::instance.Get()) wm->CloseCurentGun();
     EventManager::AimClose.Raise();
 }
@@ -89,7 +90,7 @@ void PlayerController::TimelineStart() {
 void PlayerController::TimelineFinish() {
     if (WeaponManager* wm = WeaponManager::instance.Get())
         if (Object* gun = wm->CurrentGunObject()) gun->SetActive(true);
-    CallInScene("UIManager", "OpenMainMenu");
+    if (UIManager* ui = UIManager::instance.Get()) ui->OpenMainMenu();
     if (GameManager* gm = GameManager::instance.Get()) {
         gm->isGamePlayable = true;
         gm->stopPlayableAtStart = false;

@@ -8,6 +8,7 @@
 
 class CombatMode;
 class Door;
+class PlayerHealth;
 class PlayerMovement;
 
 class PlayerController : public platform::Component {
@@ -24,7 +25,7 @@ public:
     // Found on the same object at creation. The health (PlayerHealth) is reached by its
     // registered name until it is built.
     platform::Ref<PlayerMovement> playerMovement;
-    platform::Ref<platform::Component> playerHealth;
+    platform::Ref<PlayerHealth> playerHealth;
     platform::Ref<CombatMode> combatMode;
 
     // Set by others while the level runs.

@@ -1,6 +1,7 @@
 #include "player/PlayerCoverController.h"
 
 #include "core/EventManager.h"
+#include "hud/UIManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -59,14 +60,14 @@ void PlayerCoverController::CloseCoverUI() {
 void PlayerCoverController::CoverIn() {
     // An area that never handed over a pose falls back on the default one.
     SlideTo(currentCoverPose ? currentCoverPose.Get() : defaultCoverPosition.Get(), kSlideSeconds);
-    if (links.closeDynamiteButton) links.closeDynamiteButton();
+    if (UIManager* ui = UIManager::instance.Get()) ui->CloseDynamiteButton();
     // Each slide re-aims the enemies once it is over, even when another slide replaced it.
     Invoke(kSlideSeconds, [this] { UpdateEnemyRotation(); });
 }
 
 void PlayerCoverController::CoverExit() {
     SlideTo(characterDefaultPose.Get(), kSlideSeconds);
-    if (links.openDynamiteButton) links.openDynamiteButton();
+    if (UIManager* ui = UIManager::instance.Get()) ui->OpenDynamiteButton();
     Invoke(kSlideSeconds, [this] { UpdateEnemyRotation(); });
 }
 

@@ -7,14 +7,6 @@
 #include "platform/scene/Ref.h"
 #include "player/CoverButtons.h"
 
-// What the in-level HUD does for cover. The HUD is built after the player, so it fills these in
-// when its module loads; an empty entry is skipped.
-struct CoverHudLinks {
-    void (*openDynamiteButton)() = nullptr;   // UIManager.OpenDynamiteButton
-    void (*closeDynamiteButton)() = nullptr;  // UIManager.CloseDynamiteButton
-    void (*closeCoverButtons)() = nullptr;    // UIManager.CloseCoverButtons
-};
-
 class PlayerCoverController : public platform::Component {
 public:
     // Scene data.
@@ -41,8 +33,6 @@ public:
     void CoverExitForWalkStart();
     // Raises UpdateEnemyRotation: enemies turn to face the character again.
     void UpdateEnemyRotation();
-
-    static inline constinit CoverHudLinks links{};
 
     static constexpr float kSlideSeconds = 0.5f;
     static constexpr float kWalkStartSeconds = 0.2f;

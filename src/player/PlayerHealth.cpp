@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "economy/GoldManager.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Time.h"
@@ -32,7 +33,8 @@ void Show(const Ref<Object>& o, bool shown) {
 
 void PlayerHealth::Start() {
     Mixer()->SetFloat(AudioMixer::kCutoff, kOpenCutoffHz);
-    if (links.missionSetHealth) links.missionSetHealth(static_cast<float>(playerHealth));
+    // Not yet: a mission level reports the starting health to its end screen here
+    // (MissionWinCanvasControl.SetHealth) once missions are built.
 }
 
 void PlayerHealth::GetDamage(int damage) {
@@ -98,8 +100,7 @@ bool PlayerHealth::DamageIgnored() const {
 bool PlayerHealth::OfferAffordable() const {
     // The one question asked of the gold wallet; without a wallet in the scene there is no
     // offer (the offer's buy button pays through that wallet).
-    int gold = 0;
-    return links.walletGold && links.walletGold(&gold) && gold >= kOfferGold;
+    return GoldManager::Instance() && GoldManager::Gold() >= kOfferGold;
 }
 
 PlayerController* PlayerHealth::Controller() const {

@@ -8,16 +8,6 @@
 
 class PlayerController;
 
-// What later subsystems do for the health pool. They are built after the player, so each fills
-// in its entry when its module loads; an empty entry is skipped.
-struct PlayerHealthLinks {
-    // GoldManager: the wallet's gold balance in *gold, or false when the scene has no wallet
-    // (the low-health offer is then never made).
-    bool (*walletGold)(int* gold) = nullptr;
-    // MissionWinCanvasControl.SetHealth, when the scene has a mission end screen.
-    void (*missionSetHealth)(float health) = nullptr;
-};
-
 class PlayerHealth : public platform::Component {
 public:
     // Current health. The worn outfit's health replaces it at level start and whenever a gun or
@@ -43,8 +33,6 @@ public:
     // The heart is full again: overlay and low icons hidden, heal effect shown, sound open,
     // HealthRegenerate raised. The caller adds the health itself.
     void Regenerate();
-
-    static inline constinit PlayerHealthLinks links{};
 
     static constexpr int kDefaultOutfitHealth = 100;
     static constexpr int kOfferAtOrBelow = 20;  // the offer may come at this health or less (not 0)

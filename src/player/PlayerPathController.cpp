@@ -5,8 +5,8 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/tween/Tweens.h"
-#include "player/ComponentsByName.h"
 #include "player/PlayerController.h"
+#include "player/PlayerCoverController.h"
 #include "player/RouteFollower.h"
 
 using namespace platform;
@@ -61,8 +61,10 @@ void PlayerPathController::LookPathRotation() {
 
 Routine PlayerPathController::SmoothExit() {
     // 1. Out of cover and its buttons, back to the standing pose for the walk.
-    CallOn(GetObject(), "PlayerCoverController", "CloseCoverUI");
-    CallOn(GetObject(), "PlayerCoverController", "CoverExitForWalkStart");
+    if (auto* cover = GetComponent<PlayerCoverController>()) {
+        cover->CloseCoverUI();
+        cover->CoverExitForWalkStart();
+    }
     co_await Wait(kExitWait);
     // 2. Turn back along the route. A second exit running alongside (the area-clear event
     // comes twice) loses its tweens to this one; both end in the same walk restart.

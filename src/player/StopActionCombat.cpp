@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/EventSystem.h"
 #include "player/FPSCameraController.h"
+#include "weapons/Explosive.h"
 #include "weapons/WeaponController.h"
 
 using namespace platform;
@@ -244,10 +245,11 @@ void StopActionCombat::HandleRaycastHit(const RaycastHit& hit) {
             point->Hit(static_cast<float>(gun->damageBody), static_cast<float>(gun->damageHead));
     }
     if (ShootableObject* prop = target->GetComponent<ShootableObject>()) prop->Shoot();
-    // NOT YET: these three receivers come here, in this order, once their components exist:
-    //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(damageBody, damageHead);
-    //   Explosive: Explode();
-    //   Barrel: Explosive().
+    // Not yet: a boss's hit point comes here, before the molotov, once bosses exist:
+    //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(damageBody, damageHead).
+    // A molotov shot in the air bursts where it is.
+    if (Explosive* bottle = target->GetComponent<Explosive>()) bottle->Explode();
+    // Not yet: Barrel.Explosive() comes here once barrels exist.
     static const int wall = Layers::NameToLayer("Wall");
     if (wall >= 0 && target->Layer() == wall) {
         WeaponController* gun = Gun();

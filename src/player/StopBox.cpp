@@ -1,12 +1,13 @@
 #include "player/StopBox.h"
 
 #include "core/EventManager.h"
+#include "hud/UIManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
-#include "player/ComponentsByName.h"
 #include "player/EnemyParent.h"
 #include "player/PlayerController.h"
+#include "player/PlayerCoverController.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerPathController.h"
 #include "weapons/WeaponManager.h"
@@ -87,10 +88,11 @@ void StopBox::OnTriggerEnter(Collider* other) {
         if (CanCover) {
             if (PlayerController* pc = PlayerController::instance.Get()) {
                 pc->canCover = true;
-                CallInScene("UIManager", "OpenCoverButtons");
-                CallOn(pc->GetObject(), "PlayerCoverController", "OpenCover");
-                CallOn(pc->GetObject(), "PlayerCoverController", "SetCoverPosition",
-                       Value(CoverReferencePose.Get()));
+                if (UIManager* ui = UIManager::instance.Get()) ui->OpenCoverButtons();
+                if (auto* cover = pc->GetComponent<PlayerCoverController>()) {
+                    cover->OpenCover();
+                    cover->SetCoverPosition(CoverReferencePose.Get());
+                }
             }
         }
         playerHasReached = true;

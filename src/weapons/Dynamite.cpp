@@ -1,9 +1,9 @@
 #include "weapons/Dynamite.h"
 
+#include "hud/UIManager.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/EventSystem.h"
-#include "player/ComponentsByName.h"
 #include "weapons/TrajectoryManager.h"
 #include "weapons/WeaponController.h"
 
@@ -44,10 +44,6 @@ Press ReadPress() {
 }
 
 }  // namespace
-
-void DynamiteLinks::OpenDynamiteButton() {
-    CallInScene("UIManager", "OpenDynamiteButton");
-}
 
 void Dynamite::Awake() {
     if (!animator) animator = GetObject()->GetComponentInChildren<Animator>(true);
@@ -96,7 +92,8 @@ void Dynamite::ThrowDynamite() {
         weapons->DynamiteText();
         weapons->DynamiteClose();  // hides this object: OnDisable runs here
     }
-    if (links.openDynamiteButton) links.openDynamiteButton();
+    // The button comes back if sticks remain.
+    if (UIManager* ui = UIManager::instance.Get()) ui->OpenDynamiteButton();
     isPrepared = false;
     if (AudioSource* s = sound.Get()) s->Stop();
 }

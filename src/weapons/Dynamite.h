@@ -8,16 +8,6 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
-// What the HUD does after a throw. Weapons cannot name its classes: the entry reaches the
-// scene's UIManager by its registered name and skips the step when there is none. Tests put in
-// stand-ins.
-struct DynamiteLinks {
-    // UIManager.OpenDynamiteButton(): the button comes back if sticks remain.
-    void (*openDynamiteButton)() = &OpenDynamiteButton;
-
-    static void OpenDynamiteButton();
-};
-
 class Dynamite : public platform::Component {
 public:
     platform::Ref<platform::Animator>
@@ -26,7 +16,6 @@ public:
     bool isThrowed = false;   // thrown in this press
     platform::Ref<platform::AudioSource> sound;  // the looping fuse
 
-    static inline constinit DynamiteLinks links{};
     // Seconds from the "SpawnDynamite" animation event to the gun coming back.
     static constexpr float kSpawnCloseDelay = 0.3f;
 

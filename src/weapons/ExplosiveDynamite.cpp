@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "enemies/EnemyController.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
-#include "player/ComponentsByName.h"
 
 using namespace platform;
 
@@ -13,19 +13,6 @@ RAILSHOT_COMPONENT(ExplosiveDynamite) {
     t.Field("explosionTemplate", &ExplosiveDynamite::explosionTemplate);
     t.Field("explosionRadius", &ExplosiveDynamite::explosionRadius);
     t.Op("Explode", &ExplosiveDynamite::Explode);
-}
-
-void ExplosionLinks::EnemyBombDeath(Object* o) {
-    for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->Parent())
-        if (CallOn(t->GetObject(), "EnemyController", "BombDeath")) return;
-}
-
-void ExplosionLinks::BossDamage(Object* o, float amount) {
-    CallOn(o, "BossController", "Damage", Value(amount));
-}
-
-void ExplosionLinks::BarrelExplosive(Object* o) {
-    CallOn(o, "Barrel", "Explosive");
 }
 
 namespace {
@@ -56,9 +43,11 @@ void ExplosiveDynamite::Explode() {
         Collider* c = ref.Get();
         if (!c) continue;
         Object* o = c->GetObject();
-        if (links.bombDeath) links.bombDeath(o);
-        if (links.bossDamage) links.bossDamage(o, kBossDamage);
-        if (links.barrelExplosive) links.barrelExplosive(o);
+        // The enemy the collider belongs to (its object or an ancestor carries the controller)
+        // dies once, however many of its colliders are inside.
+        if (auto* enemy = o->GetComponentInParent<EnemyController>()) enemy->BombDeath();
+        // Not yet: a boss takes kBossDamage per collider inside (BossController.Damage) and a
+        // barrel goes off in turn (Barrel.Explosive) once bosses and barrels are built.
     }
     GetObject()->SetActive(false);
 }

@@ -1,10 +1,10 @@
 #include "weapons/Molotof.h"
 
 #include "core/EventManager.h"
+#include "enemies/EnemyExplosive.h"
 #include "platform/scene/Registry.h"
 #include "platform/tween/Tweens.h"
 #include "player/BreakableCover.h"
-#include "player/ComponentsByName.h"
 #include "player/PlayerController.h"
 
 using namespace platform;
@@ -18,10 +18,6 @@ RAILSHOT_COMPONENT(Molotof) {
     t.Op("OnComplete", &Molotof::OnComplete);
     t.Op("Explode", &Molotof::Explode);
     t.Op("PlayerLeave", &Molotof::PlayerLeave);
-}
-
-void MolotofLinks::EnemyExplosive(Object* bottle) {
-    CallOn(bottle, "EnemyExplosive", "Explosive");
 }
 
 void Molotof::OnEnable() {
@@ -60,7 +56,9 @@ void Molotof::Explode() {
     exploded_ = true;
     if (Object* flying = molotofTransform.Get())
         Tweens::Kill(flying, false, TweenProperty::Position | TweenProperty::Rotation);
-    if (links.enemyExplosive) links.enemyExplosive(GetObject());
+    // The burst's own blast: enemies in its radius die by explosion, the player in it takes
+    // its damage.
+    if (auto* blast = GetComponent<EnemyExplosive>()) blast->Explosive();
     if (Object* fire = molotofBreak.Get()) {
         fire->transform().SetParent(nullptr, true);
         fire->SetActive(true);

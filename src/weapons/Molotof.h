@@ -5,17 +5,6 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
-// What the enemies do for a bursting bottle. Weapons cannot name their classes: the entry
-// reaches the component by its registered name and skips the step when there is none. Tests
-// put in stand-ins.
-struct MolotofLinks {
-    // EnemyExplosive.Explosive() of the bottle's object (the burst's own radius: enemies in it
-    // die by explosion, the player in it takes its damage).
-    void (*enemyExplosive)(platform::Object*) = &EnemyExplosive;
-
-    static void EnemyExplosive(platform::Object* bottle);
-};
-
 class Molotof : public platform::Component {
 public:
     platform::Ref<platform::Object>
@@ -25,7 +14,6 @@ public:
     int damage = 10;
     bool playerLeave = false;  // the player left the stop area after the throw
 
-    static inline constinit MolotofLinks links{};
     // The burst bottle's object goes this long after the burst.
     static constexpr float kRemoveDelay = 0.1f;
 

@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Text.h"
 #include "player/CameraManager.h"
 #include "weapons/WeaponManager.h"
 
@@ -147,5 +148,6 @@ void WeaponController::DynamiteClose() {
 std::string WeaponController::DynamiteLabel() const { return std::to_string(DynamiteCount) + "/0"; }
 
 void WeaponController::DynamiteText() {
-    if (Object* label = dynamiteText.Get()) Registry::Call(label, "SetText", Value(DynamiteLabel()));
+    if (Object* counter = dynamiteText.Get())
+        if (auto* label = counter->GetComponent<Text>()) label->SetText(DynamiteLabel());
 }

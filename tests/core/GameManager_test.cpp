@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/LevelData.h"
+#include "hud/UIManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/Prefs.h"
@@ -18,10 +19,7 @@ protected:
         Input::SetTouchMode(GetParam());
         LevelData::ClearCache();
     }
-    void TearDown() override {
-        GameManager::links = {};
-        Time::SetTimeScale(1.f);
-    }
+    void TearDown() override { Time::SetTimeScale(1.f); }
     // A level's GameManager; `configure` sets its scene fields before its creation hook.
     GameManager* MakeManager(const std::function<void(GameManager*)>& configure = {}) {
         Object* o = tw.Create("GameManager");
@@ -84,38 +82,18 @@ TEST_P(GameManagerTest, TheLastManagerCreatedIsTheInstance) {
     EXPECT_EQ(GameManager::instance.Get(), nullptr);
 }
 
-TEST(GameManagerFlow, GameStartOffersTheTrialGunAndStartsTheMissionClock) {
+// The tutorial path may start the level again: each start raises OnGameStart again.
+TEST(GameManagerFlow, EveryGameStartRaisesAndAWinRaisesOnWin) {
     test::TestWorld tw;
     test::BusRecorder bus;
     LevelData::ClearCache();
-    std::vector<WeaponType> offers;
-    static std::vector<WeaponType>* s_offers = &offers;
-    static int s_clock = 0;
-    s_clock = 0;
-    GameManager::links = {};
-    GameManager::links.offerTryGun = [](WeaponType w) { s_offers->push_back(w); };
-    GameManager::links.startMissionTime = [] { ++s_clock; };
     PrefsStore::SetInt("PlayedCinematicLevel", 1);
-    PrefsStore::SetInt("LastLevel", 1);  // "Main Street" lends the shotgun
-
+    PrefsStore::SetInt("LastLevel", 1);
     auto* gm = tw.Make<GameManager>();
     gm->GameStart();
-    gm->GameStart();  // the tutorial path may start it again: it raises again
+    gm->GameStart();
     EXPECT_EQ(bus.Count("OnGameStart"), 2);
-    EXPECT_EQ(offers, (std::vector<WeaponType>{WeaponType::Shotgun, WeaponType::Shotgun}));
-    EXPECT_EQ(s_clock, 0);  // not a mission level
-
-    gm->isMissionLevel = true;
-    PrefsStore::SetInt("LastLevel", 0);  // no trial gun here
-    gm->GameStart();
-    EXPECT_EQ(s_clock, 1);
-    EXPECT_EQ(offers.size(), 2u);
-
-    // Without the later subsystems nothing is offered and nothing fails.
-    GameManager::links = {};
-    PrefsStore::SetInt("LastLevel", 1);
-    gm->GameStart();
-    EXPECT_EQ(bus.Count("OnGameStart"), 4);
+    EXPECT_TRUE(gm->isGameStart);
     gm->Win();
     EXPECT_EQ(bus.Count("OnWin"), 1);
 }
@@ -133,11 +111,13 @@ TEST(GameManagerFlow, SettingsPauseStopsTimeAndSilencesTheMusic) {
     };
     for (const Case& c : cases) {
         test::TestWorld tw;
-        static int s_panel = 0;
-        s_panel = 0;
-        GameManager::links = {};
-        GameManager::links.openSettingsPanel = [] { s_panel = 1; };
-        GameManager::links.closeSettingsPanel = [] { s_panel = 2; };
+        // The level's UI manager shows the settings panel.
+        Object* hud = tw.Create("UI");
+        hud->SetActive(false);
+        Object* panel = tw.Create("SettingsPanel", hud);
+        panel->SetActive(false);
+        hud->AddComponent<UIManager>()->settingsPanel = panel;
+        hud->SetActive(true);
         if (c.musicOn >= 0) PrefsStore::SetInt("MusicOn", c.musicOn);
         auto* gm = tw.Make<GameManager>();
         gm->audioMixer = AudioMixer::Main();
@@ -147,13 +127,12 @@ TEST(GameManagerFlow, SettingsPauseStopsTimeAndSilencesTheMusic) {
         EXPECT_EQ(Time::TimeScale(), 0.f) << c.what;
         ASSERT_TRUE(gm->audioMixer->GetFloat("Music", &db));
         EXPECT_EQ(db, -80.f) << c.what;
-        EXPECT_EQ(s_panel, 1);
+        EXPECT_TRUE(panel->ActiveSelf());
 
         gm->CloseSettings();
         EXPECT_EQ(Time::TimeScale(), 1.f) << c.what;
         ASSERT_TRUE(gm->audioMixer->GetFloat("Music", &db));
         EXPECT_EQ(db, c.musicAfterClose) << c.what;
-        EXPECT_EQ(s_panel, 2);
-        GameManager::links = {};
+        EXPECT_FALSE(panel->ActiveSelf());
     }
 }

@@ -96,7 +96,8 @@ TEST(EnemyAttackLanding, ThrownBottleArcsToBehindThePlayerAndBurnsThePlayerWhere
     ASSERT_TRUE(flying);
     EXPECT_LT(glm::distance(flying->transform().Position(), end), 0.05f);
     EXPECT_GT(highest, (start.y + end.y) * 0.5f + 4.f);  // the middle is raised by arcHeight
-    EXPECT_EQ(a.health->playerHealth, 90);  // the bottle's 10, not the thrower's damage
+    // The bottle's 10 and its burst's blast 10, not the thrower's damage.
+    EXPECT_EQ(a.health->playerHealth, 80);
 }
 
 struct Blast {

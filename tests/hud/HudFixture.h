@@ -1,45 +1,25 @@
 #pragma once
 // A level's HUD without the template: the UI manager with an object for each of its screens
 // and buttons, the level's GameManager with its music, the character's controller and gun
-// controller, and a stand-in health pool.
+// controller, and its health pool.
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
 #include "hud/DynamiteCanvas.h"
-#include "hud/HudPlayer.h"
 #include "hud/UIManager.h"
 #include "platform/storage/Prefs.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponManager.h"
 
-// The character's health pool, as the HUD reaches it.
-struct FakeHealth {
-    static inline int health = 100;
-    static inline int regenerated = 0;  // health added by refills
-    HudPlayer links{[](platform::Object*, int* h) {
-                        *h = health;
-                        return true;
-                    },
-                    [](platform::Object*, int add) {
-                        health += add;
-                        regenerated += add;
-                    }};
-    FakeHealth() {
-        health = 100;
-        regenerated = 0;
-        HudPlayer::current = &links;
-    }
-    ~FakeHealth() { HudPlayer::current = nullptr; }
-};
-
 struct HudFixture {
     test::TestWorld w;
-    FakeHealth health;
     GameManager* gm = nullptr;
     PlayerController* player = nullptr;
+    PlayerHealth* health = nullptr;
     UIManager* ui = nullptr;
     WeaponController* gun = nullptr;
     WeaponManager* weapons = nullptr;
@@ -73,6 +53,7 @@ struct HudFixture {
         platform::Object* character = w.Create("Player");
         character->SetTag("Player");
         player = character->AddComponent<PlayerController>();
+        health = character->AddComponent<PlayerHealth>();
         gun = character->AddComponent<WeaponController>();
         weapons = character->AddComponent<WeaponManager>();
         w.Step();

@@ -3,7 +3,6 @@
 
 #include "HudFixture.h"
 #include "core/EventManager.h"
-#include "player/ComponentsByName.h"
 
 TEST(UIManager, TheFirstTapSwapsTheStartMenuForTheHud) {
     HudFixture f;
@@ -204,18 +203,19 @@ TEST(UIManager, ADisabledManagerHearsNothing) {
     EXPECT_FALSE(HudFixture::Shown(f.ui->mainMenu));
 }
 
-TEST(UIManager, ThePlayersCallsByNameReachIt) {
+// What the player's code asks of the HUD: the cover buttons at a stop area with cover, the
+// dynamite button away once the area is clear, the start menu hidden through an intro timeline.
+TEST(UIManager, ThePlayersRequestsReachIt) {
     HudFixture f;
     f.StartPlay();
     f.player->canCover = true;
-    EXPECT_TRUE(CallInScene("UIManager", "OpenCoverButtons"));
+    f.ui->OpenCoverButtons();
     EXPECT_TRUE(HudFixture::Shown(f.ui->coverButton));
     f.ui->dynamiteButton->SetActive(true);
-    EXPECT_TRUE(CallInScene("UIManager", "CloseDynamiteButton"));
+    f.ui->CloseDynamiteButton();
     EXPECT_FALSE(HudFixture::Shown(f.ui->dynamiteButton));
-    // An intro timeline hides the start menu and its end brings it back.
-    EXPECT_TRUE(CallInScene("UIManager", "CloseMainMenu"));
+    f.ui->CloseMainMenu();
     EXPECT_FALSE(HudFixture::Shown(f.ui->mainMenu));
-    EXPECT_TRUE(CallInScene("UIManager", "OpenMainMenu"));
+    f.ui->OpenMainMenu();
     EXPECT_TRUE(HudFixture::Shown(f.ui->mainMenu));
 }

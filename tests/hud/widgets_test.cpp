@@ -97,10 +97,10 @@ TEST(HealthNumber, ShowsTheCharactersHealthAtStartAndAfterEveryHit) {
     auto* label = f.w.Make<platform::Text>("Health");
     auto* number = label->GetObject()->AddComponent<PlayerHealthUI>();
     number->health = label;
-    FakeHealth::health = 80;
+    f.health->playerHealth = 80;
     f.w.Step();
     EXPECT_EQ(label->text, "80");
-    FakeHealth::health = 55;
+    f.health->playerHealth = 55;
     EventManager::OnPlayerGetDamage.Raise();
     EXPECT_EQ(label->text, "55");
 }
@@ -139,12 +139,12 @@ TEST(HeartOffer, BuyingPaysTwoThousandGoldForAHundredHealth) {
     auto* offer = panel->AddComponent<HeartWarningUI>();
     offer->playerHealth = f.gun->GetObject();
     offer->healthUI = number;
-    FakeHealth::health = 15;
+    f.health->playerHealth = 15;
     platform::Time::SetTimeScale(0.f);  // the health pool paused the game
     test::BusRecorder bus;
     offer->IncreaseHealth();
     EXPECT_EQ(GoldManager::Gold(), 500);
-    EXPECT_EQ(FakeHealth::health, 115);
+    EXPECT_EQ(f.health->playerHealth, 115);
     EXPECT_EQ(number->health->text, "115");
     EXPECT_EQ(platform::Time::TimeScale(), 1.f);
     EXPECT_FALSE(panel->ActiveSelf());
@@ -160,7 +160,7 @@ TEST(HeartOffer, NoThanksOnlyLetsTimeRunAgain) {
     platform::Time::SetTimeScale(0.f);
     offer->Close();
     EXPECT_EQ(GoldManager::Gold(), 2500);
-    EXPECT_EQ(FakeHealth::regenerated, 0);
+    EXPECT_EQ(f.health->playerHealth, 100);
     EXPECT_EQ(platform::Time::TimeScale(), 1.f);
     EXPECT_FALSE(panel->ActiveSelf());
 }

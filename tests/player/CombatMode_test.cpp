@@ -10,7 +10,6 @@ protected:
 };
 
 TEST_F(CombatModeTest, OpenEnablesTheModesComponentAndCloseDisablesAll) {
-    if (!NeedStandIns({"StopActionCombat", "FPSCameraController"})) GTEST_SKIP();
     MakePlayer();
     struct Case {
         int mode;
@@ -32,7 +31,6 @@ TEST_F(CombatModeTest, OpenEnablesTheModesComponentAndCloseDisablesAll) {
 }
 
 TEST_F(CombatModeTest, CoverClosesCombatAndLeavingCoverOpensIt) {
-    if (!NeedStandIns({"StopActionCombat"})) GTEST_SKIP();
     MakePlayer();
     controller->OpenCombatMode();
     EventManager::OnCoverIn.Raise();

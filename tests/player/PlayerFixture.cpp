@@ -1,91 +1,6 @@
 #include "PlayerFixture.h"
 
-#include <map>
-
 namespace player_test {
-
-std::vector<std::string>& Journal() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-namespace {
-void Note(const std::string& line) {
-    Journal().push_back(line);
-}
-
-struct StandInEnemy : Component {};
-struct StandInDetecting : Component {
-    void DetectPlayer() { Note("EnemyDetecting.DetectPlayer " + GetObject()->Name()); }
-};
-struct StandInCover : Component {
-    void OpenCover() { Note("PlayerCoverController.OpenCover"); }
-    void SetCoverPosition(Object* pose) {
-        Note("PlayerCoverController.SetCoverPosition " +
-             (pose ? pose->Name() : std::string("none")));
-    }
-    void CloseCoverUI() { Note("PlayerCoverController.CloseCoverUI"); }
-    void CoverExitForWalkStart() { Note("PlayerCoverController.CoverExitForWalkStart"); }
-};
-struct StandInUI : Component {
-    void OpenCoverButtons() { Note("UIManager.OpenCoverButtons"); }
-    void CloseDynamiteButton() { Note("UIManager.CloseDynamiteButton"); }
-    void CloseMainMenu() { Note("UIManager.CloseMainMenu"); }
-    void OpenMainMenu() { Note("UIManager.OpenMainMenu"); }
-};
-struct StandInShooting : Component {};
-struct StandInRig : Component {};
-struct StandInHealth : Component {
-    void GetDamage(int damage) { Note("PlayerHealth.GetDamage " + std::to_string(damage)); }
-};
-
-std::map<std::string, bool>& Registered() {
-    static std::map<std::string, bool> names;
-    return names;
-}
-
-template <class T>
-bool TryRegister(const char* name, void (*reflect)(TypeBuilder<T>&)) {
-    if (Registry::Find(name)) return false;  // the real component is built
-    return Registry::Register<T>(name, reflect);
-}
-
-bool RegisterAll() {
-    auto& r = Registered();
-    r["EnemyController"] = TryRegister<StandInEnemy>("EnemyController", [](auto&) {});
-    r["EnemyDetecting"] = TryRegister<StandInDetecting>(
-        "EnemyDetecting", [](auto& t) { t.Op("DetectPlayer", &StandInDetecting::DetectPlayer); });
-    r["PlayerCoverController"] = TryRegister<StandInCover>("PlayerCoverController", [](auto& t) {
-        t.Op("OpenCover", &StandInCover::OpenCover);
-        t.Op("SetCoverPosition", &StandInCover::SetCoverPosition);
-        t.Op("CloseCoverUI", &StandInCover::CloseCoverUI);
-        t.Op("CoverExitForWalkStart", &StandInCover::CoverExitForWalkStart);
-    });
-    r["UIManager"] = TryRegister<StandInUI>("UIManager", [](auto& t) {
-        t.Op("OpenCoverButtons", &StandInUI::OpenCoverButtons);
-        t.Op("CloseDynamiteButton", &StandInUI::CloseDynamiteButton);
-        t.Op("CloseMainMenu", &StandInUI::CloseMainMenu);
-        t.Op("OpenMainMenu", &StandInUI::OpenMainMenu);
-    });
-    r["StopActionCombat"] = TryRegister<StandInShooting>("StopActionCombat", [](auto&) {});
-    r["FPSCameraController"] = TryRegister<StandInRig>("FPSCameraController", [](auto&) {});
-    r["PlayerHealth"] = TryRegister<StandInHealth>(
-        "PlayerHealth", [](auto& t) { t.Op("GetDamage", &StandInHealth::GetDamage); });
-    return true;
-}
-}  // namespace
-
-bool StandInRegistered(const char* typeName) {
-    static const bool once = RegisterAll();
-    (void)once;
-    auto it = Registered().find(typeName);
-    return it != Registered().end() && it->second;
-}
-
-Component* AddStandIn(Object* on, const char* typeName) {
-    if (!StandInRegistered(typeName)) return nullptr;
-    return on->AddComponentByName(typeName);
-}
 
 float Yaw(const quat& q) {
     float y = math::ToEuler(q).y;
@@ -93,20 +8,11 @@ float Yaw(const quat& q) {
 }
 
 void PlayerTest::SetUp() {
-    StandInRegistered("EnemyController");
-    Journal().clear();
     Tweens::KillAll();
 }
 
 void PlayerTest::TearDown() {
-    Journal().clear();
     Time::SetTimeScale(1.f);
-}
-
-bool PlayerTest::NeedStandIns(std::initializer_list<const char*> types) {
-    for (const char* t : types)
-        if (!StandInRegistered(t)) return false;
-    return true;
 }
 
 SplinePath* PlayerTest::MakeRoute(const std::string& name, vec3 start, float length) {
@@ -137,14 +43,14 @@ void PlayerTest::MakePlayer(const std::function<void(PlayerController*)>& config
     anim = player->AddComponent<PlayerAnimatorController>();
     combat = player->AddComponent<CombatMode>();
     player->AddComponent<FastPacedCombat>()->SetEnabled(false);
-    shooting = AddStandIn(player, "StopActionCombat");
-    AddStandIn(player, "PlayerCoverController");
-    AddStandIn(player, "PlayerHealth");
+    shooting = player->AddComponent<StopActionCombat>();
+    cover = player->AddComponent<PlayerCoverController>();
+    health = player->AddComponent<PlayerHealth>();
 
     Object* height = tw.Create("CameraHeight", player);
     height->transform().SetLocalPosition({0, 1.6f, 0});
     aimCamera = tw.Create("AimCamera", height);
-    rig = AddStandIn(aimCamera, "FPSCameraController");
+    rig = aimCamera->AddComponent<FPSCameraController>();
     Object* camRig = tw.Create("CameraRig", aimCamera);
     tw.Create("Bob", camRig);
     cameraRig = camRig->AddComponent<Animator>();
@@ -191,12 +97,27 @@ EnemyParent* PlayerTest::MakeGroup(const std::string& name, StopBox* box, int en
     if (box) box->EnemyParent = group;
     for (int i = 0; i < enemies; ++i) {
         Object* e = tw.Create(name + "_Enemy" + std::to_string(i + 1), g);
-        // Stand-ins, or the enemies' own components once they are built.
-        StandInRegistered("EnemyController");
-        e->AddComponentByName("EnemyController");
-        e->AddComponentByName("EnemyDetecting");
+        e->AddComponent<EnemyController>();
+        e->AddComponent<EnemyDetecting>();
     }
     return group;
+}
+
+UIManager* PlayerTest::MakeHud() {
+    Object* root = tw.Create("UI");
+    root->SetActive(false);
+    auto* ui = root->AddComponent<UIManager>();
+    ui->mainMenu = tw.Create("MainMenu", root);
+    Object* panel = tw.Create("CoverButtons", root);
+    auto* buttons = panel->AddComponent<CoverButtons>();
+    buttons->coverInButton = tw.Create("CoverIn", panel)->AddComponent<Button>();
+    buttons->coverOutButton = tw.Create("CoverOut", panel)->AddComponent<Button>();
+    buttons->coverInButton->GetObject()->SetActive(false);
+    buttons->coverOutButton->GetObject()->SetActive(false);
+    panel->SetActive(false);
+    ui->coverButton = panel;
+    root->SetActive(true);
+    return ui;
 }
 
 GameManager* PlayerTest::MakeGameManager() {

@@ -1,7 +1,7 @@
 #pragma once
 // A small walking level for the player's tests: a straight route along +z, the character
 // (kinematic body, capsule, the player's components, an aiming pivot, animators), stop areas,
-// enemy groups, and stand-ins for the components that later subsystems bring.
+// enemy groups and, where a test asks for it, the HUD's cover buttons.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,9 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyDetecting.h"
+#include "hud/UIManager.h"
 #include "level/Door.h"
 #include "platform/anim/Animator.h"
 #include "platform/path/SplinePath.h"
@@ -19,16 +22,22 @@
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "player/CombatMode.h"
+#include "player/CoverButtons.h"
 #include "player/EnemyParent.h"
+#include "player/FPSCameraController.h"
 #include "player/FastPacedCombat.h"
 #include "player/KickBox.h"
 #include "player/LookAtPose.h"
 #include "player/PlayerAnimatorController.h"
 #include "player/PlayerController.h"
+#include "player/PlayerCoverController.h"
+#include "player/PlayerHealth.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerPathController.h"
 #include "player/RouteFollower.h"
+#include "player/StopActionCombat.h"
 #include "player/StopBox.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
@@ -38,14 +47,6 @@ namespace player_test {
 
 using namespace platform;
 
-// What the stand-ins were asked to do, in order: "Type.Operation".
-std::vector<std::string>& Journal();
-
-// Stand-ins for components of later subsystems, registered under the real names only while
-// those are not built. A test that needs one skips itself once the real type is there.
-bool StandInRegistered(const char* typeName);
-Component* AddStandIn(Object* on, const char* typeName);
-
 // Yaw of a rotation in degrees, in (-180, 180].
 float Yaw(const quat& q);
 
@@ -53,9 +54,6 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Skips the test unless the stand-ins of these types are the registered ones.
-    bool NeedStandIns(std::initializer_list<const char*> types);
 
     // A straight route along +z from z = 0 to z = `length`.
     SplinePath* MakeRoute(const std::string& name, vec3 start = {0, 0, 0}, float length = 100.f);
@@ -65,8 +63,11 @@ protected:
     // A stop area across the route at z, facing `yaw`.
     StopBox* MakeStop(const std::string& name, float z, float yaw = 0.f,
                       const std::function<void(StopBox*)>& configure = {});
-    // An enemy group of `enemies` stand-in enemies (each with a detection stand-in).
+    // An enemy group of `enemies` bare enemies (a controller and its detection each).
     EnemyParent* MakeGroup(const std::string& name, StopBox* box, int enemies);
+    // The level's UI manager with its start menu and the cover panel (hidden, with both
+    // cover buttons).
+    UIManager* MakeHud();
     // A level manager whose start menu is open, so the first tap starts play.
     GameManager* MakeGameManager();
 
@@ -90,8 +91,10 @@ protected:
     Animator* arms = nullptr;
     Animator* cameraRig = nullptr;
     Object* kickLeg = nullptr;
-    Component* shooting = nullptr;  // StopActionCombat stand-in (when registered)
-    Component* rig = nullptr;       // FPSCameraController stand-in (when registered)
+    StopActionCombat* shooting = nullptr;
+    FPSCameraController* rig = nullptr;
+    PlayerCoverController* cover = nullptr;
+    PlayerHealth* health = nullptr;
 };
 
 }  // namespace player_test

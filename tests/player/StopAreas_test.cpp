@@ -26,14 +26,12 @@ TEST_F(StopAreaTest, AreaStopsTheWalkTurnsToItsPoseAndOpensCombatLater) {
     EXPECT_FALSE(VolumeArmed(stop));
     EXPECT_FLOAT_EQ(path->smoothExitValue, 0.7f);
     EXPECT_EQ(group->enemyCount, 2);
-    if (NeedStandIns({"EnemyDetecting"})) {
-        EXPECT_EQ(Journal(), (Lines{"EnemyDetecting.DetectPlayer Group1_Enemy1",
-                                    "EnemyDetecting.DetectPlayer Group1_Enemy2"}));
-    }
+    for (Transform* enemy : group->transform().Children())
+        EXPECT_TRUE(enemy->GetObject()->GetComponent<EnemyDetecting>()->isDetecting);
     const float z = Z();
-    EXPECT_TRUE(!shooting || !shooting->Enabled());
+    EXPECT_FALSE(shooting->Enabled());
     tw.Advance(0.12f);
-    EXPECT_TRUE(!shooting || shooting->Enabled());
+    EXPECT_TRUE(shooting->Enabled());
     tw.Advance(0.3f);
     EXPECT_NEAR(Yaw(player->transform().Rotation()), 40.f, 0.5f);
     EXPECT_FLOAT_EQ(Z(), z);
@@ -125,28 +123,29 @@ TEST_F(StopAreaTest, AGroupFelledFromAnotherStopDoesNotSendTheCharacterOn) {
 }
 
 TEST_F(StopAreaTest, CoverAreaPlacesTheCoverPoseBeforeWakingTheEnemies) {
-    if (!NeedStandIns({"UIManager", "PlayerCoverController", "EnemyDetecting"})) GTEST_SKIP();
-    AddStandIn(tw.Create("UI"), "UIManager");
+    UIManager* ui = MakeHud();
     MakePlayer();
     Object* pose = tw.Create("CoverSpot");
     StopBox* stop = MakeStop("Stop1", 10.f, 0.f, [&](StopBox* s) {
         s->CanCover = true;
         s->CoverReferencePose = pose;
     });
-    MakeGroup("Group1", stop, 1);
+    EnemyParent* group = MakeGroup("Group1", stop, 1);
     StartWalking();
     ASSERT_TRUE(WalkIntoStop());
     EXPECT_TRUE(controller->canCover);
-    EXPECT_EQ(Journal(), (Lines{"UIManager.OpenCoverButtons", "PlayerCoverController.OpenCover",
-                                "PlayerCoverController.SetCoverPosition CoverSpot",
-                                "EnemyDetecting.DetectPlayer Group1_Enemy1"}));
-    // The walk's restart takes the cover offer away again.
-    Journal().clear();
+    EXPECT_EQ(cover->currentCoverPose.Get(), pose);
+    EXPECT_TRUE(
+        group->transform().Children()[0]->GetObject()->GetComponent<EnemyDetecting>()->isDetecting);
+    auto* buttons = ui->coverButton->GetComponent<CoverButtons>();
+    EXPECT_TRUE(ui->coverButton->ActiveSelf());
+    EXPECT_TRUE(buttons->coverInButton->GetObject()->ActiveSelf());
+    // The walk's restart takes the cover offer away again and the body back to standing.
     stop->EnemyAreaClear();
     tw.Advance(1.f);
     EXPECT_FALSE(controller->canCover);
-    EXPECT_EQ(Journal(), (Lines{"PlayerCoverController.CloseCoverUI",
-                                "PlayerCoverController.CoverExitForWalkStart"}));
+    EXPECT_FALSE(buttons->coverInButton->GetObject()->ActiveSelf());
+    EXPECT_FALSE(buttons->coverOutButton->GetObject()->ActiveSelf());
 }
 
 TEST_F(StopAreaTest, AnotherBodyLeavesAPlainAreaArmed) {

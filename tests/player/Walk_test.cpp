@@ -105,7 +105,7 @@ TEST_F(WalkTest, KickStopHaltsForOneSecondWithoutCombat) {
     const float z = Z();
     tw.Advance(0.9f);
     EXPECT_FLOAT_EQ(Z(), z);
-    EXPECT_TRUE(NeedStandIns({"StopActionCombat"}) ? !shooting->Enabled() : true);
+    EXPECT_FALSE(shooting->Enabled());
     tw.Advance(0.2f);
     EXPECT_TRUE(follower->Enabled());
     EXPECT_FALSE(kickLeg->ActiveSelf());
@@ -114,7 +114,6 @@ TEST_F(WalkTest, KickStopHaltsForOneSecondWithoutCombat) {
 }
 
 TEST_F(WalkTest, FirstCombatLevelStopsAndOpensCombatOnTheFirstTap) {
-    if (!NeedStandIns({"StopActionCombat", "FPSCameraController"})) GTEST_SKIP();
     MakeGameManager();
     MakePlayer([](PlayerController* pc) { pc->firstCombat = true; });
     EXPECT_FALSE(shooting->Enabled());
@@ -194,25 +193,24 @@ TEST_F(WalkTest, SpeedEndsAtTheLastTargetAfterQuickStartsAndStops) {
 }
 
 TEST_F(WalkTest, TimelineHooksHideAndRestoreTheStart) {
-    if (!NeedStandIns({"UIManager"})) GTEST_SKIP();
     GameManager* gm = MakeGameManager();
     gm->isGamePlayable = false;
-    AddStandIn(tw.Create("UI"), "UIManager");
+    UIManager* ui = MakeHud();
     MakePlayer([](PlayerController* pc) { pc->timelineStart = true; });
     tw.Advance(0.12f);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"UIManager.CloseMainMenu"}));
+    EXPECT_FALSE(ui->mainMenu->ActiveSelf());
     EXPECT_EQ(bus.Count("AimClose"), 1);
     controller->TimelineFinish();
     EXPECT_TRUE(gm->isGamePlayable);
-    EXPECT_EQ(Journal().back(), "UIManager.OpenMainMenu");
+    EXPECT_TRUE(ui->mainMenu->ActiveSelf());
     EXPECT_EQ(bus.Names().back(), "AimOpen");
 }
 
 TEST_F(WalkTest, DamageGoesToTheHealth) {
-    if (!NeedStandIns({"PlayerHealth"})) GTEST_SKIP();
     MakePlayer();
+    const int before = health->playerHealth;
     controller->DamagePlayer(7);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"PlayerHealth.GetDamage 7"}));
+    EXPECT_EQ(health->playerHealth, before - 7);
 }
 
 }  // namespace

@@ -24,10 +24,8 @@ protected:
             Object* o = pc->GetObject();
             body = tw.Create("Body", o);
             Object* standing = tw.Create("StandingPose", o);
-            cover = o->AddComponent<PlayerCoverController>();
             cover->character = body;
             cover->characterDefaultPose = standing;
-            health = o->AddComponent<PlayerHealth>();
         });
         pose = tw.Create("CoverSpot");
         pose->transform().SetPosition({1.5f, -0.8f, 10.5f});
@@ -48,8 +46,6 @@ protected:
     }
 
     CoverButtons* buttons = nullptr;
-    PlayerCoverController* cover = nullptr;
-    PlayerHealth* health = nullptr;
     Object* body = nullptr;
     Object* pose = nullptr;
     StopBox* stop = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
+#include "hud/UIManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneFile.h"
@@ -18,15 +19,15 @@ namespace {
 
 struct BrokenCoverStop {
     BrokenCoverStop() {
-        PlayerCoverController::links.closeCoverButtons = [] { ++closedButtons; };
-        closedButtons = 0;
+        Object* hud = tw.Create("UI");
+        coverPanel = tw.Create("CoverButtons", hud);
+        hud->AddComponent<UIManager>()->coverButton = coverPanel;
         player = tw.Make<PlayerController>("Player");
         player->canCover = true;
         cover = tw.world.Instantiate("cover/BreakableCover", vec3(0, 0, 5), quat(1, 0, 0, 0))
                     ->GetComponent<BreakableCover>();
         tw.Step();
     }
-    ~BrokenCoverStop() { PlayerCoverController::links = installed; }
     // How many pieces of a group fall under physics.
     static int Released(const std::vector<Ref<Rigidbody>>& pieces) {
         int n = 0;
@@ -37,12 +38,13 @@ struct BrokenCoverStop {
         return cover->GetObject()->transform().Find(brick)->Position().y;
     }
 
-    static inline int closedButtons = 0;
-    const CoverHudLinks installed = PlayerCoverController::links;
+    // Up while cover is offered; the HUD hides it once the cover is gone.
+    bool CoverPanelShown() const { return coverPanel->ActiveSelf(); }
     test::TestWorld tw;
     test::BusRecorder bus;
     PlayerController* player = nullptr;
     BreakableCover* cover = nullptr;
+    Object* coverPanel = nullptr;
 };
 
 TEST(BreakableCover, TheTemplateRegistersWithThePlayerAndHoldsItsTwelveBricks) {
@@ -77,11 +79,12 @@ TEST(BreakableCover, EachBreakReleasesItsPhaseAndTheFourthThrowsThePlayerOut) {
     s.tw.Advance(0.3f);
     EXPECT_EQ(s.Height("Bricks/Brick01"), bottom);  // the bottom row still stands
 
+    EXPECT_TRUE(s.CoverPanelShown());
     s.cover->Break();
     EXPECT_EQ(BrokenCoverStop::Released(s.cover->all), 12);
     EXPECT_FALSE(s.player->canCover);
     EXPECT_EQ(s.bus.Count("OnCoverExit"), 1);
-    EXPECT_EQ(BrokenCoverStop::closedButtons, 1);
+    EXPECT_FALSE(s.CoverPanelShown());
     EXPECT_EQ(s.cover->currentPhase, 4);
     s.tw.Advance(0.3f);
     EXPECT_LT(s.Height("Bricks/Brick01"), bottom - 0.1f);  // nothing below: it falls
@@ -97,9 +100,11 @@ TEST(BreakableCover, TheLastPhaseRepeatsEvenAfterThePlayerLeftCover) {
     for (int i = 0; i < 3; ++i) s.cover->Break();
     s.bus.Clear();
     s.cover->Break();
+    EXPECT_FALSE(s.CoverPanelShown());
+    s.coverPanel->SetActive(true);
     s.cover->Break();
+    EXPECT_FALSE(s.CoverPanelShown());
     EXPECT_EQ(s.bus.Count("OnCoverExit"), 2);
-    EXPECT_EQ(BrokenCoverStop::closedButtons, 2);
     EXPECT_EQ(s.cover->currentPhase, 4);
 }
 

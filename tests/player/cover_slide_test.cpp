@@ -3,33 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
+#include "hud/DynamiteCanvas.h"
+#include "hud/UIManager.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Button.h"
 #include "player/CoverButtons.h"
 #include "player/PlayerCoverController.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
+#include "weapons/WeaponController.h"
 
 using namespace platform;
 
 namespace {
 
-// Counts what the HUD is asked to do (UIManager fills these links in the game).
-struct HudCalls {
-    static inline int openDynamite = 0, closeDynamite = 0, closeCoverButtons = 0;
-    static void Install() {
-        openDynamite = closeDynamite = closeCoverButtons = 0;
-        PlayerCoverController::links.openDynamiteButton = [] { ++openDynamite; };
-        PlayerCoverController::links.closeDynamiteButton = [] { ++closeDynamite; };
-        PlayerCoverController::links.closeCoverButtons = [] { ++closeCoverButtons; };
-    }
-};
-
 // The character standing at a stop area whose cover pose is 2 m to the right and turned 90°,
-// with the HUD's cover panel holding both buttons.
+// with the HUD's cover panel holding both buttons and the dynamite button up (sticks left).
 struct CoverStop {
     CoverStop() {
-        HudCalls::Install();  // after `installed` took the real links aside
+        DynamiteCanvas::SetCompletedDynamite(100);
+        Object* hud = tw.Create("UI");
+        hud->SetActive(false);
+        auto* manager = hud->AddComponent<UIManager>();
+        dynamite = tw.Create("DynamiteButton", hud);
+        manager->dynamiteButton = dynamite;
+        hud->SetActive(true);
+        tw.Make<WeaponController>("Gun")->DynamiteCount = 3;
+
         Object* ui = tw.Create("CoverPanel");
         buttons = ui->AddComponent<CoverButtons>();
         Object* in = tw.Create("CoverIn", ui);
@@ -53,11 +53,9 @@ struct CoverStop {
         cover->defaultCoverPosition = fallbackPose;
         tw.Step();  // starts: the cover controller finds the buttons
     }
-    ~CoverStop() { PlayerCoverController::links = installed; }
     vec3 BodyAt() const { return body->transform().Position(); }
     bool Shown(const Ref<Button>& b) const { return b->GetObject()->ActiveSelf(); }
 
-    const CoverHudLinks installed = PlayerCoverController::links;
     test::TestWorld tw;
     test::BusRecorder bus;
     CoverButtons* buttons = nullptr;
@@ -66,6 +64,7 @@ struct CoverStop {
     Object* standing = nullptr;
     Object* coverPose = nullptr;
     Object* fallbackPose = nullptr;
+    Object* dynamite = nullptr;  // the HUD's dynamite button
 };
 
 TEST(CoverButtons, EachButtonRaisesItsEventAndSwapsForTheOther) {
@@ -95,7 +94,7 @@ TEST(PlayerCover, SlidesIntoTheAreasPoseAndReaimsTheEnemiesWhenThere) {
     CoverStop s;
     s.cover->SetCoverPosition(s.coverPose);
     s.buttons->CoverIn();
-    EXPECT_EQ(HudCalls::closeDynamite, 1);
+    EXPECT_FALSE(s.dynamite->ActiveSelf());  // no throwing from cover
     s.tw.Advance(0.25f);
     EXPECT_GT(s.BodyAt().x, 0.1f);
     EXPECT_LT(s.BodyAt().x, 1.99f);
@@ -106,7 +105,7 @@ TEST(PlayerCover, SlidesIntoTheAreasPoseAndReaimsTheEnemiesWhenThere) {
     EXPECT_EQ(s.bus.Count("UpdateEnemyRotation"), 1);
 
     s.buttons->CoverOut();
-    EXPECT_EQ(HudCalls::openDynamite, 1);
+    EXPECT_TRUE(s.dynamite->ActiveSelf());
     s.tw.Advance(0.52f);
     EXPECT_NEAR(s.BodyAt().x, 0.f, 1e-4f);
     EXPECT_NEAR(s.body->transform().EulerAngles().y, 0.f, 1e-3f);
@@ -160,7 +159,7 @@ TEST(PlayerCover, TheWalkStartReturnsToStandingInAFifthOfASecond) {
     s.cover->CoverExitForWalkStart();
     EXPECT_FALSE(s.Shown(s.buttons->coverInButton));
     EXPECT_FALSE(s.Shown(s.buttons->coverOutButton));
-    EXPECT_EQ(HudCalls::openDynamite, 1);
+    EXPECT_TRUE(s.dynamite->ActiveSelf());
     s.tw.Advance(0.22f);
     EXPECT_NEAR(s.BodyAt().x, 0.f, 1e-4f);
     EXPECT_EQ(s.bus.Count("UpdateEnemyRotation"), 0);
@@ -175,7 +174,7 @@ TEST(PlayerCover, ADisabledControllerIgnoresTheCoverEvents) {
     EventManager::OnCoverIn.Raise();
     s.tw.Advance(0.6f);
     EXPECT_EQ(s.BodyAt(), vec3(0));
-    EXPECT_EQ(HudCalls::closeDynamite, 0);
+    EXPECT_TRUE(s.dynamite->ActiveSelf());
 }
 
 TEST(PlayerCover, SceneDataCallsTheCoverOperations) {

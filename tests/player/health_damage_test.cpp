@@ -4,9 +4,11 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "economy/GoldManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Time.h"
+#include "platform/storage/Prefs.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "support/BusRecorder.h"
@@ -16,26 +18,10 @@ using namespace platform;
 
 namespace {
 
-// Stands in for the gold wallet: PlayerHealth asks its one wallet question through
-// PlayerHealth::links.walletGold, which GoldManager fills in once the economy is built. The
-// double answers with `gold`, or "no wallet in the scene" when `hasWallet` is false.
-struct WalletDouble {
-    static inline int gold = 0;
-    static inline bool hasWallet = true;
-    static bool Balance(int* out) {
-        if (!hasWallet) return false;
-        *out = gold;
-        return true;
-    }
-};
-
 // A level with a GameManager and the character's controller and health, full heart shown.
 struct Level {
     Level() {
-        PlayerHealth::links = {};  // (the real links come back in the destructor)
-        PlayerHealth::links.walletGold = &WalletDouble::Balance;
-        WalletDouble::gold = 0;
-        WalletDouble::hasWallet = true;
+        wallet = tw.Make<GoldManager>("Gold");
         AudioMixer::Main()->SetFloat(AudioMixer::kCutoff, 300.f);  // left over from elsewhere
         gm = tw.Make<GameManager>("GameManager");
         Object* player = tw.Create("Player");
@@ -50,7 +36,6 @@ struct Level {
         tw.Step();
     }
     ~Level() {
-        PlayerHealth::links = installed;
         Time::SetTimeScale(1.f);
         AudioMixer::Main()->ResetAll();
     }
@@ -76,28 +61,27 @@ struct Level {
         Time::SetTimeScale(1.f);
     }
 
-    const PlayerHealthLinks installed = PlayerHealth::links;
     test::TestWorld tw;
     test::BusRecorder bus;
     GameManager* gm = nullptr;
     PlayerController* controller = nullptr;
     PlayerHealth* health = nullptr;
+    GoldManager* wallet = nullptr;
+
+    // The stored gold; without a wallet in the scene the offer is never made.
+    void Gold(int gold, bool hasWallet = true) {
+        PrefsStore::SetInt(GoldManager::kBalanceKey, gold);
+        if (!hasWallet) {
+            tw.world.DestroyObject(wallet->GetObject());
+            tw.Step();
+        }
+    }
 };
 
-TEST(Health, StartOpensTheSoundAndReportsTheStartingHealthToAMissionScreen) {
+TEST(Health, StartOpensTheSound) {
     Level l;
     EXPECT_EQ(l.Cutoff(), 22000.f);
     EXPECT_EQ(l.health->playerHealth, 100);  // the default outfit's health
-
-    static float reported = -1;
-    PlayerHealth::links.missionSetHealth = [](float h) { reported = h; };
-    Object* other = l.tw.Create("Other");
-    other->SetActive(false);
-    auto* second = other->AddComponent<PlayerHealth>();
-    second->playerHealth = 140;
-    other->SetActive(true);
-    l.tw.Step();
-    EXPECT_EQ(reported, 140.f);
 }
 
 TEST(Health, HeartsFollowTheHealthAsHitsComeIn) {
@@ -179,8 +163,7 @@ TEST(Health, TheOfferNeedsTwoThousandGoldAndComesOncePerLevel) {
     } cases[] = {{1999, true, false}, {2000, true, true}, {50000, false, false}};
     for (const Case& c : cases) {
         Level l;
-        WalletDouble::gold = c.gold;
-        WalletDouble::hasWallet = c.hasWallet;
+        l.Gold(c.gold, c.hasWallet);
         l.health->GetDamage(60);  // 40: not low enough
         EXPECT_FALSE(l.OfferShown());
         l.health->GetDamage(20);  // 20: the first hit that leaves 20 or less
@@ -192,14 +175,6 @@ TEST(Health, TheOfferNeedsTwoThousandGoldAndComesOncePerLevel) {
         EXPECT_FALSE(l.OfferShown()) << "a second offer with " << c.gold;
         EXPECT_EQ(Time::TimeScale(), 1.f);
     }
-}
-
-TEST(Health, NoWalletLinkMeansNoOffer) {
-    Level l;
-    PlayerHealth::links.walletGold = nullptr;
-    l.health->GetDamage(85);
-    EXPECT_FALSE(l.OfferShown());
-    EXPECT_EQ(Time::TimeScale(), 1.f);
 }
 
 TEST(Health, DyingClampsAtZeroAndFailsTheLevelOnce) {
@@ -223,7 +198,7 @@ TEST(Health, DyingClampsAtZeroAndFailsTheLevelOnce) {
 // gold would buy nothing.
 TEST(Health, TheKillingBlowMakesNoOffer) {
     Level l;
-    WalletDouble::gold = 2000;
+    l.Gold(2000);
     l.health->GetDamage(150);
     EXPECT_EQ(l.health->playerHealth, 0);
     EXPECT_FALSE(l.OfferShown());
@@ -239,7 +214,7 @@ TEST(Health, HitsAreDroppedEntirelyInCoverAndAfterTheLevelsEnd) {
     } cases[] = {{"in cover", true, false}, {"after the end", false, true}};
     for (const Case& c : cases) {
         Level l;
-        WalletDouble::gold = 5000;
+        l.Gold(5000);
         l.health->GetDamage(30);
         l.controller->inCover = c.inCover;
         l.gm->isGameFinish = c.finished;

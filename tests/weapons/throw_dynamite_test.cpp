@@ -2,6 +2,8 @@
 // throw; the count, the label and the gun follow. Input follows the shooting rules.
 #include <gtest/gtest.h>
 
+#include "hud/DynamiteCanvas.h"
+#include "hud/UIManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "support/BusRecorder.h"
@@ -16,14 +18,16 @@ namespace {
 
 using namespace platform;
 
-int g_buttonShown = 0;
-
 class DynamiteTest : public ::testing::TestWithParam<bool> {
 protected:
     DynamiteTest() {
         Input::SetTouchMode(GetParam());
-        Dynamite::links.openDynamiteButton = [] { ++g_buttonShown; };
-        g_buttonShown = 0;
+        // The HUD's dynamite button, which the throw asks back (shown only with sticks left).
+        DynamiteCanvas::SetCompletedDynamite(100);
+        Object* hud = tw.Create("UI");
+        button = tw.Create("DynamiteButton", hud);
+        button->SetActive(false);
+        hud->AddComponent<UIManager>()->dynamiteButton = button;
 
         Object* wall = tw.Create("Wall");
         wall->transform().SetPosition({0, 0, 12});
@@ -43,7 +47,6 @@ protected:
         manager->_projectileThrow = rig;
         tw.Step();
     }
-    ~DynamiteTest() override { Dynamite::links = {}; }
 
     Dynamite* InHand() const { return hand->GetComponent<Dynamite>(); }
     Object* Thrown() const { return tw.world.FindByName("DynamiteStick"); }
@@ -63,6 +66,7 @@ protected:
     Object* gunModel;
     Object* hand;
     Object* rig;
+    Object* button;
 };
 
 TEST_P(DynamiteTest, PressReadiesTheArcAndReleaseThrowsOneStick) {
@@ -87,7 +91,7 @@ TEST_P(DynamiteTest, PressReadiesTheArcAndReleaseThrowsOneStick) {
     EXPECT_FALSE(gun->isDynamiteUsing);
     EXPECT_EQ(bus.Count("OnUsingDynamite"), 1);
     EXPECT_EQ(bus.Count("OnDynamiteThrowed"), 1);
-    EXPECT_EQ(g_buttonShown, 1);
+    EXPECT_FALSE(button->ActiveSelf());  // no stick left to offer
     EXPECT_FALSE(tw.Logged("warning")) << tw.logs.front();
 }
 
@@ -145,7 +149,7 @@ TEST_P(DynamiteTest, CancelPutsTheStickAwayWithoutThrowing) {
     EXPECT_FALSE(Thrown());
     EXPECT_EQ(gun->DynamiteCount, 1);
     EXPECT_EQ(label->text, "1/0");
-    EXPECT_EQ(g_buttonShown, 0);
+    EXPECT_FALSE(button->ActiveSelf());
 
     gun->UsingDynamiteSkill();
     EXPECT_FALSE(InHand()->isPrepared);

@@ -16,31 +16,14 @@ namespace {
 
 using namespace platform;
 
-// Stand-ins for the boss and the barrel, which come with later subsystems.
-struct FakeBoss : Component {
-    float damage = 0;
-};
-struct FakeBarrel : Component {
-    int explosions = 0;
-};
-
 class ExplosionTest : public ::testing::Test {
 protected:
     ExplosionTest() {
         tw.dt = 0.02f;
-        // Enemies are reached through their registered names, as in the game; bosses and
-        // barrels, not built yet, through stand-ins on the collider's object.
-        ExplosiveDynamite::links.bossDamage = [](Object* o, float amount) {
-            if (auto* b = o->GetComponent<FakeBoss>()) b->damage += amount;
-        };
-        ExplosiveDynamite::links.barrelExplosive = [](Object* o) {
-            if (auto* b = o->GetComponent<FakeBarrel>()) ++b->explosions;
-        };
         Object* ground = tw.Create("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {60, 1, 60};
     }
-    ~ExplosionTest() override { ExplosiveDynamite::links = {}; }
 
     // A stick let go just above the point: it drops and goes off on what is below.
     Object* Drop(const vec3& at) {
@@ -85,32 +68,6 @@ TEST_F(ExplosionTest, RadiusKillsCountEachEnemyOnce) {
     EXPECT_FALSE(far.controller->isDeath);
     EXPECT_EQ(group->enemyCount, 1);
     EXPECT_EQ(bus.Count("OnKillEnemy"), 0);
-}
-
-// Every collider inside the blast reaches the boss and barrel hooks once: a boss with two
-// colliders takes 100 twice, a barrel goes off once; those outside are untouched.
-TEST_F(ExplosionTest, BossesTakeAHundredPerColliderAndBarrelsGoOff) {
-    Object* boss = tw.Create("Boss");
-    boss->transform().SetPosition({4, 1, 0});
-    auto* fakeBoss = boss->AddComponent<FakeBoss>();
-    boss->AddComponent<BoxCollider>()->size = {1, 2, 1};
-    boss->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
-    Object* barrel = tw.Create("Barrel");
-    barrel->transform().SetPosition({-3, 0.5f, 2});
-    auto* fakeBarrel = barrel->AddComponent<FakeBarrel>();
-    barrel->AddComponent<BoxCollider>();
-    Object* farBarrel = tw.Create("FarBarrel");
-    farBarrel->transform().SetPosition({0, 0.5f, 20});
-    auto* untouched = farBarrel->AddComponent<FakeBarrel>();
-    farBarrel->AddComponent<BoxCollider>();
-    tw.Step();
-
-    Object* stick = Drop({0, 0.6f, 0});
-    FlyUntilGone(stick);
-    ASSERT_FALSE(stick->ActiveSelf());
-    EXPECT_EQ(fakeBoss->damage, 200.f);
-    EXPECT_EQ(fakeBarrel->explosions, 1);
-    EXPECT_EQ(untouched->explosions, 0);
 }
 
 // Landing on the player's own body does nothing; the stick goes off once it reaches something

@@ -1,8 +1,11 @@
-// A molotov thrown at the player: its landing burns the player unless the player has walked
-// on, breaks a breakable cover the player hides behind, and a shot bursts it in the air once.
+// A molotov thrown at the player: its landing burns the player (the bottle's 10 and its blast's
+// 10) unless the player has walked on, breaks a breakable cover the player hides behind, its
+// blast kills enemies nearby, and a shot bursts it in the air once.
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
+#include "enemies/EnemyController.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "player/BreakableCover.h"
@@ -16,14 +19,11 @@ namespace {
 
 using namespace platform;
 
-int g_bursts = 0;
-
 class MolotovTest : public ::testing::Test {
 protected:
     MolotovTest() {
-        Molotof::links.enemyExplosive = [](Object*) { ++g_bursts; };
-        g_bursts = 0;
         Object* character = tw.Create("Player");
+        character->AddComponent<CapsuleCollider>();  // the body the blast reaches
         health = character->AddComponent<PlayerHealth>();
         player = character->AddComponent<PlayerController>();
         bottle = tw.world.Instantiate("throwables/MolotovBottle", vec3(0, 2, 10), quat(1, 0, 0, 0));
@@ -39,7 +39,6 @@ protected:
             });
         tw.Step();
     }
-    ~MolotovTest() override { Molotof::links = {}; }
 
     test::TestWorld tw;
     PlayerHealth* health;
@@ -52,8 +51,7 @@ protected:
 
 TEST_F(MolotovTest, LandingBurnsThePlayerAndLeavesTheFireBehind) {
     tw.Advance(1.1f);
-    EXPECT_EQ(health->playerHealth, 90);
-    EXPECT_EQ(g_bursts, 1);
+    EXPECT_EQ(health->playerHealth, 80);
     ASSERT_TRUE(fire);
     EXPECT_TRUE(fire->ActiveSelf());
     EXPECT_EQ(fire->transform().Parent(), nullptr);
@@ -70,24 +68,38 @@ TEST_F(MolotovTest, LandingAfterThePlayerLeftTheAreaDoesNoHarm) {
     EventManager::OnPlayerExitStopArea.Raise();
     tw.Advance(0.6f);
     ASSERT_TRUE(fire);
-    EXPECT_TRUE(fire->ActiveSelf());  // it did land
-    EXPECT_EQ(health->playerHealth, 100);
+    EXPECT_TRUE(fire->ActiveSelf());      // it did land
+    EXPECT_EQ(health->playerHealth, 90);  // only the blast reaches the player
 }
 
-// Shot in the air it bursts where it is; the flight stops and the landing never comes. A
-// shotgun's five pellets on it burst it once.
+// Shot in the air it bursts where it is; the flight stops and the landing never comes, so only
+// the blast hurts. A shotgun's five pellets on it burst it once.
 TEST_F(MolotovTest, ShotInTheAirBurstsOnceWhereItIs) {
     tw.Advance(0.4f);
     const vec3 shotAt = bottle->transform().Position();
     auto* explosive = bottle->GetComponent<Explosive>();
     for (int pellet = 0; pellet < 5; ++pellet) explosive->Explode();
     tw.Step();
-    EXPECT_EQ(g_bursts, 1);
+    EXPECT_EQ(health->playerHealth, 90);
     ASSERT_TRUE(fire);
     EXPECT_NEAR(glm::length(fire->transform().Position() - shotAt), 0.f, 1e-4f);
     tw.Advance(1);
-    EXPECT_EQ(health->playerHealth, 100);
-    EXPECT_EQ(g_bursts, 1);
+    EXPECT_EQ(health->playerHealth, 90);
+}
+
+// The burst's blast kills the enemies standing in it (by explosion) and spares those beyond.
+TEST_F(MolotovTest, TheBlastKillsEnemiesNearTheLanding) {
+    auto enemyAt = [&](const char* name, vec3 at) {
+        Object* e = tw.Create(name);
+        e->transform().SetPosition(at);
+        e->AddComponent<CapsuleCollider>();
+        return e->AddComponent<EnemyController>();
+    };
+    EnemyController* near = enemyAt("Near", {3, 0, 0});
+    EnemyController* far = enemyAt("Far", {0, 0, 25});
+    tw.Advance(1.1f);
+    EXPECT_TRUE(near->isDeath);
+    EXPECT_FALSE(far->isDeath);
 }
 
 // Behind a breakable cover the landing breaks it (the hit itself is ignored in cover); out in
