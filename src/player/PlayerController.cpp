@@ -73,6 +73,9 @@ void PlayerController::Death() {
 }
 
 void PlayerController::OpenCombatMode() {
+    // Once the level is won or lost nothing opens combat again: a finish volume's stop, for
+    // one, schedules the opening just before the win closes it.
+    if (isWin || isDeath) return;
     if (CombatMode* c = combatMode.Get()) c->SelectedCombatModeOpen();
 }
 
@@ -123,5 +126,6 @@ void PlayerController::OutCover() {
 }
 
 void PlayerController::Win() {
+    isWin = true;
     CloseCombatMode();
 }

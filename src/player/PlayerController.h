@@ -33,6 +33,7 @@ public:
     bool kickOpen = false;                              // the kick shows the leg
     platform::Ref<platform::Component> breakableCover;  // the level's breakable cover, if any
     bool isDeath = false;
+    bool isWin = false;  // the level is won: combat stays closed
     bool isMoving = false;
     bool inCover = false;
     bool canCover = false;

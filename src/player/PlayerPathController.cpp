@@ -61,6 +61,13 @@ void PlayerPathController::LookPathRotation() {
 
 Routine PlayerPathController::SmoothExit() {
     // 1. Out of cover and its buttons, back to the standing pose for the walk.
+    if (PlayerController* pc = PlayerController::instance.Get(); pc && pc->inCover) {
+        // Still in cover: leave it the way the cover-out button does, so the controller, the
+        // arms and the cover slide all hear it (or the walk goes on with the player immune).
+        EventManager::OnCoverExit.Raise();
+        // The area is clear: leaving cover does not reopen combat for the walk.
+        pc->CloseCombatMode();
+    }
     if (auto* cover = GetComponent<PlayerCoverController>()) {
         cover->CloseCoverUI();
         cover->CoverExitForWalkStart();

@@ -184,6 +184,11 @@ TEST_F(StopAreaTest, DesignerVolumes) {
     EXPECT_EQ(bus.Names().front(), "OnEnemyAreaClear");
     EXPECT_EQ(bus.Count("OnPlayerInStopArea"), 1);
     EXPECT_TRUE(finish->playerHasReached);
+    // The stop's turn would open combat a moment later; the win keeps it closed.
+    tw.Advance(0.5f);
+    EXPECT_FALSE(shooting->Enabled());
+    controller->OpenCombatMode();
+    EXPECT_FALSE(shooting->Enabled());
 }
 
 TEST_F(StopAreaTest, CoverPoseIsMadeForAnAreaWhoseGroupIsAnUnplacedTemplate) {

@@ -76,11 +76,14 @@ TEST_F(CoverAreaTest, TheAreaOffersCoverAndHitsMissWhileInIt) {
     EXPECT_EQ(bus.Count("OnPlayerGetDamage"), 1);
 }
 
+// The area clears while the player hides: the walk leaves cover as the cover-out button does
+// (so hits land again), without reopening combat on the way.
 TEST_F(CoverAreaTest, ClearingTheAreaLeavesCoverForTheWalk) {
     WalkIn();
     buttons->CoverIn();
     tw.Advance(0.6f);
     ASSERT_TRUE(AtPose(pose));
+    bus.Clear();
     stop->EnemyAreaClear();
     EXPECT_FALSE(Shown(buttons->coverInButton));
     EXPECT_FALSE(Shown(buttons->coverOutButton));
@@ -88,6 +91,12 @@ TEST_F(CoverAreaTest, ClearingTheAreaLeavesCoverForTheWalk) {
     EXPECT_TRUE(AtPose(cover->characterDefaultPose.Get()));  // the quick 0.2 s return
     ASSERT_TRUE(StepUntil([&] { return controller->isMoving; }, 3.f));
     EXPECT_FALSE(controller->canCover);
+    EXPECT_FALSE(controller->inCover);
+    EXPECT_EQ(bus.Count("OnCoverExit"), 1);
+    EXPECT_FALSE(arms->GetBool("Cover"));
+    EXPECT_FALSE(shooting->Enabled());
+    controller->DamagePlayer(30);
+    EXPECT_EQ(health->playerHealth, 70);
 }
 
 TEST_F(CoverAreaTest, AKillingHitThroughTheControllerFailsTheLevelOnce) {
