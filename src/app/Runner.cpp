@@ -14,6 +14,7 @@
 #include "app/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/Device.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Time.h"
@@ -24,13 +25,17 @@
 namespace app {
 
 #ifndef RAILSHOT_HAS_WINDOW
-std::unique_ptr<WindowBackend> CreateWindowBackend() { return nullptr; }
+std::unique_ptr<WindowBackend> CreateWindowBackend() {
+    return nullptr;
+}
 #endif
 
 namespace {
 
 std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "railshot: %s\n", message.c_str());
@@ -106,19 +111,18 @@ struct Session {
         return 0;
     }
 
-    bool TimeUp() const {
-        return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds;
-    }
+    bool TimeUp() const { return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds; }
 
     int Finish(int code) {
         trace.Close();
         InstallBusObserver(nullptr, nullptr);
         if (!platform::PrefsStore::Save() && code == 0) code = 1;
         if (code == 0) {
-            std::printf("railshot: frames=%lld game_seconds=%.3f real_seconds=%.3f scene=%s (index %d)\n",
-                        static_cast<long long>(platform::Time::FrameCount()),
-                        platform::Time::GameTime(), platform::Time::RealTime(),
-                        world.ActiveSceneName().c_str(), world.ActiveSceneIndex());
+            std::printf(
+                "railshot: frames=%lld game_seconds=%.3f real_seconds=%.3f scene=%s (index %d)\n",
+                static_cast<long long>(platform::Time::FrameCount()), platform::Time::GameTime(),
+                platform::Time::RealTime(), world.ActiveSceneName().c_str(),
+                world.ActiveSceneIndex());
         }
         return code;
     }
@@ -135,8 +139,7 @@ int RunHeadless(Session& s) {
 
 int RunWindowed(Session& s) {
     auto backend = CreateWindowBackend();
-    if (!backend)
-        return Fail("this build has no window backend; run with --headless", 2);
+    if (!backend) return Fail("this build has no window backend; run with --headless", 2);
     WindowOptions w;
     w.width = s.o.width;
     w.height = s.o.height;
@@ -162,7 +165,9 @@ int RunWindowed(Session& s) {
 }  // namespace
 
 int Run(const Options& o) {
-    platform::Log::SetPrintLevel(o.verbose ? platform::LogLevel::Debug : platform::LogLevel::Warning);
+    platform::Log::SetPrintLevel(o.verbose ? platform::LogLevel::Debug
+                                           : platform::LogLevel::Warning);
+    platform::Log::KeepDebug(o.verbose);
     if (!o.assets.empty()) {
         if (!std::filesystem::is_directory(o.assets))
             return Fail("--assets: no folder " + o.assets, 2);
@@ -178,6 +183,8 @@ int Run(const Options& o) {
     platform::Input::Reset();
     platform::Input::SetTouchMode(o.touch);
     if (o.headless) platform::Screen::SetSize(1080, 1920);
+    // A person plays in the window; headless, services that would wait for one answer alone.
+    platform::Device::SetInteractive(!o.headless);
     platform::PrefsStore::Open(o.prefs.empty() ? platform::PrefsStore::DefaultPath() : o.prefs);
     for (const auto& [k, v] : o.set) SeedPreference(k, v);
 

@@ -3,16 +3,9 @@
 #include "core/EventManager.h"
 #include "economy/DiamondManager.h"
 #include "platform/scene/Registry.h"
+#include "services/AdControl.h"
+#include "services/AdMediationControl.h"
 #include "weapons/WeaponController.h"
-
-namespace {
-// The rewarded-ad service is not in the game yet: no ad is ever ready, so the ad button only
-// gives its click. This becomes AdMediationControl::Instance() && ...->ISReadyRewarded() when
-// the ads land.
-bool RewardedAdReady() {
-    return false;
-}
-}  // namespace
 
 void DynamiteIncreaseUI::OnEnable() {
     if (wired_) return;
@@ -33,9 +26,14 @@ void DynamiteIncreaseUI::IncreaseDynamiteWithDiamond() {
 
 void DynamiteIncreaseUI::IncreaseDynamiteWithRV() {
     EventManager::OnButtonClick.Raise();
-    if (!RewardedAdReady()) return;
-    // With the ads in: AdControl.OnShowRewarded(Increase, no failure action). Until then no
-    // ad is ever ready, so nothing is requested.
+    AdMediationControl* ads = AdMediationControl::Instance();
+    if (!ads || !ads->ISReadyRewarded()) return;
+    platform::Ref<DynamiteIncreaseUI> self(this);
+    AdControl::RequestRewarded(
+        [self] {
+            if (DynamiteIncreaseUI* offer = self.Get()) offer->Increase();
+        },
+        nullptr);
 }
 
 void DynamiteIncreaseUI::Increase() {

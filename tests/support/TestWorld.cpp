@@ -16,13 +16,16 @@ TestWorld::TestWorld() {
     Input::Reset();
     Input::SetTouchMode(false);
     Random::Seed(1);
+    Log::SetDebugEnabled(true);
     Log::SetSink([this](LogLevel l, std::string_view m) {
         static const char* names[] = {"debug", "info", "warning", "error", ""};
         logs.push_back(std::string(names[static_cast<int>(l)]) + ": " + std::string(m));
     });
 }
 
-TestWorld::~TestWorld() { Log::SetSink(nullptr); }
+TestWorld::~TestWorld() {
+    Log::SetSink(nullptr);
+}
 
 void TestWorld::Step(int frames) {
     for (int i = 0; i < frames; ++i) {

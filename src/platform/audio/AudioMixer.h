@@ -36,8 +36,11 @@ public:
     void ResetAll();
 
     float GroupDb(AudioGroup group) const;
-    // The group's gain as a factor: 10^(dB / 20), exactly 0 at -80 dB.
-    float GroupGain(AudioGroup group) const { return DbToGain(GroupDb(group)); }
+    // The group's gain as a factor: 10^(dB / 20), exactly 0 at -80 dB and while muted.
+    float GroupGain(AudioGroup group) const { return Muted() ? 0.f : DbToGain(GroupDb(group)); }
+    // Silences everything without touching the exposed parameters (a full-screen ad).
+    void SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+    bool Muted() const { return muted_.load(std::memory_order_relaxed); }
     float CutoffHz() const { return cutoff_.load(std::memory_order_relaxed); }
 
     static float DbToGain(float db);
@@ -52,6 +55,7 @@ private:
     std::atomic<float> music_{0.f};
     std::atomic<float> sfx_{0.f};
     std::atomic<float> cutoff_{kOpenCutoff};
+    std::atomic<bool> muted_{false};
 };
 
 template <>

@@ -19,6 +19,11 @@ public:
     // Lines below this level are not printed (default: Warning; --verbose lowers it).
     static void SetPrintLevel(LogLevel level);
     static LogLevel PrintLevel();
+    // The game may switch its debug lines off (they are then neither printed nor passed to
+    // the sink); a developer who asked for them (--verbose) keeps them whatever it says.
+    static void SetDebugEnabled(bool enabled);
+    static bool DebugEnabled();
+    static void KeepDebug(bool keep);
     // Every line, printed or not, also goes to the sink when one is set (tests, trace).
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void SetSink(Sink sink);
