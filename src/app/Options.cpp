@@ -47,6 +47,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
     cli.add_option("--at", o->screenshotAt, "Game time of the screenshot in seconds")
         ->needs(shot)
         ->check(NonNegative());
+    cli.add_flag("--at-real", o->screenshotAtRealTime,
+                 "--at counts unscaled seconds (for frames of a paused game, such as an ad)")
+        ->needs(shot);
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 540x960)");
     cli.add_flag("--touch", o->touch, "Read touch input (the mouse is finger 0)");

@@ -23,6 +23,7 @@ struct Options {
     int levels = 1;
     std::string screenshot;
     double screenshotAt = 0;
+    bool screenshotAtRealTime = false;
     int width = 540, height = 960;
     bool touch = false;
     bool verbose = false;

@@ -152,7 +152,9 @@ int RunWindowed(Session& s) {
         float dt = backend->WaitForNextFrame();
         if (int code = s.Frame(dt)) return s.Finish(code);
         backend->RenderFrame(s.world);
-        if (!s.o.screenshot.empty() && platform::Time::GameTime() + 1e-6 >= s.o.screenshotAt) {
+        const double clock =
+            s.o.screenshotAtRealTime ? platform::Time::RealTime() : platform::Time::GameTime();
+        if (!s.o.screenshot.empty() && clock + 1e-6 >= s.o.screenshotAt) {
             if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
             break;
         }

@@ -13,9 +13,13 @@
 #include "hud/HeartWarningUI.h"
 #include "hud/PlayerHealthUI.h"
 #include "hud/ReloadButtonWarning.h"
+#include "platform/outside/AdsHouseAdView.h"
+#include "platform/outside/ServiceSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/AdMediationControl.h"
+#include "services/AdMediationInit.h"
 
 using platform::Object;
 
@@ -229,6 +233,38 @@ TEST(DynamiteRefill, TooFewDiamondsOrNoAdGiveOnlyTheClick) {
     EXPECT_EQ(DiamondManager::Diamond(), 69);
     EXPECT_EQ(r.f.gun->DynamiteCount, 1);
     EXPECT_EQ(bus.Count("OnButtonClick"), 2);
+}
+
+TEST(DynamiteRefill, AWatchedAdBringsFiveSticksAnAdClosedEarlyNone) {
+    platform::ServiceSettings::Reset();
+    for (auto [key, value] : {std::pair{"ads.standIn.initDelaySeconds", "0"},
+                              {"ads.standIn.loadDelaySeconds", "0.1"},
+                              {"ads.standIn.adSeconds", "0.5"},
+                              {"ads.standIn.autoClose", "never"}})
+        platform::ServiceSettings::Override(key, value);
+    Refill r(0);
+    r.f.gun->DynamiteCount = 0;
+    r.f.w.Make<AdMediationInit>("AdMediationInit");
+    r.f.w.Make<AdMediationControl>("AdMediationControl");
+    r.f.w.Advance(0.3f);
+    ASSERT_TRUE(AdMediationControl::Instance()->ISReadyRewarded());
+    auto view = [&] { return r.f.w.world.FindObjectOfType<platform::AdsHouseAdView>(); };
+
+    r.rvBuy->onClick.Invoke();
+    ASSERT_NE(view(), nullptr);
+    r.f.w.Advance(0.2f);
+    view()->skipButton->onClick.Invoke();
+    r.f.w.Advance(2.f);  // the next ad loads meanwhile
+    EXPECT_EQ(r.f.gun->DynamiteCount, 0);
+
+    r.rvBuy->onClick.Invoke();
+    r.f.w.Advance(0.6f);  // watched to the end: paid, the ad still up
+    EXPECT_EQ(r.f.gun->DynamiteCount, 5);
+    view()->closeButton->onClick.Invoke();
+    r.f.w.Step();
+    EXPECT_EQ(r.f.gun->DynamiteCount, 5);
+    EXPECT_EQ(r.label->text, "5/0");
+    platform::ServiceSettings::Reset();
 }
 
 TEST(DynamiteRefill, ButtonsAreWiredOnceHoweverOftenThePanelShows) {

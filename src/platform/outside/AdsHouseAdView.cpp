@@ -53,7 +53,7 @@ void AdsHouseAdView::Update() {
 void AdsHouseAdView::Refresh() {
     if (Text* t = countdownText.Get()) {
         const int left = static_cast<int>(std::ceil(std::max(0.f, seconds - elapsed_)));
-        t->SetText(rewarded_ ? "<b>Reward earned!</b>"
+        t->SetText(rewarded_ ? "<b>Thanks for watching!</b>"
                              : "<b>Reward in " + std::to_string(left) + "</b>");
     }
     if (Image* fill = progressFill.Get())

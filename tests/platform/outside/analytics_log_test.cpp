@@ -1,0 +1,130 @@
+// The analytics log: one JSON line per event in the data folder, rotated at its size cap
+// without losing a line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/outside/AnalyticsLog.h"
+#include "platform/outside/ServiceSettings.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+struct LogFixture {
+    explicit LogFixture(const std::string& name) : dir(test::ScratchDir(name)) {
+        ServiceSettings::Reset();
+        ServiceSettings::Override("device.dataFolder", dir);
+    }
+    ~LogFixture() { ServiceSettings::Reset(); }
+    std::string dir;
+};
+
+TEST(AnalyticsLog, ALineHoldsTimeServiceNameAndTheParametersInTheirOrder) {
+    const std::string line =
+        AnalyticsLog::FormatLine(1714558830.25, "cloudAnalytics", "ad_impression",
+                                 {{"zeta", std::string("text")},
+                                  {"alpha", int64_t{7}},
+                                  {"value", 0.012},
+                                  {"nan", std::numeric_limits<double>::quiet_NaN()},
+                                  {"bad", std::string("caf\xC3")}});
+    EXPECT_EQ(line.rfind(R"({"time":"2024-05-01T10:20:30.250Z","service":"cloudAnalytics",)", 0),
+              0u)
+        << line;
+    const auto j = nlohmann::ordered_json::parse(line);  // valid JSON, bad UTF-8 replaced
+    std::vector<std::string> order;
+    for (auto& [k, v] : j["parameters"].items()) order.push_back(k);
+    EXPECT_EQ(order, (std::vector<std::string>{"zeta", "alpha", "value", "nan", "bad"}));
+    EXPECT_EQ(j["parameters"]["alpha"], 7);
+    EXPECT_DOUBLE_EQ(j["parameters"]["value"].get<double>(), 0.012);
+    EXPECT_TRUE(j["parameters"]["nan"].is_null());
+    EXPECT_EQ(j["parameters"]["bad"], "caf\xEF\xBF\xBD");
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(AnalyticsLog, AppendsToTheFileInTheDataFolderAcrossRuns) {
+    LogFixture f("analytics-append");
+    for (int run = 0; run < 2; ++run) {
+        test::TestWorld w;
+        AnalyticsLog* log = AnalyticsLog::Of();
+        log->Write("gameAnalytics", "initialize");
+        log->Write("cloudAnalytics", "Crash_x_001", {{"Crash_x", std::string("-1")}});
+        EXPECT_EQ(log->FilePath(), f.dir + "/analytics.jsonl");
+    }
+    const auto lines = Lines(f.dir + "/analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[3].find(R"("name":"Crash_x_001","parameters":{"Crash_x":"-1"})"),
+              std::string::npos);
+}
+
+TEST(AnalyticsLog, RotatesAtItsCapKeepingTheNewestFilesAndEveryLineOfThem) {
+    LogFixture f("analytics-rotate");
+    ServiceSettings::Override("analytics.maxFileBytes", "2000");
+    ServiceSettings::Override("analytics.keepFiles", "2");
+    test::TestWorld w;
+    AnalyticsLog* log = AnalyticsLog::Of();
+    for (int i = 0; i < 60; ++i) log->Write("cloudAnalytics", "event_" + std::to_string(i));
+    const std::string base = f.dir + "/analytics.jsonl";
+    EXPECT_FALSE(fs::exists(base + ".3"));
+    std::vector<std::string> all;
+    for (const std::string& file : {base + ".2", base + ".1", base}) {
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_LE(fs::file_size(file), 2000u) << file;
+        for (const auto& line : Lines(file)) all.push_back(line);
+    }
+    // The newest lines are all there, in order, none torn; only the oldest file has gone.
+    ASSERT_GE(all.size(), 20u);
+    const size_t first = 60 - all.size();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto j = nlohmann::json::parse(all[i]);
+        EXPECT_EQ(j["name"], "event_" + std::to_string(first + i));
+    }
+}
+
+TEST(AnalyticsLog, WithoutADataFolderOrWithAnUnwritableOneLinesStayInMemory) {
+    ServiceSettings::Reset();
+    {
+        test::TestWorld w;  // no preferences file, no setting: no data folder
+        AnalyticsLog::Of()->Write("social", "init");
+        EXPECT_TRUE(AnalyticsLog::Of()->FilePath().empty());
+        EXPECT_EQ(AnalyticsLog::Of()->Recent().size(), 1u);
+    }
+    LogFixture f("analytics-unwritable");
+    std::ofstream(f.dir + "/blocker") << "a file where the folder should be";
+    ServiceSettings::Override("device.dataFolder", f.dir + "/blocker/sub");
+    test::TestWorld w;
+    AnalyticsLog::Of()->Write("social", "init");
+    AnalyticsLog::Of()->Write("social", "activateApp");
+    EXPECT_TRUE(AnalyticsLog::Of()->FilePath().empty());
+    EXPECT_EQ(AnalyticsLog::Of()->Recent().size(), 2u);
+    EXPECT_EQ(std::count_if(
+                  w.logs.begin(), w.logs.end(),
+                  [](const std::string& l) { return l.find("cannot write") != std::string::npos; }),
+              1);
+}
+
+TEST(AnalyticsLog, AFileNameThatWouldLeaveTheFolderIsRefused) {
+    LogFixture f("analytics-name");
+    ServiceSettings::Override("analytics.fileName", "../escape.jsonl");
+    test::TestWorld w;
+    AnalyticsLog::Of()->Write("social", "init");
+    EXPECT_TRUE(AnalyticsLog::Of()->FilePath().empty());
+    EXPECT_FALSE(fs::exists(fs::path(f.dir).parent_path() / "escape.jsonl"));
+}
+
+}  // namespace
