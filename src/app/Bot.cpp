@@ -9,9 +9,12 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHitPoint.h"
 #include "enemies/EnemyStats.h"
+#include "hud/DynamiteIncreaseUI.h"
 #include "hud/DynamiteSkillButton.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/AdsHouseAdView.h"
+#include "platform/outside/AdsStandIn.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -40,6 +43,7 @@ namespace {
 constexpr double kTapGap = 0.4;        // seconds between taps on menus and panels
 constexpr float kAimTolerance = 0.6f;  // degrees
 constexpr float kMaxSightDistance = 60.f;
+constexpr double kAdOfferGap = 8.0;  // seconds between taps on an ad offer
 
 float Yaw(const vec3& d) {
     return std::atan2(d.x, d.z) * math::kRad2Deg;
@@ -125,6 +129,7 @@ void Bot::BeforeFrame(World& world, float) {
         Release();
         return;
     }
+    if (WatchAd(world)) return;
     if (levelEnded_) {
         if (hand_ == Hand::Dragging) Release();
         TapThroughPanel(world);
@@ -352,6 +357,37 @@ bool Bot::ThrowDynamite(World& world) {
     return true;
 }
 
+bool Bot::WatchAd(World& world) {
+    AdsStandIn* ads = world.FindSystem<AdsStandIn>();
+    Object* shown = ads ? ads->ShownAd() : nullptr;
+    if (!shown) {
+        watchingAd_ = false;
+        return false;
+    }
+    if (!watchingAd_) {  // a new ad: hands off the game, watch it from the start
+        watchingAd_ = true;
+        ++adsWatched_;
+        if (hand_ == Hand::Dragging) Release();
+        nextActionAt_ = Time::RealTime() + kTapGap;
+    }
+    auto* view = shown->GetComponentInChildren<AdsHouseAdView>();
+    Button* close = view ? view->closeButton.Get() : nullptr;
+    if (close) TapButton(world, close->GetObject());  // shown once the reward is earned
+    return true;
+}
+
+bool Bot::TakeDynamiteAdOffer(World& world) {
+    WeaponController* gun = WeaponController::instance.Get();
+    if (!gun || gun->DynamiteCount > 0 || throwing_ || Time::RealTime() < nextAdOfferAt_)
+        return false;
+    auto* offer = world.FindObjectOfType<DynamiteIncreaseUI>();
+    Button* ad = offer ? offer->rvBuy.Get() : nullptr;
+    if (!ad || !TapButton(world, ad->GetObject())) return false;
+    // With no ad ready the tap is only a click: try again a while later.
+    nextAdOfferAt_ = Time::RealTime() + kAdOfferGap;
+    return true;
+}
+
 void Bot::Fight(World& world) {
     PlayerController* pc = PlayerController::instance.Get();
     WeaponController* gun = WeaponController::instance.Get();
@@ -364,6 +400,7 @@ void Bot::Fight(World& world) {
     if (!inCombat) {
         if (hand_ == Hand::Dragging) Release();
         target_ = nullptr;
+        TakeDynamiteAdOffer(world);  // between stops: nothing to miss while it plays
         return;
     }
     // A bottle in the air burns where it lands: shoot it down first.
@@ -380,7 +417,7 @@ void Bot::Fight(World& world) {
     }
     if (!enemy && !bottle) {
         if (hand_ == Hand::Dragging) Release();
-        ReloadWhenQuiet(world, false);
+        if (!ReloadWhenQuiet(world, false)) TakeDynamiteAdOffer(world);
         return;
     }
     auto* rig = world.FindObjectOfType<FPSCameraController>();

@@ -33,6 +33,8 @@ public:
     bool Done() const { return finished_ >= levelsToFinish_ && sceneAfterEnd_; }
     // "result: win level=2 t=41.250" per finished level, in order.
     const std::vector<std::string>& Results() const { return results_; }
+    // Rewarded ads it sat through (tapped an offer, waited the ad out, closed it).
+    int AdsWatched() const { return adsWatched_; }
 
 private:
     enum class Hand { Free, Pressing, Dragging };
@@ -47,6 +49,10 @@ private:
     bool TakeCover(platform::World& world);
     bool ReloadWhenQuiet(platform::World& world, bool targetInSight);
     bool ThrowDynamite(platform::World& world);
+    // An ad on screen: wait it out and close it when it offers the close button.
+    bool WatchAd(platform::World& world);
+    // Out of sticks with the refill's ad offer on screen: take it.
+    bool TakeDynamiteAdOffer(platform::World& world);
     // Living enemies in sight, nearest first.
     std::vector<EnemyController*> EnemiesInSight(platform::World& world) const;
     // A bottle thrown at the player and still in the air, in sight: the nearest one.
@@ -74,6 +80,9 @@ private:
     double nextCoverAt_ = 0;  // real time it may hide again
     glm::vec3 throwAt_{0};
     double throwStartedAt_ = 0;
+    bool watchingAd_ = false;
+    int adsWatched_ = 0;
+    double nextAdOfferAt_ = 0;  // real time it may tap an ad offer again
 };
 
 }  // namespace app
