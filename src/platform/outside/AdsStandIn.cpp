@@ -155,7 +155,8 @@ bool AdsStandIn::IsRewardedAdReady(const std::string& adUnitId) const {
 }
 
 void AdsStandIn::ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
-    auto failLater = [this](const std::string& unitId, AdErrorInfo error, AdInfo info) {
+    auto failLater = [this](const std::string& unitId, const AdErrorInfo& error,
+                            const AdInfo& info) {
         Post(Now(), [unitId, error, info] {
             AdEvents::OnRewardedAdFailedToDisplayEvent.Raise(unitId, error, info);
         });

@@ -133,7 +133,7 @@ private:
         for (const auto& line : batch) body.append(line).push_back('\n');
         CURL* e = curl_easy_init();
         if (!e) return Outcome::Retry;
-        size_t budget = 64 * 1024;
+        size_t budget = size_t{64} * 1024;
         curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-ndjson");
         curl_easy_setopt(e, CURLOPT_URL, o_.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -65,7 +65,7 @@ std::string DeviceStatus::DataFolder() {
 }
 
 std::string DeviceStatus::UniqueIdentifier() {
-    const std::string setting = ServiceSettings::GetString("device.uniqueIdentifier");
+    std::string setting = ServiceSettings::GetString("device.uniqueIdentifier");
     if (!setting.empty()) return setting;
     if (!g_id.empty()) return g_id;
     const std::string folder = DataFolder();
@@ -139,7 +139,7 @@ int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 }  // namespace
 
-void DeviceStatus::Probe(std::string url, double periodSeconds, double timeoutSeconds) {
+void DeviceStatus::Probe(const std::string& url, double periodSeconds, double timeoutSeconds) {
     for (;;) {
         CURL* e = curl_easy_init();
         bool reached = false;

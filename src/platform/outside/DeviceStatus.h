@@ -48,7 +48,7 @@ public:
 
 private:
     NetworkReachability Reachability();
-    void Probe(std::string url, double periodSeconds, double timeoutSeconds);
+    void Probe(const std::string& url, double periodSeconds, double timeoutSeconds);
 
     std::thread worker_;
     std::mutex mutex_;
