@@ -72,6 +72,7 @@ struct Fonts::Face {
     int ascent = 0, descent = 0, lineGap = 0;
     std::unordered_map<char32_t, int> advances;  // unscaled
     float ScaleFor(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
+    bool Has(char32_t cp) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0; }
     int Advance(char32_t cp) {
         auto it = advances.find(cp);
         if (it != advances.end()) return it->second;
@@ -226,10 +227,14 @@ float Fonts::Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyph
     glyphs.clear();
     lines.clear();
     for (const TextRun& run : text.runs) {
-        const int f = FaceOf(text.family, run.bold);
-        const float scale = faces_[f]->ScaleFor(pixelSize);
+        const int family = FaceOf(text.family, run.bold);
         for (char32_t cp : DecodeUtf8(run.text)) {
             if (cp == U'\r') continue;
+            // The serif faces lack some symbols (stars, hearts, arrows): those come from the
+            // sans face of the same weight.
+            int f = family;
+            if (f >= 2 && cp > U' ' && !faces_[f]->Has(cp)) f -= 2;
+            const float scale = faces_[f]->ScaleFor(pixelSize);
             float adv = cp == U'\n' ? 0.f : static_cast<float>(faces_[f]->Advance(cp)) * scale;
             glyphs.push_back({adv, f, cp, run.color, nullptr, nullptr});
         }
