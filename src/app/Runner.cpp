@@ -10,6 +10,7 @@
 #include "app/Backend.h"
 #include "app/Bot.h"
 #include "app/GameHooks.h"
+#include "app/Redraw.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "platform/input/Input.h"
@@ -24,13 +25,17 @@
 namespace app {
 
 #ifndef RAILSHOT_HAS_WINDOW
-std::unique_ptr<WindowBackend> CreateWindowBackend() { return nullptr; }
+std::unique_ptr<WindowBackend> CreateWindowBackend() {
+    return nullptr;
+}
 #endif
 
 namespace {
 
 std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "railshot: %s\n", message.c_str());
@@ -106,19 +111,18 @@ struct Session {
         return 0;
     }
 
-    bool TimeUp() const {
-        return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds;
-    }
+    bool TimeUp() const { return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds; }
 
     int Finish(int code) {
         trace.Close();
         InstallBusObserver(nullptr, nullptr);
         if (!platform::PrefsStore::Save() && code == 0) code = 1;
         if (code == 0) {
-            std::printf("railshot: frames=%lld game_seconds=%.3f real_seconds=%.3f scene=%s (index %d)\n",
-                        static_cast<long long>(platform::Time::FrameCount()),
-                        platform::Time::GameTime(), platform::Time::RealTime(),
-                        world.ActiveSceneName().c_str(), world.ActiveSceneIndex());
+            std::printf(
+                "railshot: frames=%lld game_seconds=%.3f real_seconds=%.3f scene=%s (index %d)\n",
+                static_cast<long long>(platform::Time::FrameCount()), platform::Time::GameTime(),
+                platform::Time::RealTime(), world.ActiveSceneName().c_str(),
+                world.ActiveSceneIndex());
         }
         return code;
     }
@@ -135,8 +139,7 @@ int RunHeadless(Session& s) {
 
 int RunWindowed(Session& s) {
     auto backend = CreateWindowBackend();
-    if (!backend)
-        return Fail("this build has no window backend; run with --headless", 2);
+    if (!backend) return Fail("this build has no window backend; run with --headless", 2);
     WindowOptions w;
     w.width = s.o.width;
     w.height = s.o.height;
@@ -144,12 +147,19 @@ int RunWindowed(Session& s) {
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
     backend->PumpEvents();
+    RedrawPolicy redraw;
     for (;;) {
         if (!backend->PumpEvents() || g_stop) break;
         float dt = backend->WaitForNextFrame();
         if (int code = s.Frame(dt)) return s.Finish(code);
-        backend->RenderFrame(s.world);
-        if (!s.o.screenshot.empty() && platform::Time::GameTime() + 1e-6 >= s.o.screenshotAt) {
+        const bool shotDue =
+            !s.o.screenshot.empty() && platform::Time::GameTime() + 1e-6 >= s.o.screenshotAt;
+        const bool input = redraw.InputThisFrame();
+        if (redraw.ShouldDraw(platform::Time::RealTime(), platform::Time::TimeScale() == 0.f,
+                              input) ||
+            shotDue)
+            backend->RenderFrame(s.world);
+        if (shotDue) {
             if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
             break;
         }
@@ -162,7 +172,8 @@ int RunWindowed(Session& s) {
 }  // namespace
 
 int Run(const Options& o) {
-    platform::Log::SetPrintLevel(o.verbose ? platform::LogLevel::Debug : platform::LogLevel::Warning);
+    platform::Log::SetPrintLevel(o.verbose ? platform::LogLevel::Debug
+                                           : platform::LogLevel::Warning);
     if (!o.assets.empty()) {
         if (!std::filesystem::is_directory(o.assets))
             return Fail("--assets: no folder " + o.assets, 2);
