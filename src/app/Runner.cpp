@@ -10,10 +10,12 @@
 #include "app/Backend.h"
 #include "app/Bot.h"
 #include "app/GameHooks.h"
+#include "app/Redraw.h"
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/AdsStandIn.h"
 #include "platform/outside/Device.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -147,14 +149,22 @@ int RunWindowed(Session& s) {
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
     backend->PumpEvents();
+    RedrawPolicy redraw;
     for (;;) {
         if (!backend->PumpEvents() || g_stop) break;
         float dt = backend->WaitForNextFrame();
         if (int code = s.Frame(dt)) return s.Finish(code);
-        backend->RenderFrame(s.world);
         const double clock =
             s.o.screenshotAtRealTime ? platform::Time::RealTime() : platform::Time::GameTime();
-        if (!s.o.screenshot.empty() && clock + 1e-6 >= s.o.screenshotAt) {
+        const bool shotDue = !s.o.screenshot.empty() && clock + 1e-6 >= s.o.screenshotAt;
+        const bool input = redraw.InputThisFrame();
+        // A rewarded ad pauses the game but plays on real time: it is drawn at full rate.
+        const auto* ads = s.world.FindSystem<platform::AdsStandIn>();
+        const bool adShown = ads && ads->ShownAd();
+        const bool paused = platform::Time::TimeScale() == 0.f && !adShown;
+        if (redraw.ShouldDraw(platform::Time::RealTime(), paused, input) || shotDue)
+            backend->RenderFrame(s.world);
+        if (shotDue) {
             if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
             break;
         }

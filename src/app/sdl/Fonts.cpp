@@ -72,6 +72,7 @@ struct Fonts::Face {
     int ascent = 0, descent = 0, lineGap = 0;
     std::unordered_map<char32_t, int> advances;  // unscaled
     float ScaleFor(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
+    bool Has(char32_t cp) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0; }
     int Advance(char32_t cp) {
         auto it = advances.find(cp);
         if (it != advances.end()) return it->second;
@@ -85,6 +86,7 @@ struct Fonts::Face {
 struct Fonts::Atlas {
     int face = 0;
     int pixelSize = 0;
+    bool mipmapped = false;
     int width = 0, height = 0;
     GLuint texture = 0;
     std::vector<stbtt_packedchar> chars;
@@ -103,8 +105,10 @@ Fonts::Fonts() = default;
 Fonts::~Fonts() = default;
 
 bool Fonts::Load(const std::string& folder, std::string* error) {
-    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
-    for (int i = 0; i < 2; ++i) {
+    // Sans regular and bold, then serif regular and bold (signs and posters).
+    const char* files[kFaces] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf",
+                                 "DejaVuSerif-Bold.ttf"};
+    for (int i = 0; i < kFaces; ++i) {
         std::string path = folder + "/" + files[i];
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -128,9 +132,9 @@ int Fonts::AtlasCount() const {
     return static_cast<int>(atlases_.size());
 }
 
-Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
+Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped) {
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it) {
-        if ((*it)->face == face && (*it)->pixelSize == pixelSize) {
+        if ((*it)->face == face && (*it)->pixelSize == pixelSize && (*it)->mipmapped == mipmapped) {
             if (it != atlases_.begin()) atlases_.splice(atlases_.begin(), atlases_, it);
             return atlases_.front().get();
         }
@@ -143,11 +147,16 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
     auto a = std::make_unique<Atlas>();
     a->face = face;
     a->pixelSize = pixelSize;
+    a->mipmapped = mipmapped;
     const auto& cps = Codepoints();
     const unsigned oversample = pixelSize < 40 ? 2 : 1;
+    // Mipmapped glyphs keep gaps wide enough that the smaller levels do not bleed into
+    // their neighbours.
+    const int padding = mipmapped ? 8 : 1;
+    const float gap = static_cast<float>(padding) + 2.f;
     const float cellW =
-        static_cast<float>(pixelSize) * 1.05f * static_cast<float>(oversample) + 3.f;
-    const float cellH = static_cast<float>(pixelSize) * 1.25f + 3.f;
+        static_cast<float>(pixelSize) * 1.05f * static_cast<float>(oversample) + gap;
+    const float cellH = static_cast<float>(pixelSize) * 1.25f + gap;
     const float area = static_cast<float>(cps.size()) * cellW * cellH * 1.25f;
     int side = 64;
     while (static_cast<float>(side * side) < area && side < 4096) side *= 2;
@@ -156,7 +165,7 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
     for (;;) {
         pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, pixels.data(), side, side, 0, 1, nullptr)) return nullptr;
+        if (!stbtt_PackBegin(&pc, pixels.data(), side, side, 0, padding, nullptr)) return nullptr;
         stbtt_PackSetOversampling(&pc, oversample, 1);
         stbtt_pack_range range{};
         range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
@@ -175,7 +184,16 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize) {
     glBindTexture(GL_TEXTURE_2D, a->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (mipmapped) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Signs are mostly seen at a slant: sharper along the slant where the driver can.
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.f);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -209,10 +227,14 @@ float Fonts::Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyph
     glyphs.clear();
     lines.clear();
     for (const TextRun& run : text.runs) {
-        const int f = run.bold ? 1 : 0;
-        const float scale = faces_[f]->ScaleFor(pixelSize);
+        const int family = FaceOf(text.family, run.bold);
         for (char32_t cp : DecodeUtf8(run.text)) {
             if (cp == U'\r') continue;
+            // The serif faces lack some symbols (stars, hearts, arrows): those come from the
+            // sans face of the same weight.
+            int f = family;
+            if (f >= 2 && cp > U' ' && !faces_[f]->Has(cp)) f -= 2;
+            const float scale = faces_[f]->ScaleFor(pixelSize);
             float adv = cp == U'\n' ? 0.f : static_cast<float>(faces_[f]->Advance(cp)) * scale;
             glyphs.push_back({adv, f, cp, run.color, nullptr, nullptr});
         }
@@ -264,12 +286,13 @@ float Fonts::Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyph
     return pixelSize * text.lineSpacing * static_cast<float>(lines.size());
 }
 
-std::string Fonts::CacheKey(const UiText& t) const {
+std::string Fonts::CacheKey(const UiText& t, bool mipmapped) const {
     std::string key;
     key.reserve(64);
     char buf[160];
-    snprintf(buf, sizeof buf, "%.1f|%.1f|%.2f|%d%d%d%d|%.1f|%.2f|", t.rect.w, t.rect.h, t.pixelSize,
-             t.alignX, t.alignY, t.wrap ? 1 : 0, t.bestFit ? 1 : 0, t.minPixelSize, t.lineSpacing);
+    snprintf(buf, sizeof buf, "%.1f|%.1f|%.2f|%d%d%d%d%d%d|%.1f|%.2f|", t.rect.w, t.rect.h,
+             t.pixelSize, t.alignX, t.alignY, t.wrap ? 1 : 0, t.bestFit ? 1 : 0, mipmapped ? 1 : 0,
+             t.family, t.minPixelSize, t.lineSpacing);
     key += buf;
     for (const auto& r : t.runs) {
         snprintf(buf, sizeof buf, "%d:%.3f,%.3f,%.3f,%.3f:", r.bold ? 1 : 0, r.color.x, r.color.y,
@@ -281,9 +304,9 @@ std::string Fonts::CacheKey(const UiText& t) const {
     return key;
 }
 
-void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out) {
+void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out, bool mipmapped) {
     if (!faces_[0] || text.runs.empty() || text.pixelSize <= 0.f) return;
-    std::string key = CacheKey(text);
+    std::string key = CacheKey(text, mipmapped);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         CachedLayout layout;
@@ -299,7 +322,7 @@ void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out) {
                 height = Wrap(text, static_cast<float>(px), glyphs, lines, &widest);
             }
         }
-        const Face& f0 = *faces_[0];
+        const Face& f0 = *faces_[FaceOf(text.family, false)];
         const float scale = f0.ScaleFor(static_cast<float>(px));
         const float lineHeight = lines.empty() ? 0.f : height / static_cast<float>(lines.size());
         const float ascent = static_cast<float>(f0.ascent) * scale;
@@ -309,7 +332,7 @@ void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out) {
                                        : height;
         // Centre the glyphs within each line's box.
         float baseline = top - ascent - (lineHeight - textHeight) * 0.5f;
-        Atlas* atlas[2] = {nullptr, nullptr};
+        Atlas* atlas[kFaces] = {};
         for (const Line& line : lines) {
             float x = text.alignX == 0   ? 0.f
                       : text.alignX == 1 ? (text.rect.w - line.width) * 0.5f
@@ -317,7 +340,7 @@ void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out) {
             x = std::round(x);
             for (size_t k = line.begin; k < line.end; ++k) {
                 const Glyph& g = glyphs[k];
-                if (!atlas[g.face]) atlas[g.face] = AtlasFor(g.face, px);
+                if (!atlas[g.face]) atlas[g.face] = AtlasFor(g.face, px, mipmapped);
                 Atlas* a = atlas[g.face];
                 if (!a) break;
                 if (g.cp != U' ') {

@@ -33,11 +33,13 @@ public:
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    // Reads the two faces from `folder` (DejaVuSans.ttf, DejaVuSans-Bold.ttf).
+    // Reads the faces from `folder`: DejaVu Sans and DejaVu Serif, regular and bold.
     bool Load(const std::string& folder, std::string* error);
     // Lays the text out in its rectangle; quads are appended to `out`. Layouts are cached
-    // while the same text keeps being drawn.
-    void Layout(const UiText& text, std::vector<GlyphQuad>* out);
+    // while the same text keeps being drawn. `mipmapped` glyphs come from atlases with
+    // mipmaps and wider gaps between glyphs, for text seen smaller than it was baked (text
+    // in the 3D world).
+    void Layout(const UiText& text, std::vector<GlyphQuad>* out, bool mipmapped = false);
     // The width in pixels of one line of text at a size (no wrapping).
     float MeasureLine(const std::string& utf8, float pixelSize, bool bold);
     // Forgets layouts not used for a while; call once a frame.
@@ -47,9 +49,11 @@ public:
 private:
     struct Face;
     struct Atlas;
+    static constexpr int kFaces = 4;  // sans, sans bold, serif, serif bold
+    static int FaceOf(int family, bool bold) { return (family == 1 ? 2 : 0) + (bold ? 1 : 0); }
     struct Glyph {
         float advance;
-        int face;  // 0 regular, 1 bold
+        int face;  // see kFaces
         char32_t cp;
         glm::vec4 color;
         const void* packed;  // stbtt_packedchar in the atlas
@@ -59,14 +63,14 @@ private:
         size_t begin, end;
         float width;
     };
-    Atlas* AtlasFor(int face, int pixelSize);
+    Atlas* AtlasFor(int face, int pixelSize, bool mipmapped);
     float Kern(int face, char32_t a, char32_t b, float scale) const;
     // Wraps into lines at `pixelSize`; returns the total height.
     float Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyphs,
                std::vector<Line>& lines, float* widest);
-    std::string CacheKey(const UiText& text) const;
+    std::string CacheKey(const UiText& text, bool mipmapped) const;
 
-    std::unique_ptr<Face> faces_[2];
+    std::unique_ptr<Face> faces_[kFaces];
     std::list<std::unique_ptr<Atlas>> atlases_;  // most recently used first
     struct CachedLayout {
         std::vector<GlyphQuad> quads;  // relative to the rectangle's bottom-left

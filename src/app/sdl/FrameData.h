@@ -132,6 +132,7 @@ struct UiText {
     float minPixelSize = 8.f;
     float lineSpacing = 1.2f;  // lines apart, times the size
     bool shadow = false;
+    int family = 0;  // 0 sans, 1 serif
 };
 
 struct UiItem {
@@ -160,6 +161,18 @@ struct UiDrawList {
     }
 };
 
+// Text standing in the world (TextMesh): laid out like a UI label at a fixed bake size
+// around the object's origin (its rect is empty, so the alignment anchors the block there),
+// then carried into the world by `model` at `worldPerPixel`.
+struct WorldTextDraw {
+    int layer = 0;
+    glm::mat4 model{1};
+    UiText text;              // runs, bake size, alignment; no wrapping
+    float worldPerPixel = 0;  // world units per laid-out pixel
+    float maxWidth = 0;       // world units; > 0 shrinks a wider text to it
+    bool unlit = false;
+};
+
 // One camera's view of the scene, drawn in order (cameras by increasing depth).
 struct CameraPass {
     CameraView camera;
@@ -175,6 +188,7 @@ struct FrameData {
     std::vector<DynamicMeshDraw> dynamicMeshes;
     std::vector<LineDraw> lines;
     std::vector<ParticleDraw> particles;
+    std::vector<WorldTextDraw> texts;
     UiDrawList ui;
     void Clear() {
         passes.clear();
@@ -183,6 +197,7 @@ struct FrameData {
         dynamicMeshes.clear();
         lines.clear();
         particles.clear();
+        texts.clear();
         ui.Clear();
     }
 };

@@ -47,38 +47,47 @@ void main() {
 }
 )";
 
-const char* kMeshFs = FOG_GLSL R"(
+// Light on a surface of normal n at a world point (the sun, a two-tone ambient and the
+// nearest point lights), and the soft shoulder that keeps sunlit pale colours from clipping.
+#define LIGHT_GLSL                                                                                \
+    "uniform vec3 uLightDir;\n"                                                                   \
+    "uniform vec3 uLightColor;\n"                                                                 \
+    "uniform vec3 uAmbientSky;\n"                                                                 \
+    "uniform vec3 uAmbientGround;\n"                                                              \
+    "uniform int uPointCount;\n"                                                                  \
+    "uniform vec4 uPointPos[4];\n" /* xyz, range */                                               \
+    "uniform vec3 uPointColor[4];\n"                                                              \
+    "vec3 LightAt(vec3 n, vec3 world) {\n"                                                        \
+    "  float diffuse = max(dot(n, -uLightDir), 0.0);\n"                                           \
+    "  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;\n" \
+    "  for (int i = 0; i < uPointCount; ++i) {\n"                                                 \
+    "    vec3 d = uPointPos[i].xyz - world;\n"                                                    \
+    "    float dist = length(d);\n"                                                               \
+    "    float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);\n"                            \
+    "    light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade);\n"      \
+    "  }\n"                                                                                       \
+    "  return light;\n"                                                                           \
+    "}\n"                                                                                         \
+    "vec3 Shoulder(vec3 c) {\n"                                                                   \
+    "  vec3 over = max(c - 0.8, 0.0) * 5.0;\n"                                                    \
+    "  return min(c, 0.8) + 0.2 * over / (1.0 + over);\n"                                         \
+    "}\n"
+
+const char* kMeshFs = FOG_GLSL LIGHT_GLSL R"(
 in vec3 vWorld;
 in float vDistance;
 in vec4 vColor;
 in float vEmission;
 in vec2 vDisc;
 uniform vec3 uCamPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];  // xyz, range
-uniform vec3 uPointColor[4];
 out vec4 fragColor;
 void main() {
     // Every face is flat: its normal comes from the slope of the position across it, turned
     // towards the eye (only faces seen from their front survive culling).
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade);
-    }
-    vec3 c = mix(vColor.rgb * light, vColor.rgb, vEmission);
-    // A soft shoulder instead of clipping, so sunlit pale surfaces keep their hue.
-    vec3 over = max(c - 0.8, 0.0) * 5.0;
-    c = min(c, 0.8) + 0.2 * over / (1.0 + over);
+    vec3 c = mix(vColor.rgb * LightAt(n, vWorld), vColor.rgb, vEmission);
+    c = Shoulder(c);
     c = mix(c, uFogColor, FogAmount(vDistance));
     float a = vColor.a;
     if (vDisc != vec2(0.0)) a *= 1.0 - smoothstep(0.3, 1.0, length(vDisc));
@@ -150,6 +159,46 @@ void main() {
     }
     vec3 c = mix(vColor.rgb, uFogColor, FogAmount(vDistance));
     fragColor = vec4(c, vColor.a * a);
+}
+)";
+
+// Text in the world: glyph coverage from the font atlas, lit on the text's plane like the
+// surface it is painted on, fogged like everything else.
+const char* kTextVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aNormal;  // xyz the side it reads from, w 1 when unlit
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+out vec3 vWorld;
+out float vDistance;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vNormal;
+void main() {
+    vWorld = aPos;
+    vDistance = length(aPos - uCamPos);
+    vUv = aUv;
+    vColor = aColor;
+    vNormal = aNormal;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kTextFs = FOG_GLSL LIGHT_GLSL R"(
+in vec3 vWorld;
+in float vDistance;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vNormal;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float cover = texture(uAtlas, vUv).r;
+    vec3 c = mix(vColor.rgb * LightAt(normalize(vNormal.xyz), vWorld), vColor.rgb, vNormal.w);
+    c = mix(Shoulder(c), uFogColor, FogAmount(vDistance));
+    fragColor = vec4(c, vColor.a * cover);
 }
 )";
 
@@ -225,16 +274,17 @@ void MeshLibrary::Create() {
 
 SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(static_cast<GLsizei>(Shape::Count), shapeVao_);
-    GLuint vaos[] = {dynamicVao_, skyVao_, spriteVao_};
-    glDeleteVertexArrays(3, vaos);
-    GLuint bufs[] = {dynamicVbo_, instanceVbo_, spriteVbo_};
-    glDeleteBuffers(3, bufs);
+    GLuint vaos[] = {dynamicVao_, skyVao_, spriteVao_, textVao_};
+    glDeleteVertexArrays(4, vaos);
+    GLuint bufs[] = {dynamicVbo_, instanceVbo_, spriteVbo_, textVbo_};
+    glDeleteBuffers(4, bufs);
 }
 
 bool SceneRenderer::Create(std::string* error) {
     if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs, error)) return false;
     if (!skyProgram_.Build("sky", kSkyVs, kSkyFs, error)) return false;
     if (!spriteProgram_.Build("sprite", kSpriteVs, kSpriteFs, error)) return false;
+    if (!textProgram_.Build("text", kTextVs, kTextFs, error)) return false;
     meshes_.Create();
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(static_cast<GLsizei>(Shape::Count), shapeVao_);
@@ -268,6 +318,20 @@ bool SceneRenderer::Create(std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                           reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textVbo_);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    auto textAttr = [](GLuint loc, GLint n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(WorldTextVertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    textAttr(0, 3, offsetof(WorldTextVertex, position));
+    textAttr(1, 2, offsetof(WorldTextVertex, uv));
+    textAttr(2, 4, offsetof(WorldTextVertex, color));
+    textAttr(3, 4, offsetof(WorldTextVertex, normal));
     glBindVertexArray(0);
     std::string e = gl::TakeError();
     if (!e.empty()) {
@@ -415,18 +479,16 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& d) const {
     return in;
 }
 
-void SceneRenderer::SetMeshUniforms(const FrameData& frame, const CameraPass& pass,
-                                    const ViewMatrices& m) {
+void SceneRenderer::SetLightUniforms(const gl::Program& p, const FrameData& frame,
+                                     const CameraPass& pass) {
     const Environment& env = frame.environment;
-    meshProgram_.Use();
-    SetCommonUniforms(meshProgram_, frame, pass, m);
     glm::vec3 l = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
                                                           : glm::vec3(0, -1, 0);
-    glUniform3fv(meshProgram_.Uniform("uLightDir"), 1, glm::value_ptr(l));
+    glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(l));
     glm::vec3 lc = env.lightColor * env.lightIntensity;
-    glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(lc));
-    glUniform3fv(meshProgram_.Uniform("uAmbientSky"), 1, glm::value_ptr(env.ambientSky));
-    glUniform3fv(meshProgram_.Uniform("uAmbientGround"), 1, glm::value_ptr(env.ambientGround));
+    glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lc));
+    glUniform3fv(p.Uniform("uAmbientSky"), 1, glm::value_ptr(env.ambientSky));
+    glUniform3fv(p.Uniform("uAmbientGround"), 1, glm::value_ptr(env.ambientGround));
     // The four point lights nearest the camera.
     std::vector<std::pair<float, const PointLight*>> near;
     for (const PointLight& p : env.pointLights)
@@ -441,12 +503,13 @@ void SceneRenderer::SetMeshUniforms(const FrameData& frame, const CameraPass& pa
                            near[static_cast<size_t>(i)].second->range);
         col[i] = near[static_cast<size_t>(i)].second->radiance;
     }
-    glUniform1i(meshProgram_.Uniform("uPointCount"), count);
-    glUniform4fv(meshProgram_.Uniform("uPointPos"), 4, glm::value_ptr(pos[0]));
-    glUniform3fv(meshProgram_.Uniform("uPointColor"), 4, glm::value_ptr(col[0]));
+    glUniform1i(p.Uniform("uPointCount"), count);
+    glUniform4fv(p.Uniform("uPointPos"), 4, glm::value_ptr(pos[0]));
+    glUniform3fv(p.Uniform("uPointColor"), 4, glm::value_ptr(col[0]));
 }
 
-void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
+void SceneRenderer::Draw(const FrameData& frame, Fonts& fonts, int width, int height) {
+    fonts_ = &fonts;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -460,6 +523,7 @@ void SceneRenderer::Draw(const FrameData& frame, int width, int height) {
             first = i;
     for (size_t i = first; i < frame.passes.size(); ++i)
         DrawPass(frame, frame.passes[i], width, height);
+    fonts_ = nullptr;
 }
 
 void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int width,
@@ -532,7 +596,9 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    SetMeshUniforms(frame, pass, m);
+    meshProgram_.Use();
+    SetCommonUniforms(meshProgram_, frame, pass, m);
+    SetLightUniforms(meshProgram_, frame, pass);
     for (const Batch& b : batches_) {
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         SetupInstanceAttribs(shapeVao_[static_cast<int>(b.shape)], b.first);
@@ -576,6 +642,13 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
         c /= static_cast<float>(ps.size());
         transparent_.push_back({glm::dot(c - camPos, camFwd), 2, static_cast<int>(i)});
     }
+    for (size_t i = 0; i < frame.texts.size(); ++i) {
+        const WorldTextDraw& t = frame.texts[i];
+        if (!drawn(t.layer)) continue;
+        const glm::vec3 c(t.model[3]);
+        if (glm::length(c - camPos) > pass.camera.farClip) continue;
+        transparent_.push_back({glm::dot(c - camPos, camFwd), 3, static_cast<int>(i)});
+    }
     if (transparent_.empty()) return;
     // Mesh entries keep their slot in the instance buffer: remember it before sorting.
     std::vector<std::pair<Transparent, size_t>> sorted;
@@ -604,6 +677,17 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
             glFrontFace(GL_CCW);
             continue;
         }
+        if (t.kind == 3) {
+            if (current != 2) {
+                textProgram_.Use();
+                SetCommonUniforms(textProgram_, frame, pass, m);
+                SetLightUniforms(textProgram_, frame, pass);
+                glUniform1i(textProgram_.Uniform("uAtlas"), 0);
+                current = 2;
+            }
+            DrawText(frame.texts[static_cast<size_t>(t.index)], camPos);
+            continue;
+        }
         if (current != 1) {
             spriteProgram_.Use();
             SetCommonUniforms(spriteProgram_, frame, pass, m);
@@ -623,6 +707,72 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+bool PlaceWorldText(const WorldTextDraw& text, const std::vector<GlyphQuad>& quads,
+                    const glm::vec3& eye, std::vector<WorldTextVertex>* out,
+                    std::vector<WorldTextBatch>* batches) {
+    const glm::vec3 origin(text.model[3]);
+    const glm::vec3 ax(text.model[0]), ay(text.model[1]);
+    // The readable side: the object's -z, as the cross of its x and y axes gives it in the
+    // engine's left-handed axes.
+    glm::vec3 n = glm::cross(ay, ax);
+    if (glm::dot(n, n) < 1e-12f || quads.empty()) return false;
+    n = glm::normalize(n);
+    if (glm::dot(n, eye - origin) <= 0.f) return false;
+    float x0 = quads.front().p0.x, x1 = quads.front().p1.x;
+    for (const GlyphQuad& q : quads) {
+        x0 = std::min(x0, q.p0.x);
+        x1 = std::max(x1, q.p1.x);
+    }
+    float scale = text.worldPerPixel;
+    if (text.maxWidth > 0.f && (x1 - x0) * scale > text.maxWidth) scale = text.maxWidth / (x1 - x0);
+    const glm::vec4 normal(n, text.unlit ? 1.f : 0.f);
+    auto at = [&](float x, float y) {
+        return glm::vec3(text.model * glm::vec4(x * scale, y * scale, 0.f, 1.f));
+    };
+    for (const GlyphQuad& q : quads) {
+        if (batches->empty() || batches->back().texture != q.texture)
+            batches->push_back({q.texture, out->size(), 0});
+        const WorldTextVertex v[4] = {{at(q.p0.x, q.p0.y), q.uv0, q.color, normal},
+                                      {at(q.p1.x, q.p0.y), {q.uv1.x, q.uv0.y}, q.color, normal},
+                                      {at(q.p1.x, q.p1.y), q.uv1, q.color, normal},
+                                      {at(q.p0.x, q.p1.y), {q.uv0.x, q.uv1.y}, q.color, normal}};
+        out->insert(out->end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        batches->back().count += 6;
+    }
+    return true;
+}
+
+void SceneRenderer::DrawText(const WorldTextDraw& text, const glm::vec3& eye) {
+    if (!fonts_) return;
+    glyphs_.clear();
+    fonts_->Layout(text.text, &glyphs_, true);
+    textVertices_.clear();
+    textBatches_.clear();
+    if (!PlaceWorldText(text, glyphs_, eye, &textVertices_, &textBatches_)) return;
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    const size_t bytes = textVertices_.size() * sizeof(WorldTextVertex);
+    if (bytes > textCapacity_) {
+        textCapacity_ = std::max(bytes, textCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), textVertices_.data());
+    // Letters lie on the board they are painted on: pulled towards the eye in depth so they
+    // never fight it; only their front side is drawn (PlaceWorldText checked it).
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -4.f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const WorldTextBatch& b : textBatches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sdl/Fonts.h"
 #include "app/sdl/FrameData.h"
 #include "app/sdl/Gl.h"
 #include "app/sdl/Meshes.h"
@@ -18,6 +19,24 @@ struct ViewMatrices {
     glm::mat4 viewProjection{1};
 };
 ViewMatrices MakeViewMatrices(const CameraView& camera, float aspect);
+
+// World text as triangles in world space.
+struct WorldTextVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec4 normal;  // xyz the side the text reads from, w 1 when unlit
+};
+struct WorldTextBatch {
+    GLuint texture;  // the atlas of these glyphs
+    size_t first, count;
+};
+// Carries the glyph quads of a world text (laid out in pixels around its origin) into the
+// world: shrunk to its maxWidth when wider, placed by its model matrix, grouped by atlas.
+// Adds nothing and returns false when the text's readable side faces away from `eye`.
+bool PlaceWorldText(const WorldTextDraw& text, const std::vector<GlyphQuad>& quads,
+                    const glm::vec3& eye, std::vector<WorldTextVertex>* out,
+                    std::vector<WorldTextBatch>* batches);
 
 // The GPU copies of the primitive meshes: one vertex buffer each, drawn instanced.
 class MeshLibrary {
@@ -45,8 +64,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Create(std::string* error);
-    // Draws into the bound framebuffer of the given size.
-    void Draw(const FrameData& frame, int width, int height);
+    // Draws into the bound framebuffer of the given size; world text takes its glyphs from
+    // `fonts`.
+    void Draw(const FrameData& frame, Fonts& fonts, int width, int height);
     // Meshes drawn in the last frame after culling (for the benchmark and tests).
     int DrawnMeshes() const { return drawnMeshes_; }
 
@@ -68,13 +88,14 @@ private:
     };
     struct Transparent {
         float depth;
-        int kind;  // 0 mesh, 1 line, 2 particle system
+        int kind;  // 0 mesh, 1 line, 2 particle system, 3 world text
         int index;
     };
     void SetupInstanceAttribs(GLuint vao, size_t baseInstance);
     Instance MakeInstance(const MeshDraw& d) const;
-    void SetMeshUniforms(const FrameData& frame, const CameraPass& pass, const ViewMatrices& m);
+    void SetLightUniforms(const gl::Program& p, const FrameData& frame, const CameraPass& pass);
     void DrawPass(const FrameData& frame, const CameraPass& pass, int width, int height);
+    void DrawText(const WorldTextDraw& text, const glm::vec3& eye);
     void SetCommonUniforms(const gl::Program& p, const FrameData& frame, const CameraPass& pass,
                            const ViewMatrices& m);
     void DrawSky(const FrameData& frame, const CameraPass& pass, const ViewMatrices& m);
@@ -82,7 +103,7 @@ private:
     void AppendParticles(const ParticleDraw& p, const CameraView& camera);
     void FlushSprites(int mode, bool additive);
 
-    gl::Program meshProgram_, skyProgram_, spriteProgram_;
+    gl::Program meshProgram_, skyProgram_, spriteProgram_, textProgram_;
     MeshLibrary meshes_;
     GLuint shapeVao_[static_cast<int>(Shape::Count)] = {};
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
@@ -91,6 +112,9 @@ private:
     GLuint skyVao_ = 0;
     GLuint spriteVao_ = 0, spriteVbo_ = 0;
     size_t spriteCapacity_ = 0;
+    GLuint textVao_ = 0, textVbo_ = 0;
+    size_t textCapacity_ = 0;
+    Fonts* fonts_ = nullptr;  // during Draw
 
     std::vector<Instance> instances_;
     struct Order {
@@ -106,6 +130,9 @@ private:
     std::vector<Transparent> transparent_;
     std::vector<SpriteVertex> sprites_;
     std::vector<std::pair<float, int>> particleOrder_;
+    std::vector<GlyphQuad> glyphs_;
+    std::vector<WorldTextVertex> textVertices_;
+    std::vector<WorldTextBatch> textBatches_;
     int drawnMeshes_ = 0;
 };
 

@@ -376,7 +376,7 @@ void SdlWindow::RenderFrame(platform::World& world) {
 }
 
 void SdlWindow::Draw(const FrameData& frame) {
-    gpu_->scene.Draw(frame, drawableW_, drawableH_);
+    gpu_->scene.Draw(frame, gpu_->fonts, drawableW_, drawableH_);
     gpu_->ui.Draw(frame.ui, gpu_->fonts, drawableW_, drawableH_);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
 
 namespace app {
 
@@ -56,6 +57,10 @@ const std::vector<MeshVertex>& ShapeTriangles(Shape s) {
     if (v.empty()) v = BuildShape(s);
     return v;
 }
+
+// World text is laid out at this size in pixels, then scaled into the world; its atlases are
+// mipmapped, so far signs stay smooth.
+constexpr float kWorldTextPixels = 64.f;
 
 // Material names with a meaning to the renderer.
 constexpr const char* kBlobShadow = "BlobShadow";
@@ -123,6 +128,28 @@ struct Gatherer {
         frame->particles.push_back(std::move(d));
     }
 
+    void Text(platform::TextMesh& t, const platform::Object& o) {
+        if (t.text.empty() || !(t.characterSize > 0.f)) return;
+        WorldTextDraw d;
+        d.layer = o.Layer();
+        d.model = o.transform().LocalToWorldMatrix();
+        d.worldPerPixel = t.characterSize / kWorldTextPixels;
+        d.maxWidth = t.maxWidth;
+        d.unlit = t.unlit;
+        // An empty rectangle at the origin: the alignment anchors the block of lines there.
+        d.text.rect = {0, 0, 0, 0};
+        d.text.pixelSize = kWorldTextPixels;
+        d.text.wrap = false;
+        d.text.lineSpacing = platform::kLineSpacing;
+        d.text.family = static_cast<int>(t.font);
+        const int a = static_cast<int>(t.alignment);
+        d.text.alignX = a % 3;
+        d.text.alignY = 2 - a / 3;
+        for (const platform::TextRun& run : t.Runs())
+            d.text.runs.push_back({run.text, Rgba(run.color), run.bold});
+        frame->texts.push_back(std::move(d));
+    }
+
     void LightOf(const platform::Light& l) {
         if (l.type == platform::LightType::Point) {
             frame->environment.pointLights.push_back(
@@ -148,6 +175,8 @@ struct Gatherer {
                 Particles(*p, o);
             else if (auto* li = dynamic_cast<const platform::Light*>(comp))
                 LightOf(*li);
+            else if (auto* t = dynamic_cast<platform::TextMesh*>(c.get()))
+                Text(*t, o);
         }
         for (const platform::Transform* t : o.transform().Children()) Visit(*t->GetObject());
     }
@@ -252,6 +281,7 @@ void GatherUi(platform::World& world, UiDrawList* ui) {
         t.toScreen = ToMat3(item.localToScreen);
         t.pixelSize = label->fontSize;
         t.wrap = label->wrap;
+        t.family = static_cast<int>(label->font);
         t.lineSpacing = platform::kLineSpacing;
         const int a = static_cast<int>(label->alignment);
         t.alignX = a % 3;

@@ -38,6 +38,13 @@ enum class TextAnchor {
     LowerRight = 8,
 };
 
+// The typeface of a label: DejaVu Sans, or DejaVu Serif for signs and posters. The model
+// measures both alike.
+enum class FontFamily {
+    Sans = 0,
+    Serif = 1,
+};
+
 // A stretch of text with one look.
 struct TextRun {
     std::string text;

@@ -15,6 +15,8 @@ RAILSHOT_ENUM(TextAnchor, {{"UpperLeft", 0},
                            {"LowerCenter", 7},
                            {"LowerRight", 8}});
 
+RAILSHOT_ENUM(FontFamily, {{"Sans", 0}, {"Serif", 1}});
+
 RAILSHOT_COMPONENT(Text) {
     t.Base<Graphic>();
     t.Field("text", &Text::text);
@@ -22,6 +24,7 @@ RAILSHOT_COMPONENT(Text) {
     t.Field("alignment", &Text::alignment);
     t.Field("richText", &Text::richText);
     t.Field("wrap", &Text::wrap);
+    t.Field("font", &Text::font);
     t.Op("SetText", &Text::SetText);
 }
 

@@ -17,6 +17,7 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     bool wrap = true;
+    FontFamily font = FontFamily::Sans;
 
     GraphicKind Kind() const override { return GraphicKind::Text; }
 

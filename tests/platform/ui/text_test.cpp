@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/ContentCheck.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
+#include "support/TestWorld.h"
 #include "support/UiTest.h"
 
 namespace {
@@ -136,6 +139,38 @@ TEST(TextLinks, WrappedLinksAndMovedLabels) {
     n.label->transform().SetPosition(n.label->transform().Position() + vec3(0, -500, 0));
     EXPECT_EQ(n.label->GetLinkAt(n.At(1, 2)), "");
     EXPECT_EQ(n.label->GetLinkAt(n.At(1, 2) + vec2(0, -500)), "privacy");
+}
+
+TEST(TextMesh, RunsFollowTheTextAndBoldMakesEveryRunBold) {
+    test::TestWorld tw;
+    auto* t = tw.Make<TextMesh>("Sign");
+    t->text = "SALOON <color=#ff0000>OPEN</color>";
+    ASSERT_EQ(t->Runs().size(), 2u);
+    EXPECT_FALSE(t->Runs()[0].bold);
+    t->bold = true;
+    for (const TextRun& r : t->Runs()) EXPECT_TRUE(r.bold);
+    t->SetText("BANK");
+    ASSERT_EQ(t->Runs().size(), 1u);
+    EXPECT_EQ(t->Runs()[0].text, "BANK");
+    t->richText = false;
+    t->text = "<b>x</b>";
+    EXPECT_EQ(t->Runs()[0].text, "<b>x</b>");
+}
+
+TEST(TextMesh, ContentCheckReportsTextsThatCanNeverShow) {
+    test::TestWorld tw;
+    tw.Make<TextMesh>("Fine")->text = "OK";
+    tw.Make<TextMesh>("Flat")->characterSize = 0.f;
+    tw.Make<TextMesh>("Squeezed")->maxWidth = -1.f;
+    const ContentChecks::Named* check = nullptr;
+    for (const auto& c : ContentChecks::All())
+        if (c.name == "WorldText") check = &c;
+    ASSERT_NE(check, nullptr);
+    ContentReport report("Scene.json");
+    check->scene(tw.world, 0, report);
+    ASSERT_EQ(report.Problems().size(), 2u);
+    EXPECT_EQ(report.Problems()[0].objectPath, "Flat");
+    EXPECT_EQ(report.Problems()[1].objectPath, "Squeezed");
 }
 
 }  // namespace
