@@ -169,6 +169,17 @@ void UIManager::HideHudAndMusic() {
     if (GameManager* gm = GameManager::instance.Get()) Show(gm->music, false);
 }
 
+// A death just after the win (or a win just after a death) runs both sequences; the later
+// jingle takes over from the earlier one.
+void UIManager::PlayJingle(platform::AudioSource* jingle, platform::AudioSource* other) {
+    if (other) other->Stop();
+    if (jingle) jingle->Play();
+}
+
+void UIManager::StartEndMusic() {
+    if (platform::AudioSource* music = endMusic.Get()) music->Play();
+}
+
 void UIManager::Win() {
     if (!LevelFinished()) StartRoutine(WinSequence());
 }
@@ -179,6 +190,7 @@ void UIManager::Fail() {
 
 platform::Routine UIManager::WinSequence() {
     HideHudAndMusic();
+    PlayJingle(winSound.Get(), failSound.Get());
     co_await platform::Wait(kWinMoneySeconds);
     OpenMoneyUI();
     co_await platform::Wait(kWinPanelSeconds);
@@ -186,14 +198,17 @@ platform::Routine UIManager::WinSequence() {
     if (LevelFinished()) co_return;
     MarkFinished();
     Show(winPanel, true);
+    StartEndMusic();
 }
 
 platform::Routine UIManager::FailSequence() {
     HideHudAndMusic();
+    PlayJingle(failSound.Get(), winSound.Get());
     co_await platform::Wait(kFailPanelSeconds);
     if (LevelFinished()) co_return;
     MarkFinished();
     Show(failPanel, true);
+    StartEndMusic();
 }
 
 RAILSHOT_COMPONENT(UIManager) {
@@ -207,7 +222,10 @@ RAILSHOT_COMPONENT(UIManager) {
         .Field("sniperButton", &UIManager::sniperButton)
         .Field("inGameUI", &UIManager::inGameUI)
         .Field("winPanel", &UIManager::winPanel)
-        .Field("failPanel", &UIManager::failPanel);
+        .Field("failPanel", &UIManager::failPanel)
+        .Field("winSound", &UIManager::winSound)
+        .Field("failSound", &UIManager::failSound)
+        .Field("endMusic", &UIManager::endMusic);
     t.Op("OpenMainMenu", &UIManager::OpenMainMenu)
         .Op("CloseMainMenu", &UIManager::CloseMainMenu)
         .Op("OpenInGameMenu", &UIManager::OpenInGameMenu)
