@@ -163,7 +163,8 @@ struct Session {
 
     int Finish(int code) {
         trace.Close();
-        if (!recording.Close() && code == 0) code = Fail(o.audioOut + ": the recording could not be written in full");
+        if (!recording.Close() && code == 0)
+            code = Fail(o.audioOut + ": the recording could not be written in full");
         InstallBusObserver(nullptr, nullptr);
         if (!platform::PrefsStore::Save() && code == 0) code = 1;
         if (code == 0) {

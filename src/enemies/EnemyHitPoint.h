@@ -20,6 +20,7 @@ public:
     void Awake() override;
     // The shooting code passes the gun's body and head damage (1000 and 1000 for the sniper).
     // Nothing happens to a dead enemy (not even the sound); a head hit on a living one raises
-    // OnHeadShot, after the kill when it kills. Virtual so that the shooting's tests can stand in for an enemy.
+    // OnHeadShot, after the kill when it kills. Virtual so that the shooting's tests can stand in
+    // for an enemy.
     virtual void Hit(float bodyDamage, float headShotDamage);
 };

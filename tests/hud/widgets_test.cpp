@@ -278,4 +278,3 @@ TEST(ButtonClickSound, EveryPressOfAButtonClicksOnce) {
     EventManager::OnButtonClick.Raise();
     EXPECT_EQ(heard(), 3);
 }
-

@@ -146,4 +146,3 @@ TEST(PlayerRig, TheReloadIsHeardWhenTheArmsReachTheirReloadEvent) {
 }
 
 }  // namespace
-

@@ -325,28 +325,55 @@ private:
     const Mono& Note(Inst inst, int note, float seconds) {
         const int ms = static_cast<int>(std::lround(seconds * 1000.f));
         const uint64_t key = (static_cast<uint64_t>(inst) << 48) |
-                             (static_cast<uint64_t>(note & 0xFF) << 32) |
-                             static_cast<uint32_t>(ms);
+                             (static_cast<uint64_t>(note & 0xFF) << 32) | static_cast<uint32_t>(ms);
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
         Rng rng(static_cast<uint32_t>(key * 2654435761u) ^ static_cast<uint32_t>(key >> 32));
         const float hold = static_cast<float>(ms) / 1000.f;
         Mono m;
         switch (inst) {
-            case Inst::Kick: m = KickDrum(rng); break;
-            case Inst::Tom: m = TomDrum(note, rng); break;
-            case Inst::Block: m = WoodBlock(note, rng); break;
-            case Inst::Shaker: m = ShakerHit(rng); break;
-            case Inst::Brush: m = BrushHit(rng); break;
-            case Inst::Crash: m = CrashHit(rng); break;
-            case Inst::Guitar: m = String(note, hold, 1.6f, 9.f, rng); break;
-            case Inst::Twang: m = TwangString(note, hold, rng); break;
-            case Inst::Bass: m = BassString(note, hold, rng); break;
-            case Inst::Whistle: m = WhistleNote(note, hold, rng); break;
-            case Inst::Trumpet: m = TrumpetNote(note, hold, false, rng); break;
-            case Inst::Muted: m = TrumpetNote(note, hold, true, rng); break;
-            case Inst::Strings: m = StringsNote(note, hold); break;
-            case Inst::Bell: m = BellNote(note); break;
+            case Inst::Kick:
+                m = KickDrum(rng);
+                break;
+            case Inst::Tom:
+                m = TomDrum(note, rng);
+                break;
+            case Inst::Block:
+                m = WoodBlock(note, rng);
+                break;
+            case Inst::Shaker:
+                m = ShakerHit(rng);
+                break;
+            case Inst::Brush:
+                m = BrushHit(rng);
+                break;
+            case Inst::Crash:
+                m = CrashHit(rng);
+                break;
+            case Inst::Guitar:
+                m = String(note, hold, 1.6f, 9.f, rng);
+                break;
+            case Inst::Twang:
+                m = TwangString(note, hold, rng);
+                break;
+            case Inst::Bass:
+                m = BassString(note, hold, rng);
+                break;
+            case Inst::Whistle:
+                m = WhistleNote(note, hold, rng);
+                break;
+            case Inst::Trumpet:
+                m = TrumpetNote(note, hold, false, rng);
+                break;
+            case Inst::Muted:
+                m = TrumpetNote(note, hold, true, rng);
+                break;
+            case Inst::Strings:
+                m = StringsNote(note, hold);
+                break;
+            case Inst::Bell:
+                m = BellNote(note);
+                break;
         }
         return cache_.emplace(key, std::move(m)).first->second;
     }
@@ -449,7 +476,8 @@ void Rhythm(Band& band, float bar, const Chord& ch, Energy e, bool phraseEnd) {
         for (int k = 0; k < 8; ++k)
             band.Play(Inst::Shaker, b0 + 0.5f * k, 0, 0, k % 2 ? 0.05f : 0.08f, -0.4f, 0.05f);
         if (phraseEnd)
-            for (int k = 0; k < 4; ++k) band.Play(Inst::Tom, b0 + 3.f + 0.25f * k, 45 - k * 3, 0, 0.25f, 0.3f - 0.2f * k);
+            for (int k = 0; k < 4; ++k)
+                band.Play(Inst::Tom, b0 + 3.f + 0.25f * k, 45 - k * 3, 0, 0.25f, 0.3f - 0.2f * k);
         return;
     }
     const float loud = e == Trot ? 0.8f : (e == Gallop ? 1.f : 1.15f);
@@ -480,7 +508,8 @@ void Rhythm(Band& band, float bar, const Chord& ch, Energy e, bool phraseEnd) {
         static const int kFills[3][4] = {{50, 47, 45, 43}, {45, 45, 43, 40}, {50, 50, 45, 40}};
         const int* fill = kFills[rng.Bits() % 3];
         for (int k = 0; k < 4; ++k)
-            band.Play(Inst::Tom, b0 + 3.f + 0.25f * k, fill[k], 0, 0.3f * loud, 0.3f - 0.2f * k, 0.2f);
+            band.Play(Inst::Tom, b0 + 3.f + 0.25f * k, fill[k], 0, 0.3f * loud, 0.3f - 0.2f * k,
+                      0.2f);
     }
     if (e >= Gallop)
         for (int k = 0; k < 16; ++k)
@@ -495,20 +524,41 @@ void Rhythm(Band& band, float bar, const Chord& ch, Energy e, bool phraseEnd) {
 void Theme(Band& band, float bar, Inst inst, float gain, int transpose = 0) {
     const float b0 = bar * 4.f;
     band.Line(inst, b0,
-              {{76, 1.5f}, {74, 0.5f}, {72, 1.f}, {71, 0.5f}, {69, 0.5f},  // Am
-               {71, 1.f}, {74, 1.f}, {67, 2.f},                            // G
-               {69, 1.5f}, {72, 0.5f}, {77, 1.f}, {76, 1.f},               // F
-               {76, 3.f}, {0, 1.f}},                                       // E
+              {{76, 1.5f},
+               {74, 0.5f},
+               {72, 1.f},
+               {71, 0.5f},
+               {69, 0.5f},  // Am
+               {71, 1.f},
+               {74, 1.f},
+               {67, 2.f},  // G
+               {69, 1.5f},
+               {72, 0.5f},
+               {77, 1.f},
+               {76, 1.f},  // F
+               {76, 3.f},
+               {0, 1.f}},  // E
               gain, 0.f, transpose);
 }
 
 void Answer(Band& band, float bar, Inst inst, float gain, int transpose = 0) {
     const float b0 = bar * 4.f;
     band.Line(inst, b0,
-              {{69, 0.5f}, {72, 0.5f}, {76, 1.f}, {81, 2.f},   // Am
-               {79, 1.f}, {77, 0.5f}, {76, 0.5f}, {74, 2.f},   // G
-               {72, 1.f}, {74, 0.5f}, {72, 0.5f}, {69, 2.f},   // F
-               {71, 1.f}, {68, 1.f}, {64, 2.f}},               // E
+              {{69, 0.5f},
+               {72, 0.5f},
+               {76, 1.f},
+               {81, 2.f},  // Am
+               {79, 1.f},
+               {77, 0.5f},
+               {76, 0.5f},
+               {74, 2.f},  // G
+               {72, 1.f},
+               {74, 0.5f},
+               {72, 0.5f},
+               {69, 2.f},  // F
+               {71, 1.f},
+               {68, 1.f},
+               {64, 2.f}},  // E
               gain, 0.f, transpose);
 }
 
@@ -539,7 +589,8 @@ std::vector<float> DustyCreek() {
         drone(s, 3, 45);
         band.Play(Inst::Strings, (s + 3) * 4.f, 40, 3.5f, 0.07f, -0.5f, 0.3f);
         for (int b = 0; b < 3; ++b)
-            for (int k = 0; k < 4; ++k) band.Twang((s + b) * 4.f + k, kAm.strings[k] - 12, 0.9f, 0.2f, -0.3f);
+            for (int k = 0; k < 4; ++k)
+                band.Twang((s + b) * 4.f + k, kAm.strings[k] - 12, 0.9f, 0.2f, -0.3f);
         band.Line(Inst::Whistle, (s + 2) * 4.f, {{76, 2.f}, {81, 2.f}}, 0.32f, 0.f);
         band.Twang((s + 3) * 4.f, 52, 2.f, 0.25f, -0.3f);
         band.Play(Inst::Bell, (s + 3) * 4.f, 76, 0, 0.1f, 0.4f, 0.4f);
@@ -563,17 +614,17 @@ std::vector<float> DustyCreek() {
     {
         const int s = section(lift, 8, 8, Charge);
         band.Play(Inst::Crash, s * 4.f, 0, 0, 0.14f, -0.2f, 0.3f);
-        band.Line(Inst::Trumpet, s * 4.f,
-                  {{67, 1.f}, {72, 1.f}, {76, 2.f},                  // C
-                   {74, 1.f}, {71, 0.5f}, {67, 0.5f}, {74, 2.f},     // G
-                   {72, 1.f}, {76, 1.f}, {81, 2.f},                  // Am
-                   {80, 2.f}, {76, 2.f},                             // E
-                   {77, 1.f}, {76, 0.5f}, {74, 0.5f}, {72, 2.f},     // F
-                   {76, 1.f}, {74, 0.5f}, {72, 0.5f}, {67, 2.f},     // C
-                   {77, 1.f}, {76, 1.f}, {74, 1.f}, {69, 1.f},       // Dm
-                   {71, 1.f}, {72, 1.f}, {71, 1.f}, {68, 1.f}},      // E
+        band.Line(Inst::Trumpet, s * 4.f, {{67, 1.f}, {72, 1.f},  {76, 2.f},               // C
+                                           {74, 1.f}, {71, 0.5f}, {67, 0.5f}, {74, 2.f},   // G
+                                           {72, 1.f}, {76, 1.f},  {81, 2.f},               // Am
+                                           {80, 2.f}, {76, 2.f},                           // E
+                                           {77, 1.f}, {76, 0.5f}, {74, 0.5f}, {72, 2.f},   // F
+                                           {76, 1.f}, {74, 0.5f}, {72, 0.5f}, {67, 2.f},   // C
+                                           {77, 1.f}, {76, 1.f},  {74, 1.f},  {69, 1.f},   // Dm
+                                           {71, 1.f}, {72, 1.f},  {71, 1.f},  {68, 1.f}},  // E
                   0.28f, -0.15f);
-        for (int b = 0; b < 8; b += 4) band.Play(Inst::Bell, (s + b) * 4.f, 84, 0, 0.06f, 0.5f, 0.4f);
+        for (int b = 0; b < 8; b += 4)
+            band.Play(Inst::Bell, (s + b) * 4.f, 84, 0, 0.06f, 0.5f, 0.4f);
     }
     // Break: the band drops to the bass and the hooves; the twang plays a lonely riff.
     {
@@ -581,7 +632,8 @@ std::vector<float> DustyCreek() {
         const int s = section(brk, 4, 4, Trot);
         drone(s, 2, 38);
         band.Play(Inst::Strings, (s + 2) * 4.f, 40, 7.5f, 0.07f, -0.5f, 0.3f);
-        const std::pair<int, float> riff[6] = {{62, 1.f}, {65, 1.f}, {69, 2.f}, {64, 1.f}, {68, 1.f}, {71, 2.f}};
+        const std::pair<int, float> riff[6] = {{62, 1.f}, {65, 1.f}, {69, 2.f},
+                                               {64, 1.f}, {68, 1.f}, {71, 2.f}};
         float at = s * 4.f;
         for (int r = 0; r < 2; ++r)
             for (int k = r * 3; k < r * 3 + 3; ++k) {
@@ -603,7 +655,8 @@ std::vector<float> DustyCreek() {
     {
         const Chord* coda[4] = {&kAm, &kF, &kE, &kE};
         const int s = section(coda, 4, 4, Trot);
-        band.Line(Inst::Whistle, s * 4.f, {{69, 4.f}, {72, 2.f}, {69, 2.f}, {71, 4.f}, {68, 3.f}}, 0.3f, 0.f);
+        band.Line(Inst::Whistle, s * 4.f, {{69, 4.f}, {72, 2.f}, {69, 2.f}, {71, 4.f}, {68, 3.f}},
+                  0.3f, 0.f);
         band.Play(Inst::Bell, (s + 3) * 4.f, 64, 0, 0.08f, 0.4f, 0.4f);
     }
     return band.Finish(0.8f);
@@ -616,11 +669,13 @@ std::vector<float> DustyCreek() {
 std::vector<float> Win() {
     Band band(132.f, 3.4f, false, SeedOf("jingle_win"));
     const int major[4] = {57, 61, 64, 69};
-    band.Line(Inst::Trumpet, 0.f, {{64, 0.33f}, {69, 0.33f}, {73, 0.34f}, {76, 3.f}}, 0.34f, -0.1f, 0, 0.3f);
+    band.Line(Inst::Trumpet, 0.f, {{64, 0.33f}, {69, 0.33f}, {73, 0.34f}, {76, 3.f}}, 0.34f, -0.1f,
+              0, 0.3f);
     band.Line(Inst::Trumpet, 1.f, {{73, 3.f}}, 0.2f, 0.15f, 0, 0.3f);
     band.Strum(0.f, major, 4, 0.9f, 0.18f, 0.35f);
     band.Strum(1.f, major, 4, 3.f, 0.22f, 0.35f);
-    for (int k = 0; k < 6; ++k) band.Play(Inst::Tom, 0.f + k * 0.17f, 45, 0, 0.2f + 0.03f * k, 0.f, 0.2f);
+    for (int k = 0; k < 6; ++k)
+        band.Play(Inst::Tom, 0.f + k * 0.17f, 45, 0, 0.2f + 0.03f * k, 0.f, 0.2f);
     band.Play(Inst::Kick, 1.f, 0, 0, 0.6f, 0.f, 0.f);
     band.Play(Inst::Crash, 1.f, 0, 0, 0.22f, 0.f, 0.3f);
     band.Play(Inst::Bell, 1.f, 81, 0, 0.14f, 0.3f, 0.4f);
@@ -631,7 +686,8 @@ std::vector<float> Win() {
 // The fail: a muted trumpet sliding down, wah, wah, wah, waah, over a dull drum.
 std::vector<float> Fail() {
     Band band(100.f, 3.6f, false, SeedOf("jingle_fail"));
-    band.Line(Inst::Muted, 0.f, {{64, 0.7f}, {63, 0.7f}, {62, 0.7f}, {61, 2.5f}}, 0.38f, 0.f, 0, 0.3f);
+    band.Line(Inst::Muted, 0.f, {{64, 0.7f}, {63, 0.7f}, {62, 0.7f}, {61, 2.5f}}, 0.38f, 0.f, 0,
+              0.3f);
     band.Play(Inst::Tom, 0.f, 40, 0, 0.35f, 0.f, 0.2f);
     band.Play(Inst::Tom, 2.1f, 36, 0, 0.45f, 0.f, 0.2f);
     band.Play(Inst::Bass, 2.1f, 37, 2.f, 0.45f, 0.f, 0.05f);
@@ -641,8 +697,14 @@ std::vector<float> Fail() {
 
 }  // namespace
 
-std::vector<float> MusicDustyCreek() { return DustyCreek(); }
-std::vector<float> JingleWin() { return Win(); }
-std::vector<float> JingleFail() { return Fail(); }
+std::vector<float> MusicDustyCreek() {
+    return DustyCreek();
+}
+std::vector<float> JingleWin() {
+    return Win();
+}
+std::vector<float> JingleFail() {
+    return Fail();
+}
 
 }  // namespace platform::audio_synth

@@ -529,11 +529,12 @@ const Shot kSniper{1.8f, 1.f,  0.005f, 2000.f, 1.f,   7000.f, 600.f, 0.07f, 1.f,
 
 const std::vector<std::string>& PresetNames() {
     static const std::vector<std::string> names = {
-        "gun_oneshot", "gun_pistol",  "gun_revolver", "gun_shotgun", "gun_rifle",
-        "gun_automatic", "gun_sniper", "reload",      "empty_click", "explosion",
-        "glass_break", "hit",         "hit_body",     "hit_head",    "footstep",
-        "ui_click",    "scope_zoom",  "fuse",         "coin",        "jingle_win",
-        "jingle_fail", "music_menu",  "music_level",  "music_dusty_creek"};
+        "gun_oneshot", "gun_pistol",    "gun_revolver", "gun_shotgun",
+        "gun_rifle",   "gun_automatic", "gun_sniper",   "reload",
+        "empty_click", "explosion",     "glass_break",  "hit",
+        "hit_body",    "hit_head",      "footstep",     "ui_click",
+        "scope_zoom",  "fuse",          "coin",         "jingle_win",
+        "jingle_fail", "music_menu",    "music_level",  "music_dusty_creek"};
     return names;
 }
 

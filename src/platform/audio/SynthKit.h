@@ -150,7 +150,8 @@ inline void Echo(Mono& b, float delay, float level) {
 }
 
 // A metallic click: a tick of bright noise with two short resonant pings.
-inline void Click(Mono& b, float start, float f1, float f2, float level, Rng& rng, float ring = 0.025f) {
+inline void Click(Mono& b, float start, float f1, float f2, float level, Rng& rng,
+                  float ring = 0.025f) {
     Svf hp;
     const int s = At(start);
     const int n = At(ring * 6.f);

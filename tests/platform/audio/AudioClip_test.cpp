@@ -337,4 +337,3 @@ TEST(WavWriter, WritesWhatTheClipReaderReadsBackBlockByBlock) {
 }
 
 }  // namespace
-
