@@ -73,22 +73,13 @@ Mono WoodBlock(int note, Rng& rng) {
     return b;
 }
 
-Mono ShakerHit(Rng& rng) {
-    Mono b = MakeMono(0.15f);
-    Svf grain;
+// A stroke of filtered noise: the shaker's grains, the brush's wires.
+Mono NoiseHit(float seconds, float hz, float q, float attack, float decay, Rng& rng) {
+    Mono b = MakeMono(seconds);
+    Svf filter;
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kFs;
-        b[i] = grain.Band(rng.Noise(), 7000.f, 1.2f) * Env(t, 0.004f, 0.03f);
-    }
-    return b;
-}
-
-Mono BrushHit(Rng& rng) {
-    Mono b = MakeMono(0.35f);
-    Svf wire;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const float t = static_cast<float>(i) / kFs;
-        b[i] = wire.Band(rng.Noise(), 2500.f, 0.7f) * Env(t, 0.006f, 0.09f);
+        b[i] = filter.Band(rng.Noise(), hz, q) * Env(t, attack, decay);
     }
     return b;
 }
@@ -342,10 +333,10 @@ private:
                 m = WoodBlock(note, rng);
                 break;
             case Inst::Shaker:
-                m = ShakerHit(rng);
+                m = NoiseHit(0.15f, 7000.f, 1.2f, 0.004f, 0.03f, rng);
                 break;
             case Inst::Brush:
-                m = BrushHit(rng);
+                m = NoiseHit(0.35f, 2500.f, 0.7f, 0.006f, 0.09f, rng);
                 break;
             case Inst::Crash:
                 m = CrashHit(rng);

@@ -196,31 +196,37 @@ Mono GlassBreak(Rng& rng) {
     return b;
 }
 
-Mono Hit(Rng& rng) {
+// A blow landing on a body: a falling thump, a burst of low noise and a wet squelch.
+struct Blow {
+    float thumpFrom, thumpTo, thumpDecay;
+    float lowCut, lowDecay, lowLevel;
+    float squishHz, squishQ, squishDecay, squishLevel;
+    float drive;
+};
+
+Mono BlowOn(const Blow& p, Rng& rng) {
     Mono b = MakeMono(0.3f);
-    Thump(b, 0.f, 140.f, 60.f, 0.02f, 0.045f, 1.f);
+    Thump(b, 0.f, p.thumpFrom, p.thumpTo, 0.02f, p.thumpDecay, 1.f);
     Svf low, squish;
     for (int i = 0; i < At(0.3f); ++i) {
         const float t = static_cast<float>(i) / kFs;
-        Add(b, i, low.Low(rng.Noise(), 1500.f) * Env(t, 0.0005f, 0.025f) * 1.2f);
-        Add(b, i, squish.Band(rng.Noise(), 700.f, 2.f) * Env(t, 0.004f, 0.06f) * 0.8f);
+        Add(b, i, low.Low(rng.Noise(), p.lowCut) * Env(t, 0.0005f, p.lowDecay) * p.lowLevel);
+        Add(b, i,
+            squish.Band(rng.Noise(), p.squishHz, p.squishQ) * Env(t, 0.004f, p.squishDecay) *
+                p.squishLevel);
     }
-    Drive(b, 1.2f);
+    Drive(b, p.drive);
     return b;
 }
 
-// A round going into a body: a dull, meaty thud with a wet squelch, all low.
+// A kick or a punch.
+Mono Hit(Rng& rng) {
+    return BlowOn({140.f, 60.f, 0.045f, 1500.f, 0.025f, 1.2f, 700.f, 2.f, 0.06f, 0.8f, 1.2f}, rng);
+}
+
+// A round going into a body: duller and meatier than a blow, all low.
 Mono HitBody(Rng& rng) {
-    Mono b = MakeMono(0.3f);
-    Thump(b, 0.f, 120.f, 55.f, 0.02f, 0.05f, 1.f);
-    Svf low, squish;
-    for (int i = 0; i < At(0.3f); ++i) {
-        const float t = static_cast<float>(i) / kFs;
-        Add(b, i, low.Low(rng.Noise(), 900.f) * Env(t, 0.0008f, 0.03f) * 1.1f);
-        Add(b, i, squish.Band(rng.Noise(), 480.f, 2.5f) * Env(t, 0.006f, 0.07f) * 0.9f);
-    }
-    Drive(b, 1.4f);
-    return b;
+    return BlowOn({120.f, 55.f, 0.05f, 900.f, 0.03f, 1.1f, 480.f, 2.5f, 0.07f, 0.9f, 1.4f}, rng);
 }
 
 // A head shot: a hard, bright crack and a high ringing "tink" that says it counted.
