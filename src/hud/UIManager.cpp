@@ -170,8 +170,11 @@ void UIManager::HideHudAndMusic() {
 }
 
 // A death just after the win (or a win just after a death) runs both sequences; the later
-// jingle takes over from the earlier one.
+// jingle takes over from the earlier one. The muffling of a badly hurt player ends with the
+// play, so the jingle and the panel's music are heard clearly.
 void UIManager::PlayJingle(platform::AudioSource* jingle, platform::AudioSource* other) {
+    if (GameManager* gm = GameManager::instance.Get(); gm && gm->audioMixer)
+        gm->audioMixer->SetFloat(platform::AudioMixer::kCutoff, platform::AudioMixer::kOpenCutoff);
     if (other) other->Stop();
     if (jingle) jingle->Play();
 }

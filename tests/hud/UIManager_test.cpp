@@ -215,9 +215,14 @@ TEST(UIManager, TheEndPlaysItsJingleThenThePanelsMusic) {
     {
         HudFixture f;
         EndSounds sounds(f);
+        f.gm->audioMixer = platform::AudioMixer::Main();
         f.StartPlay();
+        f.gm->audioMixer->SetFloat(platform::AudioMixer::kCutoff, 600.f);  // badly hurt
         f.Raise(EventManager::OnWin);
         EXPECT_EQ(sounds.Playing(), (Heard{true, false, false}));
+        float cutoff = 0.f;
+        f.gm->audioMixer->GetFloat(platform::AudioMixer::kCutoff, &cutoff);
+        EXPECT_EQ(cutoff, platform::AudioMixer::kOpenCutoff);  // the jingle is heard clearly
         f.w.Advance(2.55f);
         ASSERT_TRUE(HudFixture::Shown(f.ui->winPanel));
         EXPECT_EQ(sounds.Playing(), (Heard{true, false, true}));
