@@ -251,7 +251,7 @@ Print PrintOf(const AudioClip& clip) {
             static_cast<float>(first / all)};
 }
 
-// Each other by a quarter at least in one respect.
+// Two values that differ by a quarter of the larger or more.
 bool Apart(float a, float b) {
     return std::abs(a - b) > 0.25f * std::max(a, b);
 }
