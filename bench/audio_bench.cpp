@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSynth.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
@@ -42,6 +43,17 @@ void BM_MixBlock(benchmark::State& state) {
     sys->DetachOutput();
 }
 BENCHMARK(BM_MixBlock)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// Making a built-in sound once, as its first load does: a gun shot, a jingle, a chapter's
+// hundred-second piece (the cost a level's load pays for its music the first time).
+void BM_Synthesize(benchmark::State& state, const char* name) {
+    for (auto _ : state) benchmark::DoNotOptimize(audio_synth::Synthesize(name));
+}
+BENCHMARK_CAPTURE(BM_Synthesize, gun_shotgun, "gun_shotgun")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Synthesize, jingle_win, "jingle_win")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Synthesize, music_dusty_creek, "music_dusty_creek")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_ParticleStep(benchmark::State& state) {
     World world;

@@ -55,6 +55,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
     cli.add_flag("--touch", o->touch, "Read touch input (the mouse is finger 0)");
     cli.add_flag("--verbose", o->verbose, "Print info and debug log lines");
     cli.add_option("--assets", o->assets, "The content folder (default: assets/)");
+    cli.add_option("--audio-out", o->audioOut,
+                   "Headless: mix the run's sound into this WAV file (48 kHz, 16-bit stereo)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -83,6 +85,10 @@ int ParseOptions(int argc, char** argv, Options* o) {
         }
         o->width = w;
         o->height = h;
+    }
+    if (!o->audioOut.empty() && !o->headless) {
+        std::fprintf(stderr, "railshot: --audio-out records a --headless run\n");
+        return 2;
     }
     if (o->scene && !o->sceneFile.empty()) {
         std::fprintf(stderr, "railshot: give --scene or --scene-file, not both\n");

@@ -28,6 +28,7 @@ struct Options {
     bool touch = false;
     bool verbose = false;
     std::string assets;
+    std::string audioOut;  // headless: mix the run's sound into this WAV file
 };
 
 // Parses argv. Returns 0 to run, or the exit code to leave with (after --help: 0; after a

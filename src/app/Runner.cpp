@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/Backend.h"
 #include "app/Bot.h"
@@ -13,6 +14,8 @@
 #include "app/Redraw.h"
 #include "app/Script.h"
 #include "app/Trace.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/outside/AdsStandIn.h"
@@ -61,12 +64,55 @@ void SeedPreference(const std::string& key, const std::string& value) {
     platform::PrefsStore::SetString(key, value);
 }
 
+// --audio-out: the mixer renders each frame's unscaled time into a WAV file, as the sound
+// card would have heard it. The output is attached before the first scene loads, so the
+// run is one with sound from the start.
+class AudioRecording {
+public:
+    static constexpr int kRate = 48000;
+
+    bool Open(platform::World& world, const std::string& path, std::string* error) {
+        if (!wav_.Open(path, 2, kRate, error)) return false;
+        system_ = world.GetSystem<platform::AudioSystem>();
+        system_->AttachOutput(kRate);
+        return true;
+    }
+    // The frame's sounds start at its beginning: a frame's block begins at the time the
+    // trace gives the frame, once the first frame's length of silence leads the file.
+    void AfterFrame(float unscaledDt) {
+        if (!system_) return;
+        if (wav_.FramesWritten() == 0) {
+            block_.assign(static_cast<size_t>(static_cast<double>(unscaledDt) * kRate) * 2, 0.f);
+            wav_.Write(block_.data(), static_cast<int>(block_.size() / 2));
+        }
+        carry_ += static_cast<double>(unscaledDt) * kRate;
+        const int frames = static_cast<int>(carry_);
+        carry_ -= frames;
+        block_.resize(static_cast<size_t>(frames) * 2);
+        system_->Render(block_.data(), frames, kRate);
+        wav_.Write(block_.data(), frames);
+    }
+    bool Close() {
+        if (!system_) return true;
+        system_->DetachOutput();
+        system_ = nullptr;
+        return wav_.Close();
+    }
+
+private:
+    platform::WavWriter wav_;
+    platform::AudioSystem* system_ = nullptr;
+    std::vector<float> block_;
+    double carry_ = 0.0;
+};
+
 struct Session {
     const Options& o;
     platform::World world;
     Trace trace;
     std::unique_ptr<ScriptPlayer> script;
     std::unique_ptr<Bot> bot;
+    AudioRecording recording;
 
     explicit Session(const Options& opts) : o(opts) {}
 
@@ -74,6 +120,10 @@ struct Session {
         if (!o.trace.empty()) {
             std::string err;
             if (!trace.Open(o.trace, &err)) return Fail(err);
+        }
+        if (!o.audioOut.empty()) {
+            std::string err;
+            if (!recording.Open(world, o.audioOut, &err)) return Fail(err);
         }
         if (o.autoplay) bot = std::make_unique<Bot>(o.levels);
         world.OnSceneLoaded.Listen([this](int index) {
@@ -109,6 +159,7 @@ struct Session {
         if (bot) bot->BeforeFrame(world, dt);
         platform::Input::BeginFrame();
         world.Step(dt);
+        recording.AfterFrame(platform::Time::UnscaledDeltaTime());
         if (!world.LoadError().empty()) return Fail(world.LoadError());
         return 0;
     }
@@ -117,6 +168,8 @@ struct Session {
 
     int Finish(int code) {
         trace.Close();
+        if (!recording.Close() && code == 0)
+            code = Fail(o.audioOut + ": the recording could not be written in full");
         InstallBusObserver(nullptr, nullptr);
         if (!platform::PrefsStore::Save() && code == 0) code = 1;
         if (code == 0) {

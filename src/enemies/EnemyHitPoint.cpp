@@ -8,6 +8,7 @@ using namespace platform;
 
 RAILSHOT_COMPONENT(EnemyHitPoint) {
     t.Field("hitPointType", &EnemyHitPoint::hitPointType);
+    t.Field("hitSound", &EnemyHitPoint::hitSound);
 }
 
 void EnemyHitPoint::Awake() {
@@ -17,6 +18,8 @@ void EnemyHitPoint::Awake() {
 void EnemyHitPoint::Hit(float bodyDamage, float headShotDamage) {
     EnemyController* enemy = enemyController.Get();
     if (!enemy || enemy->isDeath) return;
+    // Restarted rather than layered: the five pellets of one blast are one sound.
+    if (AudioSource* sound = hitSound.Get()) sound->Play();
     if (hitPointType == HitPointType::Body) {
         enemy->Damage(bodyDamage, false);
         return;

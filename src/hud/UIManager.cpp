@@ -169,6 +169,20 @@ void UIManager::HideHudAndMusic() {
     if (GameManager* gm = GameManager::instance.Get()) Show(gm->music, false);
 }
 
+// A death just after the win (or a win just after a death) runs both sequences; the later
+// jingle takes over from the earlier one. The muffling of a badly hurt player ends with the
+// play, so the jingle and the panel's music are heard clearly.
+void UIManager::PlayJingle(platform::AudioSource* jingle, platform::AudioSource* other) {
+    if (GameManager* gm = GameManager::instance.Get(); gm && gm->audioMixer)
+        gm->audioMixer->SetFloat(platform::AudioMixer::kCutoff, platform::AudioMixer::kOpenCutoff);
+    if (other) other->Stop();
+    if (jingle) jingle->Play();
+}
+
+void UIManager::StartEndMusic() {
+    if (platform::AudioSource* music = endMusic.Get()) music->Play();
+}
+
 void UIManager::Win() {
     if (!LevelFinished()) StartRoutine(WinSequence());
 }
@@ -179,6 +193,7 @@ void UIManager::Fail() {
 
 platform::Routine UIManager::WinSequence() {
     HideHudAndMusic();
+    PlayJingle(winSound.Get(), failSound.Get());
     co_await platform::Wait(kWinMoneySeconds);
     OpenMoneyUI();
     co_await platform::Wait(kWinPanelSeconds);
@@ -186,14 +201,17 @@ platform::Routine UIManager::WinSequence() {
     if (LevelFinished()) co_return;
     MarkFinished();
     Show(winPanel, true);
+    StartEndMusic();
 }
 
 platform::Routine UIManager::FailSequence() {
     HideHudAndMusic();
+    PlayJingle(failSound.Get(), winSound.Get());
     co_await platform::Wait(kFailPanelSeconds);
     if (LevelFinished()) co_return;
     MarkFinished();
     Show(failPanel, true);
+    StartEndMusic();
 }
 
 RAILSHOT_COMPONENT(UIManager) {
@@ -207,7 +225,10 @@ RAILSHOT_COMPONENT(UIManager) {
         .Field("sniperButton", &UIManager::sniperButton)
         .Field("inGameUI", &UIManager::inGameUI)
         .Field("winPanel", &UIManager::winPanel)
-        .Field("failPanel", &UIManager::failPanel);
+        .Field("failPanel", &UIManager::failPanel)
+        .Field("winSound", &UIManager::winSound)
+        .Field("failSound", &UIManager::failSound)
+        .Field("endMusic", &UIManager::endMusic);
     t.Op("OpenMainMenu", &UIManager::OpenMainMenu)
         .Op("CloseMainMenu", &UIManager::CloseMainMenu)
         .Op("OpenInGameMenu", &UIManager::OpenInGameMenu)

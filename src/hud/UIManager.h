@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/LevelData.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -28,6 +29,11 @@ public:
     platform::Ref<platform::Object> inGameUI;  // the in-level HUD
     platform::Ref<platform::Object> winPanel;
     platform::Ref<platform::Object> failPanel;
+    // The end jingles (optional), played as the win or fail sequence begins and the level's
+    // music goes, and the music under the end panels, from the panel's opening on.
+    platform::Ref<platform::AudioSource> winSound;
+    platform::Ref<platform::AudioSource> failSound;
+    platform::Ref<platform::AudioSource> endMusic;
 
     std::shared_ptr<const LevelData> _levelData;
 
@@ -82,6 +88,8 @@ private:
     bool LevelFinished() const;
     void MarkFinished();
     void HideHudAndMusic();
+    static void PlayJingle(platform::AudioSource* jingle, platform::AudioSource* other);
+    void StartEndMusic();
     static bool DynamiteInHand();
 
     bool finished_ = false;  // the level's end when the scene has no GameManager

@@ -1,6 +1,8 @@
 #include "weapons/WeaponController.h"
 
 #include "core/EventManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
@@ -51,6 +53,12 @@ void WeaponController::SetWeapon(const Weapon* weapon) {
     fireCoolDown = weapon->fireCoolDown;
     cameraShakePower = weapon->cameraShakePower;
     shootSound = weapon->shootSfx;
+    shootClip = nullptr;
+    if (!shootSound.empty()) {
+        std::string error;
+        shootClip = AudioClip::Load(shootSound, &error);
+        if (!shootClip) Log::Warning("WeaponController: " + weapon->TypeName() + ": " + error);
+    }
     shootVFX = weapon->muzzleObject;
     bulletSpeed = weapon->bulletSpeed;
     // A fresh full magazine.
@@ -84,6 +92,10 @@ void WeaponController::Shoot() {
     if (currentShootStyle != ShootType::Automatic && shootSFX) {
         if (World* w = GetWorld()) w->Instantiate(*shootSFX.Get(), transform().Position(), transform().Rotation());
     }
+    // An automatic gun spawns no sound object: each round is played over the ones still
+    // ringing, so the stream rattles at the gun's own rate.
+    if (currentShootStyle == ShootType::Automatic && shootClip)
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(shootClip);
     ControlBullet();
     EventManager::AimAnimation.Raise();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/WeaponType.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
@@ -31,6 +32,10 @@ public:
     float cameraShakePower = 0.f;
     float bulletSpeed = 20.f;
     std::string shootSound;
+    // The clip of `shootSound`, found when the gun is set (so the first shot does not wait
+    // for it). Automatic guns play it once for every round from the character's own audio
+    // source; other guns spawn `shootSFX`, which plays it.
+    platform::AudioClipRef shootClip;
     bool sniperOpen = false;
     platform::Ref<platform::Object> dynamiteText;  // the HUD's dynamite counter (a text label)
     int currentBullet = 0;

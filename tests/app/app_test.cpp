@@ -2,13 +2,18 @@
 // the real program drives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Script.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
@@ -153,7 +158,68 @@ TEST(Runner, BadOptionsAndBadContentExitNonZero) {
     EXPECT_EQ(RunArgs({"--headless", "--scene-file", Data("Smoke.json"), "--script",
                        dir + "/script.txt", "--prefs", dir + "/p.json"}),
               1);
+    // A recording is of a headless run, into a file that can be written.
+    EXPECT_EQ(RunArgs({"--audio-out", dir + "/a.wav"}), 2);
+    EXPECT_EQ(RunArgs({"--headless", "--seconds", "0.1", "--scene-file", Data("Smoke.json"),
+                       "--prefs", dir + "/p.json", "--audio-out", dir + "/no/such/a.wav"}),
+              1);
     platform::PrefsStore::ResetForTests();
+}
+
+// The loudest sample of [from, to) seconds, and the loudness over it.
+float Peak(const platform::AudioClip& c, double from, double to) {
+    float peak = 0.f;
+    const auto& s = c.Samples();
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * c.Frequency()) * 2;
+    const size_t b = std::min(s.size(), static_cast<size_t>(to * c.Frequency()) * 2);
+    for (size_t i = a; i < b; ++i) peak = std::max(peak, std::abs(s[i]));
+    return peak;
+}
+float Rms(const platform::AudioClip& c, double from, double to) {
+    double e = 0.0;
+    const auto& s = c.Samples();
+    const size_t a = static_cast<size_t>(from * c.Frequency()) * 2;
+    const size_t b = std::min(s.size(), static_cast<size_t>(to * c.Frequency()) * 2);
+    for (size_t i = a; i < b; ++i) e += static_cast<double>(s[i]) * s[i];
+    return b > a ? static_cast<float>(std::sqrt(e / static_cast<double>(b - a))) : 0.f;
+}
+
+// The bot's first level, recorded as the sound card would have heard it: every shot rings
+// out over the music, and from the win on the level is never silent (the jingle, then the
+// end panel's music).
+TEST(Runner, AudioOutRecordsEveryShotAndTheEndOfTheLevel) {
+    const std::string dir = test::ScratchDir("audio-out");
+    ASSERT_EQ(RunArgs({"--headless", "--autoplay", "--scene", "2", "--levels", "1", "--prefs",
+                       dir + "/prefs.json", "--trace", dir + "/t.jsonl", "--audio-out",
+                       dir + "/run.wav"}),
+              0);
+    platform::PrefsStore::ResetForTests();
+    std::string error;
+    auto run = platform::AudioClip::FromWavFile(dir + "/run.wav", &error);
+    ASSERT_NE(run, nullptr) << error;
+    EXPECT_EQ(run->Channels(), 2);
+    EXPECT_EQ(run->Frequency(), 48000);
+    std::vector<double> shots;
+    double win = -1, end = 0;
+    std::istringstream trace(ReadFile(dir + "/t.jsonl"));
+    for (std::string line; std::getline(trace, line);) {
+        const auto j = nlohmann::json::parse(line);
+        end = j["t"].get<double>();
+        if (j["event"] == "OnShoot") shots.push_back(end);
+        if (j["event"] == "OnWin") win = end;
+    }
+    ASSERT_GT(shots.size(), 10u);
+    ASSERT_GT(win, 0.0);
+    // The file runs as long as the game did (a frame's sounds start at the frame's time).
+    EXPECT_NEAR(run->Length(), end + 1.0 / 60.0, 0.02);
+    for (double t : shots) {
+        SCOPED_TRACE(t);
+        const float before = Peak(*run, t - 0.05, t), after = Peak(*run, t, t + 0.05);
+        EXPECT_GT(after, 0.4f);
+        EXPECT_GT(after, 2.f * before);
+    }
+    for (double t = win; t + 0.25 < end; t += 0.25)
+        EXPECT_GT(Rms(*run, t, t + 0.25), 0.003f) << "silent at " << t << " s";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/EventManager.h"
 #include "enemies/EnemyController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/BusRecorder.h"
@@ -149,6 +150,35 @@ TEST(EnemyController, DeadEnemyIgnoresHitsAndDetection) {
     // The group wakes everyone in it when the player arrives: a body does not rise to fight.
     f.enemy.detecting->DetectPlayer();
     EXPECT_FALSE(f.enemy.combat->isAttacking);
+}
+
+// Every kind of enemy: a body hit thuds, a head hit cracks, and a body does not answer.
+TEST(EnemyController, HitsOnTheBodyAndTheHeadSoundDifferentlyUntilTheEnemyIsDead) {
+    for (const char* kind : {"Melee", "Ranged", "Thrower", "Exploding"}) {
+        SCOPED_TRACE(kind);
+        Fixture f(kind, 100.f);
+        AudioSource* body = f.enemy.torso->hitSound.Get();
+        AudioSource* head = f.enemy.head->hitSound.Get();
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(head, nullptr);
+        for (auto* hp : f.enemy.root->GetComponentsInChildren<EnemyHitPoint>(true)) {
+            ASSERT_TRUE(hp->hitSound) << hp->GetObject()->Path();
+            EXPECT_EQ(hp->hitSound->clip->Name(),
+                      hp->hitPointType == HitPointType::Head ? "hit_head" : "hit_body");
+        }
+        f.enemy.torso->Hit(10, 10);
+        EXPECT_TRUE(body->IsPlaying());
+        EXPECT_FALSE(head->IsPlaying());
+        body->Stop();
+        f.enemy.head->Hit(10, 95);  // lethal: heard all the same
+        EXPECT_TRUE(head->IsPlaying());
+        EXPECT_FALSE(body->IsPlaying());
+        head->Stop();
+        f.enemy.torso->Hit(10, 10);
+        f.enemy.head->Hit(10, 10);
+        EXPECT_FALSE(body->IsPlaying());
+        EXPECT_FALSE(head->IsPlaying());
+    }
 }
 
 TEST(EnemyController, DeathHidesTheWarningMarkerAndHidesItAgainLater) {

@@ -8,6 +8,8 @@
 #include "economy/GoldManager.h"
 #include "hud/DynamiteCanvas.h"
 #include "hud/UIManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
@@ -44,6 +46,19 @@ protected:
         const double end = platform::Time::RealTime() + seconds;
         while (tw.world.ActiveSceneIndex() != index && platform::Time::RealTime() < end) tw.Step();
         return tw.world.ActiveSceneIndex() == index;
+    }
+    platform::AudioSource* Source(const char* path) {
+        Object* o = tw.world.Find(path);
+        return o ? o->GetComponent<platform::AudioSource>() : nullptr;
+    }
+    bool Playing(const char* path) {
+        platform::AudioSource* s = Source(path);
+        return s && s->IsPlaying();
+    }
+    // Clicks heard so far (each rings for a tenth of a second).
+    int Clicks() {
+        return tw.world.GetSystem<platform::AudioSystem>()->ActiveVoiceCountOf(
+            Source("UI/Sounds/Click"));
     }
     // Taps the world once the start menu has opened.
     void StartLevel() {
@@ -139,15 +154,22 @@ TEST_F(LevelUITest, WinningGoesThroughTheDynamitePanelToTheNextLevel) {
     Load(2);
     StartLevel();
     test::BusRecorder bus;
+    EXPECT_TRUE(Playing("Music"));
     EventManager::OnWin.Raise();
+    tw.Step();
+    // The level's music gives way to the win's jingle.
+    EXPECT_FALSE(Playing("Music"));
+    EXPECT_TRUE(Playing("UI/Sounds/WinJingle"));
     tw.Advance(2.1f);
     EXPECT_TRUE(Shown("UI/MoneyMenu"));
     EXPECT_FALSE(Shown("UI/WinPanel"));
     tw.Advance(0.5f);
     ASSERT_TRUE(Shown("UI/WinPanel"));
+    EXPECT_TRUE(Playing("UI/Sounds/EndMusic"));
     EXPECT_EQ(bus.Count("OnFinishLevel"), 1);
     tw.Step();
     Click("UI/WinPanel/Card/NextButton");
+    EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(PrefsStore::GetInt("LastLevel"), 1);
     EXPECT_FALSE(Shown("UI/WinPanel"));
     EXPECT_TRUE(Shown("UI/DynamiteCanvas/Panel"));
@@ -158,8 +180,10 @@ TEST_F(LevelUITest, WinningGoesThroughTheDynamitePanelToTheNextLevel) {
                   ->GetComponent<platform::Text>()
                   ->PlainText(),
               "%40");
+    EXPECT_TRUE(Playing("UI/Sounds/EndMusic"));  // through the dynamite panel
     tw.Step();
     Click("UI/DynamiteCanvas/Panel/Card/NextButton");
+    EXPECT_EQ(Clicks(), 1);
     EXPECT_TRUE(RunUntilScene(3, 3.f));
 }
 
@@ -167,8 +191,12 @@ TEST_F(LevelUITest, DyingOpensTheFailPanelWhichPlaysTheLevelAgain) {
     Load(2);
     StartLevel();
     EventManager::OnFail.Raise();
+    tw.Step();
+    EXPECT_FALSE(Playing("Music"));
+    EXPECT_TRUE(Playing("UI/Sounds/FailJingle"));
     tw.Advance(1.6f);
     ASSERT_TRUE(Shown("UI/FailPanel"));
+    EXPECT_TRUE(Playing("UI/Sounds/EndMusic"));
     EXPECT_TRUE(GameManager::instance->isGameFinish);
     tw.Step();
     std::vector<int> loads;
@@ -185,7 +213,9 @@ TEST_F(LevelUITest, TheSettingsButtonPausesThroughTheGameFlow) {
     Click("UI/MainMenu/SettingsButton");
     EXPECT_TRUE(Shown("UI/SettingsPanel"));
     EXPECT_EQ(platform::Time::TimeScale(), 0.f);
+    EXPECT_EQ(Clicks(), 1);  // heard while the game stands still
     Click("UI/SettingsPanel/CloseButton");
+    EXPECT_EQ(Clicks(), 2);
     EXPECT_FALSE(Shown("UI/SettingsPanel"));
     EXPECT_EQ(platform::Time::TimeScale(), 1.f);
     EXPECT_FALSE(GameManager::instance->isGameStart);

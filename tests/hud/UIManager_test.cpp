@@ -183,6 +183,75 @@ TEST(UIManager, TheFailPanelOpensOneAndAHalfSecondsAfterTheDeath) {
     EXPECT_FALSE(HudFixture::Shown(f.ui->moneyMenu));
 }
 
+// The level's music goes at the end, but the end is never silent: a jingle from the first
+// moment, then the end panel's music from the panel's opening on.
+struct EndSounds {
+    platform::AudioSource* win;
+    platform::AudioSource* fail;
+    platform::AudioSource* panel;
+    explicit EndSounds(HudFixture& f)
+        : win(Speaker(f, "WinJingle", 3.f)),
+          fail(Speaker(f, "FailJingle", 3.f)),
+          panel(Speaker(f, "EndMusic", 60.f)) {
+        f.ui->winSound = win;
+        f.ui->failSound = fail;
+        f.ui->endMusic = panel;
+    }
+    static platform::AudioSource* Speaker(HudFixture& f, const char* name, float seconds) {
+        auto* s = f.w.Make<platform::AudioSource>(name);
+        s->playOnAwake = false;
+        s->output = platform::AudioGroup::Music;
+        s->clip = platform::AudioClip::Create(
+            name, 1, 44100, std::vector<float>(static_cast<size_t>(seconds * 44100.f), 0.1f));
+        return s;
+    }
+    std::vector<bool> Playing() const {
+        return {win->IsPlaying(), fail->IsPlaying(), panel->IsPlaying()};
+    }
+};
+
+TEST(UIManager, TheEndPlaysItsJingleThenThePanelsMusic) {
+    using Heard = std::vector<bool>;  // win jingle, fail jingle, panel music
+    {
+        HudFixture f;
+        EndSounds sounds(f);
+        f.gm->audioMixer = platform::AudioMixer::Main();
+        f.StartPlay();
+        f.gm->audioMixer->SetFloat(platform::AudioMixer::kCutoff, 600.f);  // badly hurt
+        f.Raise(EventManager::OnWin);
+        EXPECT_EQ(sounds.Playing(), (Heard{true, false, false}));
+        float cutoff = 0.f;
+        f.gm->audioMixer->GetFloat(platform::AudioMixer::kCutoff, &cutoff);
+        EXPECT_EQ(cutoff, platform::AudioMixer::kOpenCutoff);  // the jingle is heard clearly
+        f.w.Advance(2.55f);
+        ASSERT_TRUE(HudFixture::Shown(f.ui->winPanel));
+        EXPECT_EQ(sounds.Playing(), (Heard{true, false, true}));
+        f.w.Advance(1.f);
+        EXPECT_EQ(sounds.Playing(), (Heard{false, false, true}));
+    }
+    {
+        HudFixture f;
+        EndSounds sounds(f);
+        f.StartPlay();
+        f.Raise(EventManager::OnFail);
+        EXPECT_EQ(sounds.Playing(), (Heard{false, true, false}));
+        f.w.Advance(1.55f);
+        EXPECT_EQ(sounds.Playing(), (Heard{false, true, true}));
+    }
+    {
+        // A death just after the win: the fail jingle takes over.
+        HudFixture f;
+        EndSounds sounds(f);
+        f.StartPlay();
+        f.Raise(EventManager::OnWin);
+        f.w.Advance(0.5f);
+        f.Raise(EventManager::OnFail);
+        EXPECT_EQ(sounds.Playing(), (Heard{false, true, false}));
+        f.w.Advance(1.55f);
+        EXPECT_EQ(sounds.Playing(), (Heard{false, true, true}));
+    }
+}
+
 TEST(UIManager, TheSettingsPauseOpensAndClosesThePanel) {
     HudFixture f;
     f.gm->OpenSettings();

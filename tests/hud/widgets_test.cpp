@@ -7,12 +7,14 @@
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
 #include "hud/AimCanvasController.h"
+#include "hud/ButtonClickSound.h"
 #include "hud/DamageEffectCanvas.h"
 #include "hud/DynamiteIncreaseUI.h"
 #include "hud/DynamiteSkillButton.h"
 #include "hud/HeartWarningUI.h"
 #include "hud/PlayerHealthUI.h"
 #include "hud/ReloadButtonWarning.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/outside/AdsHouseAdView.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/ui/Button.h"
@@ -277,4 +279,38 @@ TEST(DynamiteRefill, ButtonsAreWiredOnceHoweverOftenThePanelShows) {
     r.diamondBuy->onClick.Invoke();
     EXPECT_EQ(DiamondManager::Diamond(), 430);
     EXPECT_EQ(r.f.gun->DynamiteCount, 5);
+}
+
+// Every press of a level button is heard once: buttons of hidden panels too, and a press
+// whose action also raises the game's button event clicks once, not twice.
+TEST(ButtonClickSound, EveryPressOfAButtonClicksOnce) {
+    HudFixture f;
+    Object* root = f.ui->GetObject();
+    auto* panelButton = f.w.Make<platform::Button>("Next", f.ui->winPanel.Get());
+    auto* reload = f.w.Make<platform::Button>("Reload", root);
+    reload->onClick.Listen([] { EventManager::OnButtonClick.Raise(); });
+    Object* speaker = f.w.Create("Click", root);
+    speaker->SetActive(false);
+    auto* source = speaker->AddComponent<platform::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = platform::AudioClip::Create("tick", 1, 44100, std::vector<float>(44100, 0.1f));
+    auto* clicks = speaker->AddComponent<ButtonClickSound>();
+    speaker->SetActive(true);
+    auto* system = f.w.world.GetSystem<platform::AudioSystem>();
+    auto heard = [&] { return system->ActiveVoiceCountOf(source); };
+
+    panelButton->onClick.Invoke();
+    EXPECT_EQ(heard(), 1);
+    f.w.Step();
+    reload->onClick.Invoke();
+    EXPECT_EQ(heard(), 2);
+    f.w.Step();
+    EventManager::OnButtonClick.Raise();  // a button made later, such as a shop's item
+    EXPECT_EQ(heard(), 3);
+    f.w.Step();
+    clicks->SetEnabled(false);
+    f.w.Step();
+    panelButton->onClick.Invoke();
+    EventManager::OnButtonClick.Raise();
+    EXPECT_EQ(heard(), 3);
 }

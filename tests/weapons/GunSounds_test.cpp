@@ -1,7 +1,9 @@
 // The sounds on the gun models and the shot sound objects.
 #include <gtest/gtest.h>
 
+#include "core/EventManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/World.h"
 #include "support/TestWorld.h"
@@ -70,6 +72,77 @@ TEST(GunShotSFX, AnUnknownSoundFallsBackToItsOwnClipWarningOnce) {
     for (const auto& line : s.w.logs)
         if (line.find("no_such_shot_sound") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1);
+}
+
+// The character's rig, as every level has it.
+struct Rig {
+    test::TestWorld w;
+    Object* player = nullptr;
+    WeaponController* gun = nullptr;
+    Rig() {
+        std::string error;
+        auto t = TemplateAsset::Load("player/Player", &error);
+        EXPECT_TRUE(t) << error;
+        if (t) player = w.world.Instantiate(*t, vec3(0), quat(1, 0, 0, 0));
+        w.Step();  // the weapon manager loads the selected gun
+        gun = WeaponController::instance.Get();
+    }
+    void Select(WeaponType type) {
+        gun->weaponData->SetGun(static_cast<int>(type));
+        w.Step();
+    }
+    void Fire() {
+        EventManager::OnShoot.Raise();
+        w.Step();
+    }
+    std::vector<std::string> ShotSoundsPlaying() {
+        std::vector<std::string> names;
+        for (GunShotSFX* sfx : w.world.FindObjectsOfType<GunShotSFX>())
+            if (auto* source = sfx->GetComponent<AudioSource>(); source && source->IsPlaying())
+                names.push_back(source->clip->Name());
+        return names;
+    }
+};
+
+TEST(PlayerRig, EveryShotIsHeardWithTheSoundOfItsGunsStyle) {
+    Rig r;
+    ASSERT_NE(r.gun, nullptr);
+    struct Case {
+        WeaponType gun;
+        const char* sound;
+    } cases[] = {{WeaponType::Pistol, "gun_pistol"},
+                 {WeaponType::Revolver, "gun_revolver"},
+                 {WeaponType::Shotgun, "gun_shotgun"},
+                 {WeaponType::OldGun, "gun_rifle"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        r.Select(c.gun);
+        r.w.Advance(3.1f);  // the sound objects of the last gun are gone
+        r.Fire();
+        EXPECT_EQ(r.ShotSoundsPlaying(), std::vector<std::string>{c.sound});
+    }
+    // An automatic gun plays each round from the character itself, over the ones before.
+    r.Select(WeaponType::Thompson);
+    r.w.Advance(3.1f);
+    auto* own = r.player->GetComponent<AudioSource>();
+    ASSERT_NE(own, nullptr);
+    for (int round = 0; round < 3; ++round) r.Fire();
+    EXPECT_TRUE(r.ShotSoundsPlaying().empty());
+    EXPECT_EQ(r.w.world.GetSystem<AudioSystem>()->ActiveVoiceCountOf(own), 3);
+}
+
+TEST(PlayerRig, TheReloadIsHeardWhenTheArmsReachTheirReloadEvent) {
+    Rig r;
+    ASSERT_NE(r.gun, nullptr);
+    AudioSource* reload = r.w.world.Find("Player/CameraHeight/AimCamera/CameraRig/Bob/Arms/Reload")
+                              ->GetComponent<AudioSource>();
+    ASSERT_NE(reload, nullptr);
+    r.gun->Reload();
+    r.w.Step();
+    EXPECT_FALSE(reload->IsPlaying());  // the hand has not reached the magazine yet
+    r.w.Advance(0.15f);
+    EXPECT_TRUE(reload->IsPlaying());
+    EXPECT_EQ(reload->clip->Name(), "reload");
 }
 
 }  // namespace

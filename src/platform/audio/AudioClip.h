@@ -5,10 +5,11 @@
 //   1. "name.wav" (or "name" when it ends in .wav) under assets/audio/: a 16-bit PCM WAV
 //      file, mono or stereo, any sample rate;
 //   2. otherwise a built-in preset of that name, synthesised at load (AudioClip::Presets()):
-//      gun shots per firing style "gun_oneshot", "gun_shotgun", "gun_burst",
-//      "gun_automatic", "gun_sniper"; "reload", "empty_click", "explosion", "glass_break",
-//      "hit", "footstep", "ui_click", "scope_zoom", "fuse" (a loop), "coin"; music loops
-//      "music_menu" and "music_level".
+//      gun shots "gun_pistol", "gun_revolver", "gun_shotgun", "gun_rifle", "gun_automatic",
+//      "gun_oneshot", "gun_sniper"; "reload", "empty_click", "explosion", "glass_break",
+//      "hit", "hit_body", "hit_head", "footstep", "ui_click", "scope_zoom", "fuse" (a loop),
+//      "coin"; the jingles "jingle_win", "jingle_fail"; music loops "music_menu",
+//      "music_level" and the chapter piece "music_dusty_creek".
 // A file of a preset's name replaces the preset, so authored sounds can take over one by one.
 // In scene data a clip is its name (or null); an unknown name fails the scene's load.
 #include <memory>

@@ -5,166 +5,10 @@
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SynthKit.h"
 
 namespace platform::audio_synth {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.f * kPi;
-constexpr float kFs = static_cast<float>(kRate);
-
-// ---------------------------------------------------------------- building blocks
-
-// A small generator of our own: presets must not depend on (or disturb) the game's Random.
-struct Rng {
-    uint32_t s;
-    explicit Rng(uint32_t seed) : s(seed ? seed : 0x1234567u) {}
-    uint32_t Bits() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-    float Uniform() { return static_cast<float>(Bits() >> 8) / 16777216.f; }  // [0, 1)
-    float Noise() { return Uniform() * 2.f - 1.f; }                           // [-1, 1)
-    float Range(float a, float b) { return a + (b - a) * Uniform(); }
-};
-
-uint32_t SeedOf(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-}
-
-// Topology-preserving state-variable filter: low, band and high pass at once, stable
-// while its cutoff sweeps.
-struct Svf {
-    float ic1 = 0.f, ic2 = 0.f;
-    float lp = 0.f, bp = 0.f, hp = 0.f;
-    void Run(float x, float cutoff, float q) {
-        cutoff = std::clamp(cutoff, 10.f, kFs * 0.45f);
-        const float g = std::tan(kPi * cutoff / kFs);
-        const float k = 1.f / std::max(q, 0.05f);
-        const float a1 = 1.f / (1.f + g * (g + k));
-        const float a2 = g * a1;
-        const float a3 = g * a2;
-        const float v3 = x - ic2;
-        const float v1 = a1 * ic1 + a2 * v3;
-        const float v2 = ic2 + a2 * ic1 + a3 * v3;
-        ic1 = 2.f * v1 - ic1;
-        ic2 = 2.f * v2 - ic2;
-        lp = v2;
-        bp = v1;
-        hp = x - k * v1 - v2;
-    }
-    float Low(float x, float fc, float q = 0.707f) { return Run(x, fc, q), lp; }
-    float Band(float x, float fc, float q = 0.707f) { return Run(x, fc, q), bp; }
-    float High(float x, float fc, float q = 0.707f) { return Run(x, fc, q), hp; }
-};
-
-// Rises over `attack` seconds, then falls exponentially with time constant `decay`.
-float Env(float t, float attack, float decay) {
-    if (t < 0.f) return 0.f;
-    if (t < attack) return t / attack;
-    return std::exp(-(t - attack) / decay);
-}
-
-// Band-limited saw and square (polyBLEP), so low notes do not fizz.
-float PolyBlep(float t, float dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.f;
-    }
-    if (t > 1.f - dt) {
-        t = (t - 1.f) / dt;
-        return t * t + t + t + 1.f;
-    }
-    return 0.f;
-}
-float Saw(float phase, float dt) {
-    return 2.f * phase - 1.f - PolyBlep(phase, dt);
-}
-float Square(float phase, float dt) {
-    float v = phase < 0.5f ? 1.f : -1.f;
-    v += PolyBlep(phase, dt);
-    v -= PolyBlep(std::fmod(phase + 0.5f, 1.f), dt);
-    return v;
-}
-
-float Midi(int note) {
-    return 440.f * std::pow(2.f, static_cast<float>(note - 69) / 12.f);
-}
-
-using Mono = std::vector<float>;
-
-Mono MakeMono(float seconds) {
-    return Mono(static_cast<size_t>(seconds * kFs), 0.f);
-}
-int At(float seconds) {
-    return static_cast<int>(seconds * kFs);
-}
-
-void Add(Mono& b, int i, float v) {
-    if (i >= 0 && i < static_cast<int>(b.size())) b[static_cast<size_t>(i)] += v;
-}
-
-// Soft saturation, normalised so that 1 stays 1.
-void Drive(Mono& b, float drive) {
-    if (drive <= 0.f) return;
-    const float norm = 1.f / std::tanh(drive);
-    for (float& v : b) v = std::tanh(v * drive) * norm;
-}
-
-// Scales to a peak level and fades the last milliseconds so the end never clicks.
-void Finish(std::vector<float>& b, float peak, int channels = 1, bool fadeOut = true) {
-    float m = 0.f;
-    for (float v : b) m = std::max(m, std::abs(v));
-    if (m > 1e-9f)
-        for (float& v : b) v *= peak / m;
-    if (!fadeOut) return;
-    const size_t fade =
-        std::min(b.size() / static_cast<size_t>(channels), static_cast<size_t>(kFs * 0.006f));
-    const size_t frames = b.size() / static_cast<size_t>(channels);
-    for (size_t i = 0; i < fade; ++i) {
-        const float g = static_cast<float>(i) / static_cast<float>(fade);
-        for (int c = 0; c < channels; ++c)
-            b[(frames - 1 - i) * static_cast<size_t>(channels) + static_cast<size_t>(c)] *= g;
-    }
-}
-
-void Echo(Mono& b, float delay, float level) {
-    const size_t d = static_cast<size_t>(delay * kFs);
-    if (d == 0 || level <= 0.f) return;
-    for (size_t i = d; i < b.size(); ++i) b[i] += b[i - d] * level;
-}
-
-// A metallic click: a tick of bright noise with two short resonant pings.
-void Click(Mono& b, float start, float f1, float f2, float level, Rng& rng, float ring = 0.025f) {
-    Svf hp;
-    const int s = At(start);
-    const int n = At(ring * 6.f);
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kFs;
-        const float tick = hp.High(rng.Noise(), 2500.f) * Env(t, 0.0003f, 0.0025f);
-        const float ping = std::sin(kTwoPi * f1 * t) * Env(t, 0.0005f, ring) * 0.6f +
-                           std::sin(kTwoPi * f2 * t) * Env(t, 0.0005f, ring * 0.6f) * 0.4f;
-        Add(b, s + i, (tick + ping) * level);
-    }
-}
-
-// A sine whose pitch falls from f0 to f1 (time constant `glide`).
-void Thump(Mono& b, float start, float f0, float f1, float glide, float decay, float level) {
-    const int s = At(start);
-    const int n = At(decay * 7.f);
-    float phase = 0.f;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kFs;
-        const float f = f1 + (f0 - f1) * std::exp(-t / glide);
-        phase += f / kFs;
-        phase -= std::floor(phase);
-        Add(b, s + i, std::sin(kTwoPi * phase) * Env(t, 0.001f, decay) * level);
-    }
-}
 
 // ---------------------------------------------------------------- gun shots
 
@@ -202,6 +46,70 @@ Mono GunShot(const Shot& p, Rng& rng) {
     }
     Drive(b, p.drive);
     Echo(b, p.echoDelay, p.echoLevel);
+    return b;
+}
+
+// A second, later reflection off a far wall (a canyon, the street's far side).
+void Slap(Mono& b, float delay, float level, float lowPass) {
+    const size_t d = static_cast<size_t>(delay * kFs);
+    if (d == 0 || d >= b.size()) return;
+    Svf lp;
+    for (size_t i = b.size() - 1; i >= d; --i) b[i] += b[i - d] * level;
+    // The reflection comes back dull: the air takes its top off.
+    for (size_t i = d; i < b.size(); ++i) b[i] = b[i] * 0.5f + lp.Low(b[i], lowPass) * 0.5f;
+}
+
+// A semi-automatic pistol: a bright crack and a short bark, then the slide runs back and
+// slams home.
+Mono Pistol(Rng& rng) {
+    Mono b = GunShot({0.55f, 1.f, 0.003f, 3500.f, 0.8f, 9000.f, 1800.f, 0.028f, 0.6f, 200.f, 75.f,
+                      0.04f, 0.18f, 1800.f, 0.12f, 1.8f, 0.07f, 0.12f},
+                     rng);
+    Click(b, 0.045f, 3200.f, 4700.f, 0.22f, rng, 0.012f);  // the slide goes back
+    Click(b, 0.085f, 2600.f, 3900.f, 0.2f, rng, 0.015f);   // and slams home
+    return b;
+}
+
+// A big-bore revolver: a lower, heavier blast with a deep boom and the canyon answering.
+Mono Revolver(Rng& rng) {
+    Mono b = GunShot({1.1f, 1.f, 0.005f, 2000.f, 1.f, 6000.f, 600.f, 0.06f, 1.f, 130.f, 45.f, 0.09f,
+                      0.35f, 900.f, 0.3f, 2.3f, 0.19f, 0.26f},
+                     rng);
+    Slap(b, 0.42f, 0.16f, 1200.f);
+    return b;
+}
+
+// A pump shotgun: a wide, dark boom with a long tail, then the pump racks (back, forward).
+Mono Shotgun(Rng& rng) {
+    Mono b = GunShot({1.3f, 0.8f, 0.007f, 1500.f, 1.f, 4000.f, 350.f, 0.1f, 1.f, 100.f, 35.f, 0.16f,
+                      0.4f, 650.f, 0.4f, 2.6f, 0.17f, 0.22f},
+                     rng);
+    Click(b, 0.5f, 1400.f, 2300.f, 0.3f, rng, 0.03f);
+    Thump(b, 0.5f, 260.f, 200.f, 0.02f, 0.025f, 0.15f);
+    Click(b, 0.63f, 1800.f, 2800.f, 0.34f, rng, 0.025f);
+    Thump(b, 0.63f, 300.f, 230.f, 0.02f, 0.02f, 0.15f);
+    return b;
+}
+
+// A rifle: the sharpest crack of all, a ringing steel note, a thin tail that carries far.
+Mono Rifle(Rng& rng) {
+    Mono b = GunShot({0.9f, 1.f, 0.0018f, 5000.f, 0.7f, 11000.f, 2200.f, 0.022f, 0.5f, 210.f, 90.f,
+                      0.035f, 0.22f, 2200.f, 0.3f, 1.5f, 0.26f, 0.25f},
+                     rng);
+    for (int i = 0; i < At(0.3f); ++i) {
+        const float t = static_cast<float>(i) / kFs;
+        Add(b, i, std::sin(kTwoPi * 1900.f * t) * Env(t, 0.0005f, 0.05f) * 0.12f);
+    }
+    return b;
+}
+
+// One round of a submachine gun: short and punchy, with the bolt's click, so a stream of
+// them rattles instead of smearing.
+Mono Automatic(Rng& rng) {
+    Mono b = GunShot({0.26f, 0.8f, 0.002f, 2800.f, 0.9f, 6000.f, 1200.f, 0.02f, 0.7f, 170.f, 80.f,
+                      0.025f, 0.12f, 1300.f, 0.05f, 2.2f, 0.f, 0.f},
+                     rng);
+    Click(b, 0.03f, 2500.f, 3600.f, 0.18f, rng, 0.012f);
     return b;
 }
 
@@ -288,16 +196,52 @@ Mono GlassBreak(Rng& rng) {
     return b;
 }
 
-Mono Hit(Rng& rng) {
+// A blow landing on a body: a falling thump, a burst of low noise and a wet squelch.
+struct Blow {
+    float thumpFrom, thumpTo, thumpDecay;
+    float lowCut, lowDecay, lowLevel;
+    float squishHz, squishQ, squishDecay, squishLevel;
+    float drive;
+};
+
+Mono BlowOn(const Blow& p, Rng& rng) {
     Mono b = MakeMono(0.3f);
-    Thump(b, 0.f, 140.f, 60.f, 0.02f, 0.045f, 1.f);
+    Thump(b, 0.f, p.thumpFrom, p.thumpTo, 0.02f, p.thumpDecay, 1.f);
     Svf low, squish;
     for (int i = 0; i < At(0.3f); ++i) {
         const float t = static_cast<float>(i) / kFs;
-        Add(b, i, low.Low(rng.Noise(), 1500.f) * Env(t, 0.0005f, 0.025f) * 1.2f);
-        Add(b, i, squish.Band(rng.Noise(), 700.f, 2.f) * Env(t, 0.004f, 0.06f) * 0.8f);
+        Add(b, i, low.Low(rng.Noise(), p.lowCut) * Env(t, 0.0005f, p.lowDecay) * p.lowLevel);
+        Add(b, i,
+            squish.Band(rng.Noise(), p.squishHz, p.squishQ) * Env(t, 0.004f, p.squishDecay) *
+                p.squishLevel);
     }
-    Drive(b, 1.2f);
+    Drive(b, p.drive);
+    return b;
+}
+
+// A kick or a punch.
+Mono Hit(Rng& rng) {
+    return BlowOn({140.f, 60.f, 0.045f, 1500.f, 0.025f, 1.2f, 700.f, 2.f, 0.06f, 0.8f, 1.2f}, rng);
+}
+
+// A round going into a body: duller and meatier than a blow, all low.
+Mono HitBody(Rng& rng) {
+    return BlowOn({120.f, 55.f, 0.05f, 900.f, 0.03f, 1.1f, 480.f, 2.5f, 0.07f, 0.9f, 1.4f}, rng);
+}
+
+// A head shot: a hard, bright crack and a high ringing "tink" that says it counted.
+Mono HitHead(Rng& rng) {
+    Mono b = MakeMono(0.45f);
+    Svf crack;
+    for (int i = 0; i < At(0.45f); ++i) {
+        const float t = static_cast<float>(i) / kFs;
+        Add(b, i, crack.High(rng.Noise(), 2200.f) * Env(t, 0.0002f, 0.006f) * 1.2f);
+        Add(b, i,
+            (std::sin(kTwoPi * 2350.f * t) * 0.6f + std::sin(kTwoPi * 3525.f * t) * 0.3f +
+             std::sin(kTwoPi * 5870.f * t) * 0.1f) *
+                Env(t, 0.0008f, 0.09f) * 0.7f);
+    }
+    Thump(b, 0.f, 220.f, 110.f, 0.01f, 0.02f, 0.35f);
     return b;
 }
 
@@ -584,12 +528,6 @@ std::shared_ptr<AudioClip> MonoClip(std::string_view name, Mono b, float peak) {
 
 const Shot kOneShot{0.6f,  1.f,  0.004f, 2500.f, 0.9f,   7000.f, 900.f, 0.045f, 0.8f,
                     160.f, 55.f, 0.07f,  0.25f,  1200.f, 0.18f,  2.f,   0.12f,  0.18f};
-const Shot kShotgun{1.1f,  0.9f, 0.006f, 1800.f, 1.f,   5000.f, 500.f, 0.09f, 1.f,
-                    120.f, 40.f, 0.14f,  0.35f,  800.f, 0.35f,  2.5f,  0.16f, 0.22f};
-const Shot kBurst{0.45f, 1.f,  0.003f, 3500.f, 0.8f,   9000.f, 1500.f, 0.03f, 0.6f,
-                  190.f, 75.f, 0.045f, 0.2f,   1600.f, 0.12f,  1.8f,   0.09f, 0.15f};
-const Shot kAutomatic{0.28f, 0.9f, 0.0025f, 3000.f, 0.8f,   8000.f, 1400.f, 0.022f, 0.6f,
-                      200.f, 80.f, 0.032f,  0.15f,  1500.f, 0.06f,  1.6f,   0.f,    0.f};
 const Shot kSniper{1.8f, 1.f,  0.005f, 2000.f, 1.f,   7000.f, 600.f, 0.07f, 1.f,
                    95.f, 32.f, 0.2f,   0.4f,   900.f, 0.55f,  2.6f,  0.28f, 0.3f};
 
@@ -597,24 +535,31 @@ const Shot kSniper{1.8f, 1.f,  0.005f, 2000.f, 1.f,   7000.f, 600.f, 0.07f, 1.f,
 
 const std::vector<std::string>& PresetNames() {
     static const std::vector<std::string> names = {
-        "gun_oneshot", "gun_shotgun", "gun_burst",   "gun_automatic", "gun_sniper", "reload",
-        "empty_click", "explosion",   "glass_break", "hit",           "footstep",   "ui_click",
-        "scope_zoom",  "fuse",        "coin",        "music_menu",    "music_level"};
+        "gun_oneshot", "gun_pistol",    "gun_revolver", "gun_shotgun",
+        "gun_rifle",   "gun_automatic", "gun_sniper",   "reload",
+        "empty_click", "explosion",     "glass_break",  "hit",
+        "hit_body",    "hit_head",      "footstep",     "ui_click",
+        "scope_zoom",  "fuse",          "coin",         "jingle_win",
+        "jingle_fail", "music_menu",    "music_level",  "music_dusty_creek"};
     return names;
 }
 
 std::shared_ptr<AudioClip> Synthesize(std::string_view name) {
     Rng rng(SeedOf(name));
     if (name == "gun_oneshot") return MonoClip(name, GunShot(kOneShot, rng), 0.89f);
-    if (name == "gun_shotgun") return MonoClip(name, GunShot(kShotgun, rng), 0.92f);
-    if (name == "gun_burst") return MonoClip(name, GunShot(kBurst, rng), 0.85f);
-    if (name == "gun_automatic") return MonoClip(name, GunShot(kAutomatic, rng), 0.8f);
+    if (name == "gun_pistol") return MonoClip(name, Pistol(rng), 0.85f);
+    if (name == "gun_revolver") return MonoClip(name, Revolver(rng), 0.92f);
+    if (name == "gun_shotgun") return MonoClip(name, Shotgun(rng), 0.95f);
+    if (name == "gun_rifle") return MonoClip(name, Rifle(rng), 0.88f);
+    if (name == "gun_automatic") return MonoClip(name, Automatic(rng), 0.75f);
     if (name == "gun_sniper") return MonoClip(name, GunShot(kSniper, rng), 0.95f);
     if (name == "reload") return MonoClip(name, Reload(rng), 0.75f);
     if (name == "empty_click") return MonoClip(name, EmptyClick(rng), 0.6f);
     if (name == "explosion") return MonoClip(name, Explosion(rng), 0.95f);
     if (name == "glass_break") return MonoClip(name, GlassBreak(rng), 0.8f);
     if (name == "hit") return MonoClip(name, Hit(rng), 0.8f);
+    if (name == "hit_body") return MonoClip(name, HitBody(rng), 0.7f);
+    if (name == "hit_head") return MonoClip(name, HitHead(rng), 0.7f);
     if (name == "footstep") return MonoClip(name, Footstep(rng), 0.55f);
     if (name == "ui_click") return MonoClip(name, UiClick(rng), 0.55f);
     if (name == "scope_zoom") return MonoClip(name, ScopeZoom(rng), 0.6f);
@@ -627,6 +572,10 @@ std::shared_ptr<AudioClip> Synthesize(std::string_view name) {
     if (name == "music_menu") return AudioClip::Create(std::string(name), 2, kRate, MusicMenu(rng));
     if (name == "music_level")
         return AudioClip::Create(std::string(name), 2, kRate, MusicLevel(rng));
+    if (name == "music_dusty_creek")
+        return AudioClip::Create(std::string(name), 2, kRate, MusicDustyCreek());
+    if (name == "jingle_win") return AudioClip::Create(std::string(name), 2, kRate, JingleWin());
+    if (name == "jingle_fail") return AudioClip::Create(std::string(name), 2, kRate, JingleFail());
     return nullptr;
 }
 

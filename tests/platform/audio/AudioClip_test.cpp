@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/audio/WavWriter.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -180,9 +182,10 @@ TEST_F(ClipLibrary, EveryPresetIsADecentSound) {
         auto clip = AudioClip::Load(name, &error);
         ASSERT_NE(clip, nullptr) << error;
         const bool music = name.rfind("music_", 0) == 0;
-        EXPECT_EQ(clip->Channels(), music ? 2 : 1);
+        const bool stereo = music || name.rfind("jingle_", 0) == 0;
+        EXPECT_EQ(clip->Channels(), stereo ? 2 : 1);
         EXPECT_GT(clip->Length(), 0.05f);
-        EXPECT_LT(clip->Length(), music ? 20.f : 4.f);
+        EXPECT_LT(clip->Length(), music ? 120.f : 4.f);
         const auto& s = clip->Samples();
         float peak = 0.f;
         double energy = 0.0;
@@ -198,7 +201,7 @@ TEST_F(ClipLibrary, EveryPresetIsADecentSound) {
 }
 
 TEST_F(ClipLibrary, LoopsHaveNoSeamAndPresetsAreRepeatable) {
-    for (const char* name : {"fuse", "music_menu", "music_level"}) {
+    for (const char* name : {"fuse", "music_menu", "music_level", "music_dusty_creek"}) {
         SCOPED_TRACE(name);
         auto clip = AudioClip::Load(name);
         ASSERT_NE(clip, nullptr);
@@ -218,6 +221,119 @@ TEST_F(ClipLibrary, LoopsHaveNoSeamAndPresetsAreRepeatable) {
     auto again = AudioClip::Load("explosion");
     EXPECT_NE(again, first);
     EXPECT_EQ(again->Samples(), copy);
+}
+
+// What tells one sound from another at a glance: how long it rings, how bright it is and
+// how much of it is in its first hundredth of a second.
+struct Print {
+    float ringSeconds;  // until the level stays 40 dB under the peak
+    float brightness;   // zero crossings a second over the first 60 ms
+    float attack;       // the share of the energy in the first 10 ms
+};
+
+Print PrintOf(const AudioClip& clip) {
+    const auto& s = clip.Samples();
+    const float rate = static_cast<float>(clip.Frequency());
+    float peak = 0.f;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    size_t last = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::abs(s[i]) > peak * 0.01f) last = i;
+    const size_t early = std::min(s.size(), static_cast<size_t>(0.06f * rate));
+    int crossings = 0;
+    for (size_t i = 1; i < early; ++i) crossings += (s[i - 1] < 0.f) != (s[i] < 0.f);
+    double first = 0.0, all = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        all += static_cast<double>(s[i]) * s[i];
+        if (i < static_cast<size_t>(0.01f * rate)) first += static_cast<double>(s[i]) * s[i];
+    }
+    return {static_cast<float>(last) / rate, static_cast<float>(crossings) / 0.06f,
+            static_cast<float>(first / all)};
+}
+
+// Two values that differ by a quarter of the larger or more.
+bool Apart(float a, float b) {
+    return std::abs(a - b) > 0.25f * std::max(a, b);
+}
+
+TEST_F(ClipLibrary, EachGunStyleAndEachHitSoundsItsOwnWay) {
+    const std::vector<std::vector<std::string>> families = {
+        {"gun_pistol", "gun_revolver", "gun_shotgun", "gun_rifle", "gun_automatic"},
+        {"hit_body", "hit_head"}};
+    for (const auto& names : families) {
+        std::vector<Print> prints;
+        for (const auto& name : names) {
+            auto clip = AudioClip::Load(name);
+            ASSERT_NE(clip, nullptr) << name;
+            prints.push_back(PrintOf(*clip));
+        }
+        for (size_t a = 0; a < names.size(); ++a)
+            for (size_t b = a + 1; b < names.size(); ++b) {
+                const Print& p = prints[a];
+                const Print& q = prints[b];
+                EXPECT_TRUE(Apart(p.ringSeconds, q.ringSeconds) ||
+                            Apart(p.brightness, q.brightness) || Apart(p.attack, q.attack))
+                    << names[a] << " and " << names[b] << " sound alike";
+            }
+    }
+    // The head shot is the bright one of the two hits.
+    EXPECT_GT(PrintOf(*AudioClip::Load("hit_head")).brightness,
+              2.f * PrintOf(*AudioClip::Load("hit_body")).brightness);
+}
+
+// A chapter's music must not be heard coming round within a level (half a minute to a
+// minute, with the start menu and the end panel around it): it lasts well over that, and
+// its sections differ from each other, so it does not repeat one short loop inside.
+TEST_F(ClipLibrary, AChaptersMusicPlaysOverAMinuteAndAHalfWithoutRepeatingItself) {
+    auto clip = AudioClip::Load("music_dusty_creek");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GE(clip->Length(), 90.f);
+    // The loudness of every half second, left and right together.
+    const auto& s = clip->Samples();
+    const size_t step = static_cast<size_t>(clip->Frequency() / 2) * 2;
+    std::vector<float> level;
+    for (size_t i = 0; i + step <= s.size(); i += step) {
+        double e = 0.0;
+        for (size_t k = i; k < i + step; ++k) e += static_cast<double>(s[k]) * s[k];
+        level.push_back(static_cast<float>(std::sqrt(e / static_cast<double>(step))));
+    }
+    // No shift of 8 to 40 seconds brings the piece back onto itself: a piece built from one
+    // loop repeated would match its own shape at the loop's length.
+    for (size_t shift = 16; shift <= 80 && shift < level.size(); ++shift) {
+        double diff = 0.0, sum = 0.0;
+        for (size_t i = 0; i + shift < level.size(); ++i) {
+            diff += std::abs(level[i] - level[i + shift]);
+            sum += level[i];
+        }
+        EXPECT_GT(diff / sum, 0.12) << "the piece repeats after " << shift / 2.f << " s";
+    }
+}
+
+TEST(WavWriter, WritesWhatTheClipReaderReadsBackBlockByBlock) {
+    const std::string dir = test::ScratchDir("wav_writer");
+    const std::vector<float> stereo = {0.f, 0.5f, -0.5f, 0.25f, 1.5f, -2.f, NAN, 0.125f};
+    WavWriter w;
+    std::string error;
+    ASSERT_TRUE(w.Open(dir + "/out.wav", 2, 48000, &error)) << error;
+    w.Write(stereo.data(), 1);  // a frame at a time, then the rest
+    w.Write(stereo.data() + 2, 3);
+    EXPECT_EQ(w.FramesWritten(), 4);
+    ASSERT_TRUE(w.Close());
+    auto clip = AudioClip::FromWavFile(dir + "/out.wav", &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Frequency(), 48000);
+    ASSERT_EQ(clip->Frames(), 4);
+    // Too loud is clipped to full scale and what is not a number is silence.
+    const std::vector<float> expect = {0.f, 0.5f, -0.5f, 0.25f, 1.f, -1.f, 0.f, 0.125f};
+    for (size_t i = 0; i < expect.size(); ++i)
+        EXPECT_NEAR(clip->Samples()[i], expect[i], 1.f / 16000.f) << i;
+
+    EXPECT_FALSE(WavWriter::WriteFile(dir + "/three.wav", 3, 48000, stereo.data(), 1, &error));
+    EXPECT_NE(error.find("1 or 2 channels"), std::string::npos) << error;
+    EXPECT_FALSE(
+        WavWriter::WriteFile(dir + "/no/such/folder.wav", 1, 48000, stereo.data(), 1, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
 }  // namespace
