@@ -9,8 +9,10 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHitPoint.h"
 #include "enemies/EnemyStats.h"
+#include "hud/DynamiteSkillButton.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/ConsentFormView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -19,11 +21,10 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "hud/DynamiteSkillButton.h"
 #include "player/CoverButtons.h"
 #include "player/FPSCameraController.h"
-#include "player/PlayerHealth.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
 #include "player/StopActionCombat.h"
 #include "weapons/BulletSystem.h"
 #include "weapons/Dynamite.h"
@@ -121,6 +122,7 @@ void Bot::BeforeFrame(World& world, float) {
         Release();
         return;
     }
+    if (AnswerConsentForm(world)) return;
     if (levelEnded_) {
         if (hand_ == Hand::Dragging) Release();
         TapThroughPanel(world);
@@ -133,6 +135,18 @@ void Bot::BeforeFrame(World& world, float) {
         return;
     }
     Fight(world);
+}
+
+bool Bot::AnswerConsentForm(World& world) {
+    // The consent platform's form covers everything until it is answered: press Accept.
+    auto* form = world.FindObjectOfType<ConsentFormView>();
+    if (!form) return false;
+    if (hand_ == Hand::Dragging) Release();
+    Button* accept = form->acceptButton.Get();
+    Button* confirm = form->confirmButton.Get();
+    Button* press = form->MainPageShown() ? accept : confirm;
+    TapButton(world, press ? press->GetObject() : nullptr);
+    return true;
 }
 
 void Bot::StartLevel(World& world) {

@@ -14,6 +14,9 @@
 #include "app/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/Device.h"
+#include "platform/outside/ServiceSettings.h"
+#include "platform/outside/UrlOpener.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Time.h"
@@ -25,6 +28,9 @@ namespace app {
 
 #ifndef RAILSHOT_HAS_WINDOW
 std::unique_ptr<WindowBackend> CreateWindowBackend() { return nullptr; }
+platform::UrlOpener::Backend DesktopUrlOpener() {
+    return nullptr;
+}
 #endif
 
 namespace {
@@ -111,6 +117,7 @@ struct Session {
     }
 
     int Finish(int code) {
+        world.OnApplicationQuit.Raise();
         trace.Close();
         InstallBusObserver(nullptr, nullptr);
         if (!platform::PrefsStore::Save() && code == 0) code = 1;
@@ -143,13 +150,18 @@ int RunWindowed(Session& s) {
     w.touch = s.o.touch;
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
+    platform::UrlOpener::Install(DesktopUrlOpener());
     backend->PumpEvents();
     for (;;) {
         if (!backend->PumpEvents() || g_stop) break;
         float dt = backend->WaitForNextFrame();
         if (int code = s.Frame(dt)) return s.Finish(code);
         backend->RenderFrame(s.world);
-        if (!s.o.screenshot.empty() && platform::Time::GameTime() + 1e-6 >= s.o.screenshotAt) {
+        // At game time S; while the game stands paused (settings), at real time S, so a
+        // paused game still gets its picture.
+        const bool paused = platform::Time::TimeScale() <= 0.f;
+        const double clock = paused ? platform::Time::RealTime() : platform::Time::GameTime();
+        if (!s.o.screenshot.empty() && clock + 1e-6 >= s.o.screenshotAt) {
             if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
             break;
         }
@@ -180,6 +192,9 @@ int Run(const Options& o) {
     if (o.headless) platform::Screen::SetSize(1080, 1920);
     platform::PrefsStore::Open(o.prefs.empty() ? platform::PrefsStore::DefaultPath() : o.prefs);
     for (const auto& [k, v] : o.set) SeedPreference(k, v);
+    platform::ServiceSettings::Reset();
+    for (const auto& [k, v] : o.config) platform::ServiceSettings::Override(k, v);
+    platform::Device::SetInteractive(!o.headless);
 
     Session s(o);
     if (int code = s.Start()) {
@@ -187,6 +202,7 @@ int Run(const Options& o) {
         return code;
     }
     int code = o.headless ? RunHeadless(s) : RunWindowed(s);
+    platform::UrlOpener::Install(nullptr);
     platform::PrefsStore::Close();
     return code;
 }
