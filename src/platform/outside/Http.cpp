@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "platform/outside/ServiceSettings.h"
 #include "platform/outside/ThreadDispatcher.h"
@@ -96,20 +97,16 @@ struct HttpClient::Request {
     }
 };
 
-HttpClient::HttpClient() : alive_(std::make_shared<std::atomic<bool>>(true)) {
-    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-}
+HttpClient::HttpClient() : alive_(std::make_shared<std::atomic<bool>>(true)) {}
 
 HttpClient::~HttpClient() {
     alive_->store(false);
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
     }
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
     if (worker_.joinable()) worker_.join();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpClient* HttpClient::Of(World* world) {
@@ -129,19 +126,18 @@ void HttpClient::Get(const std::string& url, const HttpOptions& options, Callbac
     r->done = std::move(done);
     ++inFlight_;
     std::string why;
-    if (!IsFetchableUrl(url, &why) || !multi_) {
+    if (!IsFetchableUrl(url, &why)) {
         HttpResponse response;
-        response.error = multi_ ? why : "the HTTP client could not start";
+        response.error = why;
         Deliver(std::move(r), std::move(response));
         return;
     }
     r->file = SchemeOf(url) == "file";
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(r));
-        if (!worker_.joinable()) worker_ = std::thread([this] { Worker(); });
-    }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(r));
+    // libcurl starts on the worker: its set-up (TLS libraries) never costs a frame.
+    if (!worker_.joinable()) worker_ = std::thread([this] { Worker(); });
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::Deliver(std::unique_ptr<Request> r, HttpResponse response) {
@@ -155,7 +151,29 @@ void HttpClient::Deliver(std::unique_ptr<Request> r, HttpResponse response) {
 }
 
 void HttpClient::Worker() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURLM* multi = curl_multi_init();
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = multi;
+    }
+    if (!multi) {
+        // Nothing can be fetched: every request (now and later) fails.
+        for (;;) {
+            std::vector<std::unique_ptr<Request>> incoming;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                incoming.swap(queue_);
+            }
+            for (auto& r : incoming) {
+                HttpResponse response;
+                response.error = "the HTTP client could not start";
+                Deliver(std::move(r), std::move(response));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
     std::vector<std::unique_ptr<Request>> active;
     for (;;) {
         std::vector<std::unique_ptr<Request>> incoming;
@@ -231,6 +249,11 @@ void HttpClient::Worker() {
         curl_multi_remove_handle(multi, r->easy);
         curl_easy_cleanup(r->easy);
     }
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = nullptr;
+    }
+    curl_multi_cleanup(multi);
 }
 
 }  // namespace platform

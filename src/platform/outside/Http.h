@@ -71,7 +71,7 @@ private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<Request>> queue_;
     bool stopping_ = false;
-    void* multi_ = nullptr;  // CURLM*, used by the worker; woken from the main thread
+    void* multi_ = nullptr;  // CURLM* of the worker (under mutex_: woken from the main thread)
     std::thread worker_;
     std::atomic<size_t> inFlight_{0};
     std::shared_ptr<std::atomic<bool>> alive_;
