@@ -136,7 +136,7 @@ void GdprManager::ShowPrivacyOptionsForm() {
         show();
         return;
     }
-    cmp.LoadConsentForm([show](std::shared_ptr<platform::ConsentForm>,
+    cmp.LoadConsentForm([show](const std::shared_ptr<platform::ConsentForm>&,
                                const std::optional<platform::FormError>& e) {
         if (e) {
             platform::Log::Error("Loading consent form with error: " + e->message);

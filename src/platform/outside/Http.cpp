@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 
 #include "platform/outside/ServiceSettings.h"
 #include "platform/outside/ThreadDispatcher.h"
@@ -36,9 +37,21 @@ bool Clean(std::string_view url) {
     return true;
 }
 
+// The machine itself never sits behind a proxy, whatever the environment says.
+bool IsLoopback(std::string_view url) {
+    size_t start = url.find("://");
+    if (start == std::string_view::npos) return false;
+    std::string_view rest = url.substr(start + 3);
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    if (size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+    if (!host.empty() && host.front() == '[') return host.substr(0, host.find(']') + 1) == "[::1]";
+    host = host.substr(0, host.find(':'));
+    return host == "127.0.0.1" || host == "localhost";
+}
+
 long Millis(double seconds) {
     if (!(seconds > 0)) return 1;
-    return static_cast<long>(std::min(seconds, 3600.0) * 1000.0 + 0.5);
+    return std::lround(std::min(seconds, 3600.0) * 1000.0);
 }
 
 }  // namespace
@@ -203,6 +216,7 @@ void HttpClient::Worker() {
                              static_cast<curl_off_t>(r->options.maxResponseBytes));
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(e, CURLOPT_USERAGENT, "Railshot");
+            if (IsLoopback(r->url)) curl_easy_setopt(e, CURLOPT_PROXY, "");
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Request::Write);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorText);

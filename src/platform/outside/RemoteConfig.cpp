@@ -89,9 +89,7 @@ bool ParseRemoteConfigDocument(std::string_view bytes, RemoteConfigValues* out, 
             values.emplace(key, RemoteConfigValue(v.get<std::string>()));
         } else if (v.is_boolean()) {
             values.emplace(key, RemoteConfigValue(v.get<bool>() ? "true" : "false"));
-        } else if (v.is_number_integer()) {
-            values.emplace(key, RemoteConfigValue(v.dump()));
-        } else if (v.is_number() && std::isfinite(v.get<double>())) {
+        } else if (v.is_number_integer() || (v.is_number() && std::isfinite(v.get<double>()))) {
             values.emplace(key, RemoteConfigValue(v.dump()));
         } else {
             problem(key + ": expected a text, a number or a flag; left out");
