@@ -12,6 +12,7 @@
 #include "hud/DynamiteSkillButton.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/ConsentFormView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -125,6 +126,7 @@ void Bot::BeforeFrame(World& world, float) {
         Release();
         return;
     }
+    if (AnswerConsentForm(world)) return;
     if (levelEnded_) {
         if (hand_ == Hand::Dragging) Release();
         TapThroughPanel(world);
@@ -137,6 +139,18 @@ void Bot::BeforeFrame(World& world, float) {
         return;
     }
     Fight(world);
+}
+
+bool Bot::AnswerConsentForm(World& world) {
+    // The consent platform's form covers everything until it is answered: press Accept.
+    auto* form = world.FindObjectOfType<ConsentFormView>();
+    if (!form) return false;
+    if (hand_ == Hand::Dragging) Release();
+    Button* accept = form->acceptButton.Get();
+    Button* confirm = form->confirmButton.Get();
+    Button* press = form->MainPageShown() ? accept : confirm;
+    TapButton(world, press ? press->GetObject() : nullptr);
+    return true;
 }
 
 void Bot::StartLevel(World& world) {

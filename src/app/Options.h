@@ -17,6 +17,7 @@ struct Options {
     std::string trace;
     std::string prefs;
     std::vector<std::pair<std::string, std::string>> set;  // --set KEY=VALUE
+    std::vector<std::pair<std::string, std::string>> config;  // --config KEY=VALUE
     uint64_t seed = 1;
     bool autoplay = false;
     bool validate = false;

@@ -18,6 +18,9 @@
 #include "platform/audio/WavWriter.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/Device.h"
+#include "platform/outside/ServiceSettings.h"
+#include "platform/outside/UrlOpener.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Time.h"
@@ -29,6 +32,9 @@ namespace app {
 
 #ifndef RAILSHOT_HAS_WINDOW
 std::unique_ptr<WindowBackend> CreateWindowBackend() {
+    return nullptr;
+}
+platform::UrlOpener::Backend DesktopUrlOpener() {
     return nullptr;
 }
 #endif
@@ -165,6 +171,7 @@ struct Session {
     bool TimeUp() const { return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds; }
 
     int Finish(int code) {
+        world.OnApplicationQuit.Raise();
         trace.Close();
         if (!recording.Close() && code == 0)
             code = Fail(o.audioOut + ": the recording could not be written in full");
@@ -199,18 +206,20 @@ int RunWindowed(Session& s) {
     w.touch = s.o.touch;
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
+    platform::UrlOpener::Install(DesktopUrlOpener());
     backend->PumpEvents();
     RedrawPolicy redraw;
     for (;;) {
         if (!backend->PumpEvents() || g_stop) break;
         float dt = backend->WaitForNextFrame();
         if (int code = s.Frame(dt)) return s.Finish(code);
-        const bool shotDue =
-            !s.o.screenshot.empty() && platform::Time::GameTime() + 1e-6 >= s.o.screenshotAt;
+        // The screenshot is due at game time S; while the game stands paused (settings), at
+        // real time S, so a paused game still gets its picture.
+        const bool paused = platform::Time::TimeScale() <= 0.f;
+        const double clock = paused ? platform::Time::RealTime() : platform::Time::GameTime();
+        const bool shotDue = !s.o.screenshot.empty() && clock + 1e-6 >= s.o.screenshotAt;
         const bool input = redraw.InputThisFrame();
-        if (redraw.ShouldDraw(platform::Time::RealTime(), platform::Time::TimeScale() == 0.f,
-                              input) ||
-            shotDue)
+        if (redraw.ShouldDraw(platform::Time::RealTime(), paused, input) || shotDue)
             backend->RenderFrame(s.world);
         if (shotDue) {
             if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
@@ -244,6 +253,9 @@ int Run(const Options& o) {
     if (o.headless) platform::Screen::SetSize(1080, 1920);
     platform::PrefsStore::Open(o.prefs.empty() ? platform::PrefsStore::DefaultPath() : o.prefs);
     for (const auto& [k, v] : o.set) SeedPreference(k, v);
+    platform::ServiceSettings::Reset();
+    for (const auto& [k, v] : o.config) platform::ServiceSettings::Override(k, v);
+    platform::Device::SetInteractive(!o.headless);
 
     Session s(o);
     if (int code = s.Start()) {
@@ -251,6 +263,7 @@ int Run(const Options& o) {
         return code;
     }
     int code = o.headless ? RunHeadless(s) : RunWindowed(s);
+    platform::UrlOpener::Install(nullptr);
     platform::PrefsStore::Close();
     return code;
 }
