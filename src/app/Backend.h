@@ -1,6 +1,7 @@
 #pragma once
 // The window backend as the runner sees it. The SDL2 + OpenGL implementation lives in
 // src/app/sdl/ and is the only code that sees SDL or GL; game code never includes this.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,5 +38,7 @@ public:
 
 // nullptr when the program was built without a window backend.
 std::unique_ptr<WindowBackend> CreateWindowBackend();
+// Opens web addresses with the desktop's browser (nullptr without a window backend).
+std::function<bool(const std::string& url)> DesktopUrlOpener();
 
 }  // namespace app

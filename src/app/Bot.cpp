@@ -15,6 +15,7 @@
 #include "platform/input/Screen.h"
 #include "platform/outside/AdsHouseAdView.h"
 #include "platform/outside/AdsStandIn.h"
+#include "platform/outside/ConsentFormView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -129,6 +130,7 @@ void Bot::BeforeFrame(World& world, float) {
         Release();
         return;
     }
+    if (AnswerConsentForm(world)) return;
     if (WatchAd(world)) return;
     if (levelEnded_) {
         if (hand_ == Hand::Dragging) Release();
@@ -142,6 +144,18 @@ void Bot::BeforeFrame(World& world, float) {
         return;
     }
     Fight(world);
+}
+
+bool Bot::AnswerConsentForm(World& world) {
+    // The consent platform's form covers everything until it is answered: press Accept.
+    auto* form = world.FindObjectOfType<ConsentFormView>();
+    if (!form) return false;
+    if (hand_ == Hand::Dragging) Release();
+    Button* accept = form->acceptButton.Get();
+    Button* confirm = form->confirmButton.Get();
+    Button* press = form->MainPageShown() ? accept : confirm;
+    TapButton(world, press ? press->GetObject() : nullptr);
+    return true;
 }
 
 void Bot::StartLevel(World& world) {

@@ -41,6 +41,8 @@ private:
     void StartLevel(platform::World& world);
     void Fight(platform::World& world);
     void TapThroughPanel(platform::World& world);
+    // Presses Accept on the consent form when one is up; true while it is.
+    bool AnswerConsentForm(platform::World& world);
     EnemyController* PickTarget(platform::World& world);
     bool AimPoint(EnemyController* enemy, glm::vec3* point) const;
     bool FreePoint(platform::World& world, glm::vec2* p) const;

@@ -38,6 +38,10 @@ int ParseOptions(int argc, char** argv, Options* o) {
     cli.add_option("--prefs", o->prefs, "Preferences file (default: the user's data folder)");
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Seed a preference before start: KEY=VALUE (int, float or text)");
+    std::vector<std::string> configs;
+    cli.add_option("--config", configs,
+                   "Override a setting of assets/config/services.json: KEY=VALUE "
+                   "(e.g. consent.geography=US-California)");
     cli.add_option("--seed", o->seed, "Seed of the random generator (default 1)");
     cli.add_flag("--autoplay", o->autoplay, "Let the bot play");
     cli.add_flag("--validate", o->validate, "Check every scene of the build list and exit");
@@ -47,9 +51,6 @@ int ParseOptions(int argc, char** argv, Options* o) {
     cli.add_option("--at", o->screenshotAt, "Game time of the screenshot in seconds")
         ->needs(shot)
         ->check(NonNegative());
-    cli.add_flag("--at-real", o->screenshotAtRealTime,
-                 "--at counts unscaled seconds (for frames of a paused game, such as an ad)")
-        ->needs(shot);
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 540x960)");
     cli.add_flag("--touch", o->touch, "Read touch input (the mouse is finger 0)");
@@ -73,6 +74,14 @@ int ParseOptions(int argc, char** argv, Options* o) {
             return 2;
         }
         o->set.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    }
+    for (const auto& s : configs) {
+        auto eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "railshot: --config expects KEY=VALUE, got '%s'\n", s.c_str());
+            return 2;
+        }
+        o->config.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -17,13 +17,13 @@ struct Options {
     std::string trace;
     std::string prefs;
     std::vector<std::pair<std::string, std::string>> set;  // --set KEY=VALUE
+    std::vector<std::pair<std::string, std::string>> config;  // --config KEY=VALUE
     uint64_t seed = 1;
     bool autoplay = false;
     bool validate = false;
     int levels = 1;
     std::string screenshot;
     double screenshotAt = 0;
-    bool screenshotAtRealTime = false;
     int width = 540, height = 960;
     bool touch = false;
     bool verbose = false;

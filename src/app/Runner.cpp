@@ -20,6 +20,8 @@
 #include "platform/input/Screen.h"
 #include "platform/outside/AdsStandIn.h"
 #include "platform/outside/Device.h"
+#include "platform/outside/ServiceSettings.h"
+#include "platform/outside/UrlOpener.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Time.h"
@@ -31,6 +33,9 @@ namespace app {
 
 #ifndef RAILSHOT_HAS_WINDOW
 std::unique_ptr<WindowBackend> CreateWindowBackend() {
+    return nullptr;
+}
+platform::UrlOpener::Backend DesktopUrlOpener() {
     return nullptr;
 }
 #endif
@@ -167,6 +172,7 @@ struct Session {
     bool TimeUp() const { return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds; }
 
     int Finish(int code) {
+        world.OnApplicationQuit.Raise();
         trace.Close();
         if (!recording.Close() && code == 0)
             code = Fail(o.audioOut + ": the recording could not be written in full");
@@ -201,20 +207,22 @@ int RunWindowed(Session& s) {
     w.touch = s.o.touch;
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
+    platform::UrlOpener::Install(DesktopUrlOpener());
     backend->PumpEvents();
     RedrawPolicy redraw;
     for (;;) {
         if (!backend->PumpEvents() || g_stop) break;
         float dt = backend->WaitForNextFrame();
         if (int code = s.Frame(dt)) return s.Finish(code);
-        const double clock =
-            s.o.screenshotAtRealTime ? platform::Time::RealTime() : platform::Time::GameTime();
+        // The screenshot is due at game time S; while the game stands paused (settings, an
+        // ad), at real time S, so a paused game still gets its picture.
+        const bool gamePaused = platform::Time::TimeScale() <= 0.f;
+        const double clock = gamePaused ? platform::Time::RealTime() : platform::Time::GameTime();
         const bool shotDue = !s.o.screenshot.empty() && clock + 1e-6 >= s.o.screenshotAt;
         const bool input = redraw.InputThisFrame();
         // A rewarded ad pauses the game but plays on real time: it is drawn at full rate.
         const auto* ads = s.world.FindSystem<platform::AdsStandIn>();
-        const bool adShown = ads && ads->ShownAd();
-        const bool paused = platform::Time::TimeScale() == 0.f && !adShown;
+        const bool paused = gamePaused && !(ads && ads->ShownAd());
         if (redraw.ShouldDraw(platform::Time::RealTime(), paused, input) || shotDue)
             backend->RenderFrame(s.world);
         if (shotDue) {
@@ -248,10 +256,11 @@ int Run(const Options& o) {
     platform::Input::Reset();
     platform::Input::SetTouchMode(o.touch);
     if (o.headless) platform::Screen::SetSize(1080, 1920);
-    // A person plays in the window; headless, services that would wait for one answer alone.
-    platform::Device::SetInteractive(!o.headless);
     platform::PrefsStore::Open(o.prefs.empty() ? platform::PrefsStore::DefaultPath() : o.prefs);
     for (const auto& [k, v] : o.set) SeedPreference(k, v);
+    platform::ServiceSettings::Reset();
+    for (const auto& [k, v] : o.config) platform::ServiceSettings::Override(k, v);
+    platform::Device::SetInteractive(!o.headless);
 
     Session s(o);
     if (int code = s.Start()) {
@@ -259,6 +268,7 @@ int Run(const Options& o) {
         return code;
     }
     int code = o.headless ? RunHeadless(s) : RunWindowed(s);
+    platform::UrlOpener::Install(nullptr);
     platform::PrefsStore::Close();
     return code;
 }

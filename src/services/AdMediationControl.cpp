@@ -8,15 +8,16 @@
 #include "services/AdMediationInit.h"
 #include "services/AttributionTracker.h"
 #include "services/CloudServicesManager.h"
+#include "services/RemoteConfigManager.h"
 
 using platform::AdEvents;
 using platform::AdMediationService;
 
 namespace {
-// Not yet: the rewarded allowance, RemoteConfigManager::GetRWRemainingCount(), arrives with the
-// remote settings; until then every rewarded ad is allowed.
+// Rewarded ads that may still be shown; with no remote settings manager nothing is allowed.
 int RewardedAllowance() {
-    return 1;
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    return remote ? remote->GetRWRemainingCount() : 0;
 }
 }  // namespace
 

@@ -2,17 +2,10 @@
 
 #include "platform/outside/Ads.h"
 #include "platform/outside/ServiceSettings.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "services/AdControl.h"
-
-namespace {
-// Not yet: the consent flow, GdprManager::Instance()->Init(&InitAdService), and its choice
-// GdprManager::IsDoNotSell() arrive with the consent manager; until then the service starts
-// at once and nothing is withheld.
-bool DoNotSell() {
-    return false;
-}
-}  // namespace
+#include "services/GdprManager.h"
 
 void AdMediationInit::Awake() {
     if (!AwakeSingleton()) return;  // another one runs the start
@@ -20,15 +13,20 @@ void AdMediationInit::Awake() {
 }
 
 void AdMediationInit::Start() {
-    InitAdService();
+    if (Instance() != this) return;
+    if (GdprManager* gdpr = GdprManager::Instance()) gdpr->Init(&AdMediationInit::InitAdService);
 }
 
 void AdMediationInit::InitAdService() {
+    ++s_released;
+    const bool doNotSell = GdprManager::IsDoNotSell();
+    platform::Log::Info(std::string("AdMediationInit: the ad start was released (do-not-sell ") +
+                        (doNotSell ? "on" : "off") + ")");
     platform::AdMediationService* ads = platform::AdMediationService::Instance();
     if (!ads) return;
     ads->SetInvokeEventsOnMainThread(true);
     ads->SetNetworkInvokeEventsOnMainThread(true);
-    ads->SetDoNotSell(DoNotSell());
+    ads->SetDoNotSell(doNotSell);
     ads->SetSdkKey(platform::ServiceSettings::GetString("ads.sdkKey"));
     ads->InitializeSdk();
 }

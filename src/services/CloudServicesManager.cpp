@@ -3,17 +3,12 @@
 #include "platform/outside/DeviceStatus.h"
 #include "platform/scene/Log.h"
 #include "services/CrashControl.h"
-
-namespace {
-// Not yet: the remote settings, RemoteConfigManager::Instance() and its isInitCloud, arrive
-// with the remote configuration; until then the gate only asks for the network.
-bool CloudReady() {
-    return true;
-}
-}  // namespace
+#include "services/RemoteConfigManager.h"
 
 bool CloudServicesManager::ControlWarning() {
-    if (!CloudReady()) return true;
+    // Fresh remote values must have been applied in this launch.
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    if (!remote || !remote->isInitCloud) return true;
     return platform::DeviceStatus::InternetReachability() ==
            platform::NetworkReachability::NotReachable;
 }

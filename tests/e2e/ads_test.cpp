@@ -16,6 +16,9 @@
 #include "platform/input/Screen.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/scene/Time.h"
+#include "platform/storage/Prefs.h"
+#include "services/RemoteConfigManager.h"
+#include "support/OutsideTest.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
 
@@ -24,19 +27,19 @@ namespace {
 using platform::ServiceSettings;
 
 struct AdLevel {
+    test::FreshServices fresh;
     std::string dir;
     test::TestWorld w;
     explicit AdLevel(const std::string& name) : dir(test::ScratchDir(name)) {
-        ServiceSettings::Reset();
         ServiceSettings::Override("device.dataFolder", dir);
         ServiceSettings::Override("ads.standIn.adSeconds", "1");
         platform::Screen::SetSize(1080, 1920);
-        DynamiteCanvas::SetCompletedDynamite(100);  // the refill offer is on the HUD
+        DynamiteCanvas::SetCompletedDynamite(100);       // the refill offer is on the HUD
+        platform::PrefsStore::SetInt("FirstPlayRW", 1);  // played before: ads are allowed
         std::string err;
         EXPECT_TRUE(w.world.LoadBuildList(&err)) << err;
         EXPECT_TRUE(w.world.LoadScene(2, &err)) << err;
     }
-    ~AdLevel() { ServiceSettings::Reset(); }
 
     std::vector<nlohmann::json> Analytics() const {
         std::vector<nlohmann::json> out;

@@ -22,6 +22,8 @@
 #include "platform/ui/Text.h"
 #include "services/AdMediationControl.h"
 #include "services/AdMediationInit.h"
+#include "services/RemoteConfigManager.h"
+#include "support/OutsideTest.h"
 
 using platform::Object;
 
@@ -238,7 +240,7 @@ TEST(DynamiteRefill, TooFewDiamondsOrNoAdGiveOnlyTheClick) {
 }
 
 TEST(DynamiteRefill, AWatchedAdBringsFiveSticksAnAdClosedEarlyNone) {
-    platform::ServiceSettings::Reset();
+    test::FreshServices fresh;
     for (auto [key, value] : {std::pair{"ads.standIn.initDelaySeconds", "0"},
                               {"ads.standIn.loadDelaySeconds", "0.1"},
                               {"ads.standIn.adSeconds", "0.5"},
@@ -246,10 +248,11 @@ TEST(DynamiteRefill, AWatchedAdBringsFiveSticksAnAdClosedEarlyNone) {
         platform::ServiceSettings::Override(key, value);
     Refill r(0);
     r.f.gun->DynamiteCount = 0;
+    r.f.w.Make<RemoteConfigManager>("RemoteConfigManager")->_RWRemainingCount = 5;
     r.f.w.Make<AdMediationInit>("AdMediationInit");
     r.f.w.Make<AdMediationControl>("AdMediationControl");
-    r.f.w.Advance(0.3f);
-    ASSERT_TRUE(AdMediationControl::Instance()->ISReadyRewarded());
+    ASSERT_TRUE(
+        test::StepUntil(r.f.w, [] { return AdMediationControl::Instance()->ISReadyRewarded(); }));
     auto view = [&] { return r.f.w.world.FindObjectOfType<platform::AdsHouseAdView>(); };
 
     r.rvBuy->onClick.Invoke();
@@ -266,7 +269,6 @@ TEST(DynamiteRefill, AWatchedAdBringsFiveSticksAnAdClosedEarlyNone) {
     r.f.w.Step();
     EXPECT_EQ(r.f.gun->DynamiteCount, 5);
     EXPECT_EQ(r.label->text, "5/0");
-    platform::ServiceSettings::Reset();
 }
 
 TEST(DynamiteRefill, ButtonsAreWiredOnceHoweverOftenThePanelShows) {

@@ -12,6 +12,8 @@
 #include "platform/outside/ServiceSettings.h"
 #include "services/AdControl.h"
 #include "services/AdMediationControl.h"
+#include "services/RemoteConfigManager.h"
+#include "support/OutsideTest.h"
 #include "support/TestWorld.h"
 
 struct ScriptedAds : platform::AdMediationService {
@@ -62,23 +64,20 @@ struct Requester {
 };
 
 struct AdsFixture {
+    test::FreshServices fresh;
     test::TestWorld w;
     ScriptedAds ads;
     AdMediationControl* control = nullptr;
+    RemoteConfigManager* remote = nullptr;
     std::vector<bool> loadNotices;
 
     explicit AdsFixture(bool initialized = true) {
-        platform::ServiceSettings::Reset();
         platform::AdMediationService::SetInstanceForTests(&ads);
-        AdControl::RemoveAllListeners();
         AdControl::OnLoadRewarded.Listen([this](bool loaded) { loadNotices.push_back(loaded); });
         ads.initialized = initialized;
+        remote = w.Make<RemoteConfigManager>("RemoteConfigManager");
+        remote->_RWRemainingCount = 5;  // the allowance of a player who has played before
         control = w.Make<AdMediationControl>("AdMediationControl");
         w.Step();  // start
-    }
-    ~AdsFixture() {
-        AdControl::RemoveAllListeners();
-        platform::AdMediationService::SetInstanceForTests(nullptr);
-        platform::ServiceSettings::Reset();
     }
 };

@@ -135,12 +135,27 @@ TEST(AdMediationControl, ReadinessIsAnnouncedEveryOneAndAHalfRealSeconds) {
     EXPECT_EQ(AdControl::OnShowRewarded.Count(), 0u);
 }
 
+TEST(AdMediationControl, AnUsedUpAllowanceMakesNoAdReadyThoughOneIsLoaded) {
+    AdsFixture f;
+    f.ads.ready = true;
+    f.remote->_RWRemainingCount = 0;
+    EXPECT_FALSE(f.control->ISReadyRewarded());
+    f.w.Advance(1.6f);  // still announced: a button that follows the notice lets it through
+    EXPECT_EQ(f.loadNotices, std::vector<bool>{true});
+    Requester r;
+    AdControl::RequestRewarded(r.Success(), r.Failure());
+    EXPECT_EQ(f.ads.shows, 1);
+    f.remote->_RWRemainingCount = -1;  // driven below zero: counts as allowed again
+    f.ads.ready = true;
+    EXPECT_TRUE(f.control->ISReadyRewarded());
+}
+
 TEST(AdMediationInit, StartsTheServiceAndRetriesAFailedStartEveryThreeSeconds) {
     AdsFixture f(false);
     platform::ServiceSettings::Override("ads.sdkKey", "key-from-settings");
     f.w.Make<AdMediationInit>("AdMediationInit");
-    f.w.Step();
-    EXPECT_EQ(f.ads.inits, 1);
+    // The consent flow answers first (headless: accepted), then releases the start.
+    ASSERT_TRUE(test::StepUntil(f.w, [&] { return f.ads.inits == 1; }));
     EXPECT_EQ(f.ads.sdkKey, "key-from-settings");
     EXPECT_FALSE(f.ads.doNotSell);
     for (int failure = 1; failure <= 2; ++failure) {
@@ -173,6 +188,7 @@ TEST(AdMediationInit, AScenesSecondCopyLeavesTheListenersAlone) {
 
 TEST(AdMediationControl, PaidImpressionsGoToAnalyticsAndAttribution) {
     AdsFixture f;
+    ASSERT_TRUE(test::StepUntil(f.w, [&] { return f.remote->isInitCloud; }));  // the gate opens
     f.w.Make<AttributionTracker>("AttributionTracker");
     ScriptedAds::Started(true);  // attribution starts with the ads
     LevelData::Load()->SetLastLevel(7);

@@ -17,8 +17,10 @@
 #include "services/AttributionTracker.h"
 #include "services/CloudServicesManager.h"
 #include "services/CrashControl.h"
+#include "services/RemoteConfigManager.h"
 #include "services/SocialInitControl.h"
 #include "services/SocialSdkInit.h"
+#include "support/OutsideTest.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -27,9 +29,15 @@ using platform::AnalyticsLog;
 using platform::ServiceSettings;
 
 struct AnalyticsFixture {
+    test::FreshServices fresh;
     test::TestWorld w;
-    AnalyticsFixture() { ServiceSettings::Reset(); }
-    ~AnalyticsFixture() { ServiceSettings::Reset(); }
+    RemoteConfigManager* remote = nullptr;
+    // With the remote settings manager's fresh values applied, the gate is open.
+    explicit AnalyticsFixture(bool remoteReady = true) {
+        if (!remoteReady) return;
+        remote = w.Make<RemoteConfigManager>("RemoteConfigManager");
+        EXPECT_TRUE(test::StepUntil(w, [&] { return remote->isInitCloud; }));
+    }
     // The lines written since the log was made, names only ("service/name").
     std::vector<std::string> Names() {
         std::vector<std::string> out;
@@ -70,6 +78,17 @@ TEST(CloudServicesManager, SendsTheSuffixedEventWithItsOneParameter) {
               std::string::npos);
 }
 
+TEST(CloudServicesManager, NothingIsSentBeforeFreshRemoteValuesAreApplied) {
+    AnalyticsFixture f(false);
+    EXPECT_TRUE(CloudServicesManager::ControlWarning()) << "no remote settings manager";
+    auto* remote = f.w.Make<RemoteConfigManager>("RemoteConfigManager");
+    EXPECT_TRUE(CloudServicesManager::ControlWarning()) << "its defaults only";
+    CloudServicesManager::SendEvent("Daily_Free_Money", "dailyFreeMoney");
+    ASSERT_TRUE(test::StepUntil(f.w, [&] { return remote->isInitCloud; }));
+    EXPECT_FALSE(CloudServicesManager::ControlWarning());
+    EXPECT_TRUE(f.Names().empty());
+}
+
 TEST(CloudServicesManager, OfflineEverythingIsDroppedAndNothingIsSentLater) {
     AnalyticsFixture f;
     ServiceSettings::Override("device.reachability", "none");
@@ -94,7 +113,6 @@ TEST(CrashControl, ACaughtErrorBecomesACrashEventOfThirtyCharacters) {
     cloud.logged.clear();
     CloudServicesManager::SendEvent("Paid_Pass_3_True", "Take_Pass");
     EXPECT_TRUE(cloud.logged.empty());
-    platform::CloudAnalytics::SetInstanceForTests(nullptr);
 }
 
 TEST(CrashControl, TruncatesByCharactersNeverInsideOne) {

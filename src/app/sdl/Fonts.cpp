@@ -64,6 +64,28 @@ const std::vector<int>& Codepoints() {
     return cps;
 }
 
+// The base set and the letters of the texts in other languages (Czech, Polish, Russian,
+// Vietnamese ...). Atlases with these are made only for texts that need them.
+const std::vector<int>& ExtendedCodepoints() {
+    static const std::vector<int> cps = [] {
+        std::vector<int> v = Codepoints();
+        for (int c = 0x100; c < 0x180; ++c) v.push_back(c);         // Latin Extended-A
+        for (int c : {0x1A0, 0x1A1, 0x1AF, 0x1B0}) v.push_back(c);  // o and u with horn
+        for (int c = 0x400; c < 0x460; ++c) v.push_back(c);         // Cyrillic
+        for (int c = 0x1EA0; c < 0x1EFA; ++c) v.push_back(c);       // Vietnamese
+        v.push_back(0x201E);
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
+    }();
+    return cps;
+}
+
+bool InBaseSet(char32_t cp) {
+    const auto& base = Codepoints();
+    return std::binary_search(base.begin(), base.end(), static_cast<int>(cp));
+}
+
 }  // namespace
 
 struct Fonts::Face {
@@ -87,6 +109,7 @@ struct Fonts::Atlas {
     int face = 0;
     int pixelSize = 0;
     bool mipmapped = false;
+    bool extended = false;
     int width = 0, height = 0;
     GLuint texture = 0;
     std::vector<stbtt_packedchar> chars;
@@ -132,9 +155,10 @@ int Fonts::AtlasCount() const {
     return static_cast<int>(atlases_.size());
 }
 
-Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped) {
+Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped, bool extended) {
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it) {
-        if ((*it)->face == face && (*it)->pixelSize == pixelSize && (*it)->mipmapped == mipmapped) {
+        if ((*it)->face == face && (*it)->pixelSize == pixelSize &&
+            (*it)->mipmapped == mipmapped && (*it)->extended == extended) {
             if (it != atlases_.begin()) atlases_.splice(atlases_.begin(), atlases_, it);
             return atlases_.front().get();
         }
@@ -148,7 +172,8 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped) {
     a->face = face;
     a->pixelSize = pixelSize;
     a->mipmapped = mipmapped;
-    const auto& cps = Codepoints();
+    a->extended = extended;
+    const auto& cps = extended ? ExtendedCodepoints() : Codepoints();
     const unsigned oversample = pixelSize < 40 ? 2 : 1;
     // Mipmapped glyphs keep gaps wide enough that the smaller levels do not bleed into
     // their neighbours.
@@ -332,6 +357,10 @@ void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out, bool mipmapp
                                        : height;
         // Centre the glyphs within each line's box.
         float baseline = top - ascent - (lineHeight - textHeight) * 0.5f;
+        // Letters beyond the base set (other languages) come from the larger atlas.
+        const bool extended = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& g) {
+            return g.cp >= 0x100 && !InBaseSet(g.cp);
+        });
         Atlas* atlas[kFaces] = {};
         for (const Line& line : lines) {
             float x = text.alignX == 0   ? 0.f
@@ -340,7 +369,7 @@ void Fonts::Layout(const UiText& text, std::vector<GlyphQuad>* out, bool mipmapp
             x = std::round(x);
             for (size_t k = line.begin; k < line.end; ++k) {
                 const Glyph& g = glyphs[k];
-                if (!atlas[g.face]) atlas[g.face] = AtlasFor(g.face, px, mipmapped);
+                if (!atlas[g.face]) atlas[g.face] = AtlasFor(g.face, px, mipmapped, extended);
                 Atlas* a = atlas[g.face];
                 if (!a) break;
                 if (g.cp != U' ') {

@@ -63,7 +63,7 @@ private:
         size_t begin, end;
         float width;
     };
-    Atlas* AtlasFor(int face, int pixelSize, bool mipmapped);
+    Atlas* AtlasFor(int face, int pixelSize, bool mipmapped, bool extended);
     float Kern(int face, char32_t a, char32_t b, float scale) const;
     // Wraps into lines at `pixelSize`; returns the total height.
     float Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyphs,

@@ -1,6 +1,7 @@
 #pragma once
-// Notifications of the ad mediation service that other services listen to directly. The
-// service itself arrives with the rewarded ads; until then nothing raises these.
+// The ad mediation service's callbacks (the service's operations are in Ads.h) and the
+// records they carry. The game's ad control and the remote settings' rewarded allowance
+// listen to them directly.
 #include <string>
 
 #include "platform/scene/Event.h"

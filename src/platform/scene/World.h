@@ -111,6 +111,9 @@ public:
     void Step(float unscaledDt);
     // Called at the very end of every frame (preferences save, trace flush).
     Notification<> OnEndOfFrame;
+    // Raised once when the program ends (window closed, run over, quit asked for), before the
+    // preferences are saved for the last time. The runner raises it.
+    Notification<> OnApplicationQuit;
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit(int exitCode = 0) {
         quitRequested_ = true;

@@ -10,6 +10,7 @@
 #include "platform/outside/AdsStandIn.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/scene/Time.h"
+#include "support/OutsideTest.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -76,14 +77,12 @@ struct Heard {
 
 struct StandInFixture {
     StandInFixture() {
-        ServiceSettings::Reset();
         ServiceSettings::Override("ads.standIn.initDelaySeconds", "0");
         ServiceSettings::Override("ads.standIn.loadDelaySeconds", "0.5");
         ServiceSettings::Override("ads.standIn.adSeconds", "1");
         ServiceSettings::Override("ads.standIn.autoClose", "never");
         ads = AdsStandIn::Of();
     }
-    ~StandInFixture() { ServiceSettings::Reset(); }
 
     void Start(const std::string& key = kKey) {
         ads->SetInvokeEventsOnMainThread(true);
@@ -101,6 +100,7 @@ struct StandInFixture {
         return shown ? shown->GetComponentInChildren<AdsHouseAdView>() : nullptr;
     }
 
+    test::FreshServices fresh;
     test::TestWorld w;
     Heard heard;
     AdsStandIn* ads = nullptr;

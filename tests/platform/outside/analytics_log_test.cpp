@@ -12,6 +12,7 @@
 
 #include "platform/outside/AnalyticsLog.h"
 #include "platform/outside/ServiceSettings.h"
+#include "support/OutsideTest.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -28,10 +29,9 @@ std::vector<std::string> Lines(const std::string& path) {
 
 struct LogFixture {
     explicit LogFixture(const std::string& name) : dir(test::ScratchDir(name)) {
-        ServiceSettings::Reset();
         ServiceSettings::Override("device.dataFolder", dir);
     }
-    ~LogFixture() { ServiceSettings::Reset(); }
+    test::FreshServices fresh;
     std::string dir;
 };
 
@@ -97,7 +97,7 @@ TEST(AnalyticsLog, RotatesAtItsCapKeepingTheNewestFilesAndEveryLineOfThem) {
 }
 
 TEST(AnalyticsLog, WithoutADataFolderOrWithAnUnwritableOneLinesStayInMemory) {
-    ServiceSettings::Reset();
+    test::FreshServices fresh;
     {
         test::TestWorld w;  // no preferences file, no setting: no data folder
         AnalyticsLog::Of()->Write("social", "init");

@@ -12,22 +12,14 @@
 
 #include "platform/outside/DeviceStatus.h"
 #include "platform/outside/ServiceSettings.h"
+#include "support/OutsideTest.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using namespace platform;
 
-struct DeviceFixture {
-    DeviceFixture() {
-        ServiceSettings::Reset();
-        DeviceStatus::ResetForTests();
-    }
-    ~DeviceFixture() {
-        ServiceSettings::Reset();
-        DeviceStatus::ResetForTests();
-    }
-};
+using DeviceFixture = test::FreshServices;
 
 // A TCP port on 127.0.0.1 that listens (the handshake completes) or, closed, refuses.
 struct LocalPort {
