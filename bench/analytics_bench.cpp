@@ -1,7 +1,8 @@
-// What an analytics event costs the frame that sends it: the line written to analytics.jsonl
-// (with rotation) and handed to the collector, when there is no collector, when the collector
-// refuses connections, and when it accepts them and never answers. The worst single event is
-// reported beside the mean: the network must never reach the frame.
+// What analytics cost a frame: one event a frame, written to analytics.jsonl (with rotation)
+// and batched for the collector, then the frame itself (where batches go to the HTTP client
+// and its answers come back): with no collector, with one that refuses connections, and with
+// one that accepts them and never answers. The worst frame is reported beside the mean: the
+// network must never reach the frame.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -55,6 +56,7 @@ void WriteEvents(benchmark::State& state, Collector kind) {
     ServiceSettings::Reset();
     ServiceSettings::Override("device.dataFolder", dir);
     ServiceSettings::Override("analytics.batchSeconds", "0");
+    ServiceSettings::Override("analytics.batchEvents", "5");
     ServiceSettings::Override("analytics.retrySeconds", "0.05");
     Port refusing(false), hanging(true);
     if (kind == Collector::Refusing)
@@ -88,19 +90,19 @@ void WriteEvents(benchmark::State& state, Collector kind) {
     std::filesystem::remove_all(dir);
 }
 
-void BM_AnalyticsEvent_NoCollector(benchmark::State& s) {
+void BM_AnalyticsFrame_NoCollector(benchmark::State& s) {
     WriteEvents(s, Collector::None);
 }
-void BM_AnalyticsEvent_CollectorRefuses(benchmark::State& s) {
+void BM_AnalyticsFrame_CollectorRefuses(benchmark::State& s) {
     WriteEvents(s, Collector::Refusing);
 }
-void BM_AnalyticsEvent_CollectorHangs(benchmark::State& s) {
+void BM_AnalyticsFrame_CollectorHangs(benchmark::State& s) {
     WriteEvents(s, Collector::Hanging);
 }
 
-BENCHMARK(BM_AnalyticsEvent_NoCollector)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnalyticsEvent_CollectorRefuses)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnalyticsEvent_CollectorHangs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsFrame_NoCollector)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsFrame_CollectorRefuses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsFrame_CollectorHangs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

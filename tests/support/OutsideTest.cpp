@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/outside/Ads.h"
@@ -60,6 +61,11 @@ int LoopbackHttpServer::Hits(const std::string& path) {
     return hits_[path];
 }
 
+std::vector<std::string> LoopbackHttpServer::Bodies(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return bodies_[path];
+}
+
 void LoopbackHttpServer::Loop() {
     while (!stop_) {
         pollfd p{listen_, POLLIN, 0};
@@ -79,6 +85,19 @@ void LoopbackHttpServer::Answer(int fd) {
         if (n <= 0) break;
         request.append(buf, static_cast<size_t>(n));
     }
+    // A body as long as its Content-Length (a POST).
+    const size_t headEnd = request.find("\r\n\r\n");
+    size_t length = 0;
+    if (size_t at = request.find("Content-Length: "); at != std::string::npos && at < headEnd)
+        length = std::strtoul(request.c_str() + at + 16, nullptr, 10);
+    std::string body = headEnd == std::string::npos ? "" : request.substr(headEnd + 4);
+    while (body.size() < length && body.size() < (1u << 20)) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0) break;
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        body.append(buf, static_cast<size_t>(n));
+    }
     // "GET /path HTTP/1.1"
     std::string path = "/";
     size_t sp = request.find(' ');
@@ -87,11 +106,15 @@ void LoopbackHttpServer::Answer(int fd) {
     bool known = false;
     {
         std::lock_guard lock(mutex_);
-        ++hits_[path];
+        const int hit = ++hits_[path];
         auto it = routes_.find(path);
         if (it != routes_.end()) {
             route = it->second;
             known = true;
+            if (hit <= route.failFirst)
+                route.status = route.failStatus;
+            else
+                bodies_[path].push_back(body);
         }
     }
     if (!known) route = Route{404, "no such page", false, {}};

@@ -21,6 +21,8 @@ public:
         std::string body;
         bool hang = false;     // accept, read the request, never answer
         std::string location;  // a Location header (redirects)
+        int failFirst = 0;     // the first N requests get `failStatus` instead
+        int failStatus = 500;
         Route(int s = 200, std::string b = {}, bool h = false, std::string l = {})
             : status(s), body(std::move(b)), hang(h), location(std::move(l)) {}
     };
@@ -36,6 +38,8 @@ public:
     int Port() const { return port_; }
     // Requests seen for a path.
     int Hits(const std::string& path);
+    // The bodies of the requests to a path that were answered with the route's own status.
+    std::vector<std::string> Bodies(const std::string& path);
 
 private:
     void Loop();
@@ -48,6 +52,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::vector<std::string>> bodies_;
     std::vector<int> held_;  // connections of hanging routes
 };
 

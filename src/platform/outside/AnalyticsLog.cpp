@@ -1,20 +1,15 @@
 #include "platform/outside/AnalyticsLog.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
-#include <thread>
-#include <vector>
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/outside/DeviceStatus.h"
+#include "platform/outside/Http.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/scene/Log.h"
 
@@ -22,168 +17,13 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-// ------------------------------------------------------------------ the collector
-
-// Sends queued lines to the collector in batches on its own thread. The queue is bounded:
-// past "analytics.queueMaxEvents" the oldest unsent lines are dropped from it (they stay in
-// the file).
-class AnalyticsLog::Collector {
-public:
-    struct Options {
-        std::string url;
-        size_t batchEvents = 50;
-        double batchSeconds = 2;
-        double retrySeconds = 1;
-        double retryMaxSeconds = 60;
-        size_t queueMax = 10000;
-        double connectTimeoutSeconds = 3;
-        double timeoutSeconds = 10;
-    };
-
-    explicit Collector(Options o) : o_(std::move(o)) {
-        worker_ = std::thread(&Collector::Run, this);
-    }
-
-    ~Collector() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        stop_ = true;
-        wake_.notify_all();
-        worker_.join();
-    }
-
-    void Add(std::string line) {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(line));
-            while (queue_.size() > o_.queueMax) {
-                queue_.pop_front();
-                ++dropped_;
-            }
-        }
-        wake_.notify_all();
-    }
-
-    size_t Delivered() const { return delivered_.load(); }
-    size_t Attempts() const { return attempts_.load(); }
-    size_t Pending() const {
-        std::lock_guard lock(mutex_);
-        return queue_.size() + inFlight_;
-    }
-
-private:
-    enum class Outcome { Delivered, Rejected, Retry };
-
-    void Run() {
-        int failures = 0;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            // A short wait lets a batch fill up, unless it is full already.
-            const auto firstSeen = std::chrono::steady_clock::now();
-            wake_.wait_until(lock, firstSeen + std::chrono::duration<double>(o_.batchSeconds),
-                             [this] { return stopping_ || queue_.size() >= o_.batchEvents; });
-            if (stopping_) return;
-            const size_t n = std::min(queue_.size(), o_.batchEvents);
-            std::vector<std::string> batch(queue_.begin(), queue_.begin() + n);
-            queue_.erase(queue_.begin(), queue_.begin() + n);
-            inFlight_ = n;
-            lock.unlock();
-            const Outcome outcome = Send(batch);
-            lock.lock();
-            inFlight_ = 0;
-            if (outcome == Outcome::Retry) {
-                // Back to the front, in order, and try again later.
-                queue_.insert(queue_.begin(), batch.begin(), batch.end());
-                while (queue_.size() > o_.queueMax) {
-                    queue_.pop_back();
-                    ++dropped_;
-                }
-                const double wait = std::min(
-                    o_.retryMaxSeconds, o_.retrySeconds * std::pow(2.0, std::min(failures, 30)));
-                ++failures;
-                if (wake_.wait_for(lock, std::chrono::duration<double>(wait),
-                                   [this] { return stopping_; }))
-                    return;
-            } else {
-                failures = 0;
-                if (outcome == Outcome::Delivered) delivered_ += n;
-            }
-        }
-    }
-
-    static size_t Discard(char*, size_t size, size_t n, void* budget) {
-        // The reply is not read; a reply past the cap ends the transfer.
-        auto* left = static_cast<size_t*>(budget);
-        const size_t bytes = size * n;
-        if (bytes > *left) return 0;
-        *left -= bytes;
-        return bytes;
-    }
-    static int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0;
-    }
-
-    Outcome Send(const std::vector<std::string>& batch) {
-        ++attempts_;
-        std::string body;
-        for (const auto& line : batch) body.append(line).push_back('\n');
-        CURL* e = curl_easy_init();
-        if (!e) return Outcome::Retry;
-        size_t budget = size_t{64} * 1024;
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-ndjson");
-        curl_easy_setopt(e, CURLOPT_URL, o_.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(o_.connectTimeoutSeconds * 1000));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o_.timeoutSeconds * 1000));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collector::Discard);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &budget);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Collector::StopWhenAsked);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &stop_);
-        const CURLcode rc = curl_easy_perform(e);
-        long status = 0;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(e);
-        if (rc == CURLE_OK && status >= 200 && status < 300) return Outcome::Delivered;
-        // The collector refuses this batch for good (it would refuse it every time); the
-        // file keeps it. Timeouts, throttling, server errors and no network are tried again.
-        if (rc == CURLE_OK && status >= 400 && status < 500 && status != 408 && status != 429)
-            return Outcome::Rejected;
-        return Outcome::Retry;
-    }
-
-    Options o_;
-    std::thread worker_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::string> queue_;
-    size_t inFlight_ = 0;
-    size_t dropped_ = 0;
-    bool stopping_ = false;
-    std::atomic<bool> stop_{false};
-    std::atomic<size_t> delivered_{0};
-    std::atomic<size_t> attempts_{0};
-};
-
 // ------------------------------------------------------------------ the log
 
 namespace {
 
-bool IsCollectorUrl(const std::string& url) {
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
-    return std::none_of(url.begin(), url.end(),
-                        [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 nlohmann::ordered_json ToJson(const AnalyticsValue& v) {
@@ -208,46 +48,85 @@ AnalyticsLog::AnalyticsLog() {
         std::clamp(ServiceSettings::GetNumber("analytics.keepFiles", 3), 0.0, 99.0));
     const std::string url = ServiceSettings::GetString("analytics.collectorUrl");
     if (url.empty()) return;
-    if (!IsCollectorUrl(url)) {
+    if (!IsWebUrl(url)) {
         Log::Warning(
             "analytics: analytics.collectorUrl is not an http or https address; "
             "events are only written to the file");
         return;
     }
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    Collector::Options o;
-    o.url = url;
-    o.batchEvents = static_cast<size_t>(
+    collector_.url = url;
+    collector_.batchEvents = static_cast<size_t>(
         std::clamp(ServiceSettings::GetNumber("analytics.batchEvents", 50), 1.0, 10000.0));
-    o.batchSeconds =
+    collector_.batchSeconds =
         std::clamp(ServiceSettings::GetNumber("analytics.batchSeconds", 2), 0.0, 3600.0);
-    o.retrySeconds =
+    collector_.retrySeconds =
         std::clamp(ServiceSettings::GetNumber("analytics.retrySeconds", 1), 0.01, 3600.0);
-    o.retryMaxSeconds = std::clamp(ServiceSettings::GetNumber("analytics.retryMaxSeconds", 60),
-                                   o.retrySeconds, 86400.0);
-    o.queueMax = static_cast<size_t>(
+    collector_.retryMaxSeconds =
+        std::clamp(ServiceSettings::GetNumber("analytics.retryMaxSeconds", 60),
+                   collector_.retrySeconds, 86400.0);
+    collector_.queueMax = static_cast<size_t>(
         std::clamp(ServiceSettings::GetNumber("analytics.queueMaxEvents", 10000), 1.0, 1e7));
-    o.connectTimeoutSeconds =
-        std::max(0.1, ServiceSettings::GetNumber("http.connectTimeoutSeconds", 3));
-    o.timeoutSeconds = std::max(0.1, ServiceSettings::GetNumber("http.timeoutSeconds", 10));
-    collector_ = std::make_unique<Collector>(std::move(o));
 }
 
 AnalyticsLog::~AnalyticsLog() {
-    const bool hadCollector = collector_ != nullptr;
-    collector_.reset();
-    if (hadCollector) curl_global_cleanup();
+    *alive_ = false;
     if (file_) std::fclose(file_);
 }
 
-size_t AnalyticsLog::CollectorDelivered() const {
-    return collector_ ? collector_->Delivered() : 0;
+void AnalyticsLog::Queue(std::string line) {
+    if (collector_.url.empty()) return;
+    if (queue_.empty()) firstQueuedAt_ = WallSeconds();
+    queue_.push_back(std::move(line));
+    // Past the cap the oldest unsent lines leave the queue (the file has them); a batch on
+    // its way stays whole.
+    while (queue_.size() > collector_.queueMax && queue_.size() > sending_)
+        queue_.erase(queue_.begin() + sending_);
 }
-size_t AnalyticsLog::CollectorPending() const {
-    return collector_ ? collector_->Pending() : 0;
+
+void AnalyticsLog::Update(float) {
+    if (collector_.url.empty() || sending_ > 0 || queue_.empty()) return;
+    const double now = WallSeconds();
+    if (now < retryAt_) return;
+    // A short wait lets a batch fill up, unless it is full already.
+    if (queue_.size() < collector_.batchEvents && now < firstQueuedAt_ + collector_.batchSeconds)
+        return;
+    HttpClient* http = HttpClient::Of(World::Current());
+    if (!http) return;
+    sending_ = std::min(queue_.size(), collector_.batchEvents);
+    std::string body;
+    for (size_t i = 0; i < sending_; ++i) body.append(queue_[i]).push_back('\n');
+    ++attempts_;
+    HttpOptions options = HttpOptions::FromSettings();
+    options.maxResponseBytes = 64 * 1024;  // the reply is not read
+    http->Post(collector_.url, std::move(body), "application/x-ndjson", options,
+               [this, alive = std::weak_ptr<bool>(alive_)](const HttpResponse& r) {
+                   if (auto a = alive.lock(); a && *a) Answered(r);
+               });
 }
-size_t AnalyticsLog::CollectorAttempts() const {
-    return collector_ ? collector_->Attempts() : 0;
+
+void AnalyticsLog::Answered(const HttpResponse& r) {
+    const size_t n = std::min(sending_, queue_.size());
+    sending_ = 0;
+    // The collector refuses this batch for good (it would refuse it every time): it is
+    // dropped, the file keeps it. Timeouts, throttling, server errors and no network are
+    // tried again, later each time.
+    const bool refused =
+        !r.ok && r.status >= 400 && r.status < 500 && r.status != 408 && r.status != 429;
+    if (r.ok || refused) {
+        if (r.ok) delivered_ += n;
+        if (refused)
+            Log::Warning("analytics: the collector refused " + std::to_string(n) + " events (" +
+                         r.error + ")");
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        failures_ = 0;
+        retryAt_ = 0;
+        firstQueuedAt_ = WallSeconds();
+        return;
+    }
+    const double wait = std::min(collector_.retryMaxSeconds,
+                                 collector_.retrySeconds * std::pow(2.0, std::min(failures_, 30)));
+    ++failures_;
+    retryAt_ = WallSeconds() + wait;
 }
 
 std::string AnalyticsLog::FormatLine(double unixSeconds, std::string_view service,
@@ -332,7 +211,7 @@ void AnalyticsLog::Write(std::string_view service, std::string_view name,
             }
         }
     }
-    if (collector_) collector_->Add(line);
+    Queue(line);
     recent_.push_back(std::move(line));
     if (recent_.size() > kRecentLines) recent_.pop_front();
 }

@@ -9,11 +9,11 @@
 // "analytics.keepFiles" of them.
 //
 // With "analytics.collectorUrl" set (http or https), the lines are also sent to it in
-// batches (POST, one JSON line per event, application/x-ndjson) from a worker thread; a
-// failed batch is sent again later, waiting longer each time ("analytics.retrySeconds",
-// doubling up to "analytics.retryMaxSeconds"). A frame never waits for the network, and the
-// file copy is written before anything is sent, so nothing the collector misses is lost.
-// One log per world; Write() is main-thread only.
+// batches (POST, one JSON line per event, application/x-ndjson) by the HTTP client, whose
+// worker thread does the talking; a failed batch is sent again later, waiting longer each
+// time ("analytics.retrySeconds", doubling up to "analytics.retryMaxSeconds"). A frame never
+// waits for the network, and the file copy is written before anything is sent, so nothing
+// the collector misses is lost. One log per world; main thread only.
 #include <cstddef>
 #include <cstdio>
 #include <deque>
@@ -25,6 +25,8 @@
 #include "platform/scene/World.h"
 
 namespace platform {
+
+struct HttpResponse;
 
 class AnalyticsLog : public WorldSystem {
 public:
@@ -42,10 +44,13 @@ public:
     // The last lines written, newest last (kept in memory for tests and diagnostics).
     const std::deque<std::string>& Recent() const { return recent_; }
 
-    // The collector's counts (any thread).
-    size_t CollectorDelivered() const;
-    size_t CollectorPending() const;
-    size_t CollectorAttempts() const;
+    // Sends a batch to the collector when one is due.
+    void Update(float dt) override;
+
+    // The collector's counts: lines it took, lines waiting (or on their way), batches sent.
+    size_t CollectorDelivered() const { return delivered_; }
+    size_t CollectorPending() const { return queue_.size(); }
+    size_t CollectorAttempts() const { return attempts_; }
 
     // One line (without the newline) for an event at `unixSeconds`. A pure function.
     static std::string FormatLine(double unixSeconds, std::string_view service,
@@ -56,6 +61,8 @@ public:
 private:
     bool OpenFile();
     void Rotate();
+    void Queue(std::string line);
+    void Answered(const HttpResponse& response);
 
     std::string folder_;
     std::string path_;
@@ -66,8 +73,22 @@ private:
     bool warned_ = false;
     std::deque<std::string> recent_;
 
-    class Collector;
-    std::unique_ptr<Collector> collector_;
+    struct Collector {
+        std::string url;  // empty: no collector
+        size_t batchEvents = 50;
+        double batchSeconds = 2;
+        double retrySeconds = 1;
+        double retryMaxSeconds = 60;
+        size_t queueMax = 10000;
+    } collector_;
+    std::deque<std::string> queue_;  // lines not yet taken by the collector, oldest first
+    size_t sending_ = 0;             // the first lines of the queue are on their way
+    double firstQueuedAt_ = 0;       // wall-clock seconds
+    double retryAt_ = 0;
+    int failures_ = 0;
+    size_t delivered_ = 0;
+    size_t attempts_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

@@ -8,8 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include <curl/curl.h>
-
+#include "platform/outside/Http.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/Prefs.h"
@@ -34,26 +33,15 @@ std::string NewId() {
     return out.str();
 }
 
-bool IsWebAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
 
-DeviceStatus::DeviceStatus() {
-    // On the main thread, before any worker uses curl.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
-
 DeviceStatus::~DeviceStatus() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    stop_ = true;
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-    curl_global_cleanup();
+    *alive_ = false;
 }
 
 std::string DeviceStatus::DataFolder() {
@@ -96,7 +84,7 @@ std::string DeviceStatus::ReachabilityTarget() {
     for (const char* key :
          {"device.reachabilityUrl", "analytics.collectorUrl", "remoteConfig.url"}) {
         std::string url = ServiceSettings::GetString(key);
-        if (IsWebAddress(url)) return url;
+        if (IsWebUrl(url)) return url;
     }
     return {};
 }
@@ -118,52 +106,35 @@ NetworkReachability DeviceStatus::InternetReachability() {
 }
 
 NetworkReachability DeviceStatus::Reachability() {
+    if (ReachabilityTarget().empty()) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (!checking_) {
+        checking_ = true;
+        Check();
+    }
+    return answer_ == 0 ? NetworkReachability::NotReachable
+                        : NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void DeviceStatus::Update(float) {
+    if (checking_ && !asking_ && WallSeconds() >= nextCheckAt_) Check();
+}
+
+void DeviceStatus::Check() {
     const std::string target = ReachabilityTarget();
-    if (target.empty()) return NetworkReachability::ReachableViaLocalAreaNetwork;
-    if (!worker_.joinable()) {
-        probing_ = target;
-        const double period =
-            std::max(1.0, ServiceSettings::GetNumber("device.reachabilityCheckSeconds", 10));
-        const double timeout =
-            std::max(0.1, ServiceSettings::GetNumber("http.connectTimeoutSeconds", 3));
-        worker_ = std::thread(&DeviceStatus::Probe, this, target, period, timeout);
-    }
-    const int answer = answer_.load();
-    return answer == 0 ? NetworkReachability::NotReachable
-                       : NetworkReachability::ReachableViaLocalAreaNetwork;
-}
-
-namespace {
-int StopWhenAsked(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0;
-}
-}  // namespace
-
-void DeviceStatus::Probe(const std::string& url, double periodSeconds, double timeoutSeconds) {
-    for (;;) {
-        CURL* e = curl_easy_init();
-        bool reached = false;
-        if (e) {
-            // Only the connection is made: name lookup, TCP and, for https, TLS.
-            curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L);
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                             static_cast<long>(timeoutSeconds * 1000));
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
-            curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &StopWhenAsked);
-            curl_easy_setopt(e, CURLOPT_XFERINFODATA, &stop_);
-            reached = curl_easy_perform(e) == CURLE_OK;
-            curl_easy_cleanup(e);
-        }
-        answer_ = reached ? 1 : 0;
-        std::unique_lock lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::duration<double>(periodSeconds),
-                           [this] { return stopping_; }))
-            return;
-    }
+    HttpClient* http = HttpClient::Of(World::Current());
+    if (target.empty() || !http) return;
+    asking_ = true;
+    HttpOptions options = HttpOptions::FromSettings();
+    options.timeoutSeconds = options.connectTimeoutSeconds;
+    options.maxResponseBytes = 1;  // the status is all it needs
+    http->Get(target, options, [this, alive = std::weak_ptr<bool>(alive_)](const HttpResponse& r) {
+        if (auto a = alive.lock(); !a || !*a) return;
+        asking_ = false;
+        // Any answer of the server, even an error page, means the network is there.
+        answer_ = r.ok || r.status > 0 ? 1 : 0;
+        nextCheckAt_ = WallSeconds() + std::max(1.0, ServiceSettings::GetNumber(
+                                                         "device.reachabilityCheckSeconds", 10));
+    });
 }
 
 }  // namespace platform

@@ -6,17 +6,15 @@
 //   digits made once and kept in the file "device-id" of the game's data folder (in memory
 //   only when there is no data folder). Nothing of the machine itself is read.
 // - InternetReachability(): by the setting "device.reachability": "reachable", "none", or
-//   "check" (the default), which really tries to connect to the host of the first http(s)
-//   address among "device.reachabilityUrl", "analytics.collectorUrl" and
-//   "remoteConfig.url", every "device.reachabilityCheckSeconds" on a worker thread. With no
-//   such address there is nothing to reach and the answer is reachable; until the first
-//   check answers, the device counts as reachable.
-// Main thread only (the worker only answers through an atomic).
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+//   "check" (the default), which really asks the first http(s) address among
+//   "device.reachabilityUrl", "analytics.collectorUrl" and "remoteConfig.url", every
+//   "device.reachabilityCheckSeconds", through the HTTP client (its worker thread and its
+//   timeouts): any HTTP answer means reachable, no answer means not. With no such address
+//   there is nothing to reach and the answer is reachable; until the first check answers,
+//   the device counts as reachable.
+// Main thread only.
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/scene/World.h"
 
@@ -32,8 +30,10 @@ class DeviceStatus : public WorldSystem {
 public:
     static constexpr const char* kIdFile = "device-id";
 
-    DeviceStatus();
+    DeviceStatus() = default;
     ~DeviceStatus() override;
+    // Asks again when a check is due.
+    void Update(float dt) override;
 
     static std::string UniqueIdentifier();
     static NetworkReachability InternetReachability();
@@ -48,15 +48,13 @@ public:
 
 private:
     NetworkReachability Reachability();
-    void Probe(const std::string& url, double periodSeconds, double timeoutSeconds);
+    void Check();
 
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> answer_{-1};  // -1: no answer yet
-    std::string probing_;          // the address the worker tries
+    bool checking_ = false;  // "check" was asked for: keep checking
+    bool asking_ = false;    // a request is out
+    double nextCheckAt_ = 0;
+    int answer_ = -1;  // -1: no answer yet, 0: not reachable, 1: reachable
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

@@ -92,11 +92,18 @@ struct HttpClient::Request {
     std::string url;
     HttpOptions options;
     Callback done;
+    bool post = false;
+    std::string postBody;
+    curl_slist* headers = nullptr;
     std::string body;
     bool tooLarge = false;
     bool file = false;
     CURL* easy = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Request() {
+        if (headers) curl_slist_free_all(headers);
+    }
 
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* r = static_cast<Request*>(user);
@@ -137,15 +144,41 @@ void HttpClient::Get(const std::string& url, const HttpOptions& options, Callbac
     r->options = options;
     r->options.maxResponseBytes = std::max<size_t>(1, options.maxResponseBytes);
     r->done = std::move(done);
-    ++inFlight_;
     std::string why;
     if (!IsFetchableUrl(url, &why)) {
+        ++inFlight_;
         HttpResponse response;
         response.error = why;
         Deliver(std::move(r), std::move(response));
         return;
     }
     r->file = SchemeOf(url) == "file";
+    Start(std::move(r));
+}
+
+void HttpClient::Post(const std::string& url, std::string body, const std::string& contentType,
+                      const HttpOptions& options, Callback done) {
+    ThreadDispatcher::Ensure();
+    auto r = std::make_unique<Request>();
+    r->url = url;
+    r->options = options;
+    r->options.maxResponseBytes = std::max<size_t>(1, options.maxResponseBytes);
+    r->done = std::move(done);
+    r->post = true;
+    r->postBody = std::move(body);
+    if (!IsWebUrl(url)) {
+        ++inFlight_;
+        HttpResponse response;
+        response.error = "only http and https addresses take a POST";
+        Deliver(std::move(r), std::move(response));
+        return;
+    }
+    r->headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+    Start(std::move(r));
+}
+
+void HttpClient::Start(std::unique_ptr<Request> r) {
+    ++inFlight_;
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(r));
     // libcurl starts on the worker: its set-up (TLS libraries) never costs a frame.
@@ -205,10 +238,18 @@ void HttpClient::Worker() {
             }
             r->easy = e;
             curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+            if (r->post) {
+                curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->postBody.data());
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                                 static_cast<curl_off_t>(r->postBody.size()));
+                curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->headers);
+            } else {
+                curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+                curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+                curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+                curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+            }
             curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                              Millis(r->options.connectTimeoutSeconds));
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(r->options.timeoutSeconds));

@@ -59,12 +59,17 @@ public:
     // Main thread. Fetches `url`; `done` runs on the main thread once it has an answer.
     void Get(const std::string& url, Callback done);
     void Get(const std::string& url, const HttpOptions& options, Callback done);
+    // Main thread. Sends `body` to an http or https address with a POST; redirects are not
+    // followed. `done` runs on the main thread with the answer.
+    void Post(const std::string& url, std::string body, const std::string& contentType,
+              const HttpOptions& options, Callback done);
 
     // Requests started and not yet answered (any thread).
     size_t InFlight() const { return inFlight_.load(); }
 
 private:
     struct Request;
+    void Start(std::unique_ptr<Request> r);
     void Worker();
     void Deliver(std::unique_ptr<Request> r, HttpResponse response);
 

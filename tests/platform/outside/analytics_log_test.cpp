@@ -2,12 +2,15 @@
 // without losing a line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/outside/AnalyticsLog.h"
@@ -125,6 +128,116 @@ TEST(AnalyticsLog, AFileNameThatWouldLeaveTheFolderIsRefused) {
     AnalyticsLog::Of()->Write("social", "init");
     EXPECT_TRUE(AnalyticsLog::Of()->FilePath().empty());
     EXPECT_FALSE(fs::exists(fs::path(f.dir).parent_path() / "escape.jsonl"));
+}
+
+}  // namespace
+
+namespace {
+
+// A log sending to a loopback collector the test serves itself.
+struct CollectorFixture : LogFixture {
+    test::LoopbackHttpServer server;
+    explicit CollectorFixture(const std::string& name, test::LoopbackHttpServer::Route route,
+                              const std::string& url = {})
+        : LogFixture(name) {
+        server.Serve("/collect", route);
+        ServiceSettings::Override("analytics.collectorUrl",
+                                  url.empty() ? server.Url("/collect") : url);
+        ServiceSettings::Override("analytics.batchEvents", "3");
+        ServiceSettings::Override("analytics.batchSeconds", "0");
+        ServiceSettings::Override("analytics.retrySeconds", "0.05");
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        for (const std::string& body : server.Bodies("/collect")) {
+            std::istringstream in(body);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+TEST(AnalyticsCollector, TakesTheLinesInBatchesInTheirOrder) {
+    CollectorFixture f("collector-batches", {200, "ok"});
+    test::TestWorld w;
+    AnalyticsLog* log = AnalyticsLog::Of();
+    for (int i = 0; i < 7; ++i) log->Write("cloudAnalytics", "event_" + std::to_string(i));
+    ASSERT_TRUE(test::StepUntil(w, [&] { return log->CollectorDelivered() == 7; }));
+    EXPECT_EQ(f.Sent(), Lines(f.dir + "/analytics.jsonl"));
+    for (const std::string& body : f.server.Bodies("/collect"))
+        EXPECT_LE(std::count(body.begin(), body.end(), '\n'), 3);
+    EXPECT_EQ(log->CollectorPending(), 0u);
+}
+
+TEST(AnalyticsCollector, AFailedBatchIsSentAgainLaterAndArrivesOnce) {
+    test::LoopbackHttpServer::Route flaky{200, "ok"};
+    flaky.failFirst = 2;  // two server errors, then it takes them
+    CollectorFixture f("collector-retry", flaky);
+    test::TestWorld w;
+    AnalyticsLog* log = AnalyticsLog::Of();
+    log->Write("cloudAnalytics", "a");
+    log->Write("cloudAnalytics", "b");
+    ASSERT_TRUE(test::StepUntil(w, [&] { return log->CollectorDelivered() == 2; }));
+    EXPECT_EQ(f.server.Hits("/collect"), 3);
+    EXPECT_EQ(log->CollectorAttempts(), 3u);
+    EXPECT_EQ(f.Sent(), Lines(f.dir + "/analytics.jsonl"));
+}
+
+TEST(AnalyticsCollector, ABatchTheCollectorRefusesIsDroppedNotRetried) {
+    CollectorFixture f("collector-refused", {400, "bad batch"});
+    test::TestWorld w;
+    AnalyticsLog* log = AnalyticsLog::Of();
+    log->Write("cloudAnalytics", "a");
+    ASSERT_TRUE(test::StepUntil(
+        w, [&] { return log->CollectorAttempts() == 1 && log->CollectorPending() == 0; }));
+    w.Advance(0.5f);
+    EXPECT_EQ(f.server.Hits("/collect"), 1);
+    EXPECT_EQ(log->CollectorDelivered(), 0u);
+    EXPECT_EQ(Lines(f.dir + "/analytics.jsonl").size(), 1u);
+}
+
+TEST(AnalyticsCollector, WithTheCollectorDownTheFileKeepsEverythingAndRetriesBackOff) {
+    CollectorFixture f("collector-down", {200}, test::DeadUrl("/collect"));
+    test::TestWorld w;
+    AnalyticsLog* log = AnalyticsLog::Of();
+    for (int i = 0; i < 5; ++i) log->Write("cloudAnalytics", "event_" + std::to_string(i));
+    EXPECT_EQ(Lines(f.dir + "/analytics.jsonl").size(), 5u);  // written before anything is sent
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    int frames = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        w.Step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // 0.05 s, then 0.1, 0.2, 0.4 ...: a handful of tries in 0.6 s, not one a frame.
+    EXPECT_GE(log->CollectorAttempts(), 2u);
+    EXPECT_LE(log->CollectorAttempts(), 6u);
+    EXPECT_GT(frames, 50);
+    EXPECT_EQ(log->CollectorPending(), 5u) << "nothing lost from the queue either";
+}
+
+TEST(AnalyticsCollector, ACollectorThatNeverAnswersHoldsNoFrame) {
+    CollectorFixture f("collector-hang", {200, "", true});
+    ServiceSettings::Override("http.timeoutSeconds", "0.3");
+    test::TestWorld w;
+    AnalyticsLog* log = AnalyticsLog::Of();
+    log->Write("cloudAnalytics", "a");
+    ASSERT_TRUE(test::StepUntil(w, [&] { return f.server.Hits("/collect") >= 1; }));
+    log->Write("cloudAnalytics", "b");  // while the first batch hangs
+    EXPECT_EQ(Lines(f.dir + "/analytics.jsonl").size(), 2u);
+    ASSERT_TRUE(test::StepUntil(w, [&] { return f.server.Hits("/collect") >= 2; }))
+        << "the timeout ends the hanging batch and it is tried again";
+    EXPECT_EQ(log->CollectorDelivered(), 0u);
+}
+
+TEST(AnalyticsCollector, AnAddressThatIsNotAWebAddressIsRefused) {
+    CollectorFixture f("collector-file", {200}, "file:///etc/passwd");
+    test::TestWorld w;
+    AnalyticsLog::Of()->Write("cloudAnalytics", "a");
+    w.Step(5);
+    EXPECT_EQ(AnalyticsLog::Of()->CollectorPending(), 0u);
+    EXPECT_TRUE(w.Logged("analytics.collectorUrl is not an http or https address"));
+    EXPECT_EQ(Lines(f.dir + "/analytics.jsonl").size(), 1u);
 }
 
 }  // namespace

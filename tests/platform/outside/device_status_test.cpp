@@ -1,9 +1,5 @@
 // The device facts: the install's identifier and whether the internet can be reached.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,32 +16,6 @@ namespace {
 using namespace platform;
 
 using DeviceFixture = test::FreshServices;
-
-// A TCP port on 127.0.0.1 that listens (the handshake completes) or, closed, refuses.
-struct LocalPort {
-    int fd = -1;
-    int port = 0;
-    explicit LocalPort(bool listening) {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-        if (listening) {
-            listen(fd, 4);
-        } else {
-            close(fd);
-            fd = -1;
-        }
-    }
-    ~LocalPort() {
-        if (fd >= 0) close(fd);
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
-};
 
 NetworkReachability WaitForAnswer(test::TestWorld& w, NetworkReachability until) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -94,28 +64,22 @@ TEST(DeviceStatus, ReachabilityByTheSettingOrByARealConnection) {
     EXPECT_NE(DeviceStatus::InternetReachability(), NetworkReachability::NotReachable);
 }
 
-TEST(DeviceStatus, ACheckOfAHostThatRefusesSaysNotReachable) {
+TEST(DeviceStatus, ACheckTellsAHostThatRefusesFromOneThatAnswers) {
     DeviceFixture f;
-    LocalPort closed(false);
+    test::LoopbackHttpServer server;  // answers 404 to anything: still an answer
     ServiceSettings::Override("device.reachability", "check");
-    ServiceSettings::Override("device.reachabilityUrl", closed.Url());
+    ServiceSettings::Override("device.reachabilityCheckSeconds", "1");
+    ServiceSettings::Override("device.reachabilityUrl", test::DeadUrl("/"));
+    ServiceSettings::Override("analytics.collectorUrl", server.Url("/collect"));
     test::TestWorld w;
     EXPECT_EQ(WaitForAnswer(w, NetworkReachability::NotReachable),
               NetworkReachability::NotReachable);
-}
-
-TEST(DeviceStatus, ACheckOfAHostThatAnswersSaysReachable) {
-    DeviceFixture f;
-    LocalPort open(true);
-    ServiceSettings::Override("device.reachability", "check");
-    ServiceSettings::Override("device.reachabilityCheckSeconds", "1");
-    ServiceSettings::Override("analytics.collectorUrl", open.Url());  // the collector's host
-    test::TestWorld w;
-    EXPECT_EQ(DeviceStatus::ReachabilityTarget(), open.Url());
-    // Give the first probe time to answer; it must not have said unreachable.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The collector's host is the one checked when no address of its own is set.
+    ServiceSettings::Override("device.reachabilityUrl", "");
+    EXPECT_EQ(DeviceStatus::ReachabilityTarget(), server.Url("/collect"));
     EXPECT_EQ(WaitForAnswer(w, NetworkReachability::ReachableViaLocalAreaNetwork),
               NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_GE(server.Hits("/collect"), 1);
 }
 
 }  // namespace
