@@ -72,6 +72,9 @@ TEST(RewardedAdInALevel, AScriptWatchesTheRefillAdAndGetsTheSticksAndTheEvents) 
     EXPECT_EQ(gun->DynamiteCount, 1 + 5);
     EXPECT_LT(platform::Time::GameTime(), platform::Time::RealTime() - 0.9)
         << "the game stood still while the ad played";
+    ASSERT_NE(RemoteConfigManager::Instance(), nullptr);
+    EXPECT_EQ(RemoteConfigManager::Instance()->GetRWRemainingCount(), 5 - 1)
+        << "the displayed ad counts against the allowance";
 
     std::vector<std::string> names;
     nlohmann::json impression, revenue;
