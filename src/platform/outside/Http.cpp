@@ -137,42 +137,39 @@ void HttpClient::Get(const std::string& url, Callback done) {
     Get(url, HttpOptions::FromSettings(), std::move(done));
 }
 
-void HttpClient::Get(const std::string& url, const HttpOptions& options, Callback done) {
+std::unique_ptr<HttpClient::Request> HttpClient::NewRequest(const std::string& url,
+                                                            const HttpOptions& options,
+                                                            Callback done) {
     ThreadDispatcher::Ensure();
     auto r = std::make_unique<Request>();
     r->url = url;
     r->options = options;
     r->options.maxResponseBytes = std::max<size_t>(1, options.maxResponseBytes);
     r->done = std::move(done);
+    return r;
+}
+
+void HttpClient::Refuse(std::unique_ptr<Request> r, std::string why) {
+    ++inFlight_;
+    HttpResponse response;
+    response.error = std::move(why);
+    Deliver(std::move(r), std::move(response));
+}
+
+void HttpClient::Get(const std::string& url, const HttpOptions& options, Callback done) {
+    auto r = NewRequest(url, options, std::move(done));
     std::string why;
-    if (!IsFetchableUrl(url, &why)) {
-        ++inFlight_;
-        HttpResponse response;
-        response.error = why;
-        Deliver(std::move(r), std::move(response));
-        return;
-    }
+    if (!IsFetchableUrl(url, &why)) return Refuse(std::move(r), why);
     r->file = SchemeOf(url) == "file";
     Start(std::move(r));
 }
 
 void HttpClient::Post(const std::string& url, std::string body, const std::string& contentType,
                       const HttpOptions& options, Callback done) {
-    ThreadDispatcher::Ensure();
-    auto r = std::make_unique<Request>();
-    r->url = url;
-    r->options = options;
-    r->options.maxResponseBytes = std::max<size_t>(1, options.maxResponseBytes);
-    r->done = std::move(done);
+    auto r = NewRequest(url, options, std::move(done));
     r->post = true;
     r->postBody = std::move(body);
-    if (!IsWebUrl(url)) {
-        ++inFlight_;
-        HttpResponse response;
-        response.error = "only http and https addresses take a POST";
-        Deliver(std::move(r), std::move(response));
-        return;
-    }
+    if (!IsWebUrl(url)) return Refuse(std::move(r), "only http and https addresses take a POST");
     r->headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
     Start(std::move(r));
 }

@@ -69,6 +69,10 @@ public:
 
 private:
     struct Request;
+    std::unique_ptr<Request> NewRequest(const std::string& url, const HttpOptions& options,
+                                        Callback done);
+    // Answers at once (through the dispatcher) that the request cannot be made.
+    void Refuse(std::unique_ptr<Request> r, std::string why);
     void Start(std::unique_ptr<Request> r);
     void Worker();
     void Deliver(std::unique_ptr<Request> r, HttpResponse response);

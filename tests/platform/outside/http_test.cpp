@@ -124,6 +124,31 @@ TEST(Http, FailuresComeBackAsAnswersWithTheirReason) {
     EXPECT_EQ(r.error, "only http, https and file addresses are fetched");
 }
 
+TEST(Http, APostCarriesItsBodyToAWebAddressAndFollowsNoRedirect) {
+    test::TestWorld w;
+    test::LoopbackHttpServer server;
+    server.Serve("/collect", {204});
+    server.Serve("/moved", {307, "", false, server.Url("/collect")});
+    auto post = [&](const std::string& url, std::string body) {
+        auto f = std::make_shared<Fetch>();
+        HttpClient::Of()->Post(url, std::move(body), "application/x-ndjson", {},
+                               [f](const HttpResponse& r) { f->response = r; });
+        return f;
+    };
+    HttpResponse r = Wait(w, post(server.Url("/collect"), "{\"a\":1}\n{\"b\":2}\n"));
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(server.Bodies("/collect"), std::vector<std::string>{"{\"a\":1}\n{\"b\":2}\n"});
+
+    r = Wait(w, post(server.Url("/moved"), "x"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 307);
+    EXPECT_EQ(server.Hits("/collect"), 1) << "the body is not sent on to where it points";
+
+    r = Wait(w, post("file:///tmp/analytics.jsonl", "x"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "only http and https addresses take a POST");
+}
+
 TEST(Http, AHangingServerIsCutOffByTheTimeoutWhileFramesGoOn) {
     test::TestWorld w;
     test::LoopbackHttpServer server;
