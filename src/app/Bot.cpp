@@ -40,6 +40,10 @@ namespace {
 constexpr double kTapGap = 0.4;        // seconds between taps on menus and panels
 constexpr float kAimTolerance = 0.6f;  // degrees
 constexpr float kMaxSightDistance = 60.f;
+// A person's timing, in seconds whatever the frame rate.
+constexpr double kSettleSeconds = 0.015;   // on target this long before the shot goes
+constexpr double kGiveUpSeconds = 2.0;     // a drag that never gets on target is let go
+constexpr double kArcGiveUpSeconds = 5.0;  // a stick whose arc never shows is let go
 
 float Yaw(const vec3& d) {
     return std::atan2(d.x, d.z) * math::kRad2Deg;
@@ -120,7 +124,8 @@ bool Bot::FreePoint(World& world, vec2* p) const {
     return false;
 }
 
-void Bot::BeforeFrame(World& world, float) {
+void Bot::BeforeFrame(World& world, float dt) {
+    frameSeconds_ = dt;
     if (hand_ == Hand::Pressing) {  // a tap: the release comes one frame after the press
         Release();
         return;
@@ -299,7 +304,6 @@ bool Bot::ThrowDynamite(World& world) {
         if (!button || !TapButton(world, button->GetObject())) return false;
         throwing_ = true;
         throwAt_ = centre;
-        framesHeld_ = 0;
         throwStartedAt_ = Time::RealTime();
         return true;
     }
@@ -316,19 +320,18 @@ bool Bot::ThrowDynamite(World& world) {
         if (Time::RealTime() >= nextActionAt_ && FreePoint(world, &p)) {
             Press(p);
             hand_ = Hand::Dragging;
-            framesHeld_ = 0;
+            heldSince_ = Time::RealTime();
         }
         return true;
     }
-    if (++framesHeld_ > 300) {  // could not find the arc: let go
+    if (Time::RealTime() - heldSince_ > kArcGiveUpSeconds) {  // could not find the arc: let go
         Release();
         throwing_ = false;
         return true;
     }
     // Steer by the landing marker the game shows: turn towards the crowd, lift or drop the
     // view until the marker lands among them, then let go.
-    auto* rig = world.FindObjectOfType<FPSCameraController>();
-    const float power = rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
+    const float power = DegreesPerPixel(world);
     const vec3 eye = cam->transform().Position();
     const float dYaw = math::DeltaAngle(Yaw(cam->transform().Forward()), Yaw(throwAt_ - eye));
     float dPitch = 0.f;
@@ -370,55 +373,81 @@ void Bot::Fight(World& world) {
     Object* bottle = BottleInSight(world);
     if (bottle != bottle_.Get()) {
         bottle_ = bottle;
-        framesAimed_ = 0;
+        aimedSince_ = -1;
     }
     EnemyController* enemy = target_.Get();
     if (!enemy || enemy->isDeath) {
         enemy = PickTarget(world);
         target_ = enemy;
-        if (!bottle) framesAimed_ = 0;
+        if (!bottle) aimedSince_ = -1;
     }
     if (!enemy && !bottle) {
         if (hand_ == Hand::Dragging) Release();
         ReloadWhenQuiet(world, false);
         return;
     }
-    auto* rig = world.FindObjectOfType<FPSCameraController>();
-    const float power = rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
+    const float power = DegreesPerPixel(world);
+    const double now = Time::RealTime();
     if (hand_ == Hand::Free) {
-        if (Time::RealTime() < nextActionAt_) return;
+        if (now < nextActionAt_) return;
         vec2 p;
         if (!FreePoint(world, &p)) return;
         Press(p);
         hand_ = Hand::Dragging;
-        framesHeld_ = 0;
+        heldSince_ = now;
         return;
     }
-    ++framesHeld_;
     vec3 aim;
     if (bottle)
         aim = bottle->transform().Position();
     else if (!AimPoint(enemy, &aim))
         return;
+    Object* aimed = bottle ? bottle : enemy->GetObject();
     const vec3 eye = cam->transform().Position();
     const vec3 f = cam->transform().Forward();
     const float dYaw = math::DeltaAngle(Yaw(f), Yaw(aim - eye));
     const float dPitch = math::DeltaAngle(Pitch(f), Pitch(aim - eye));
-    // The view follows the finger: yaw grows with x, pitch falls as y grows.
-    MoveTo(pointer_ + vec2(dYaw / power, -dPitch / power));
+    // The view follows the finger: yaw grows with x, pitch falls as y grows. The finger goes
+    // where the target will be when the view gets there, a frame from now, as a person leads
+    // a moving target; aiming at where it was would trail a fast bottle by a frame's flight
+    // and miss it more the lower the frame rate.
+    const vec3 ahead = aim + TrackVelocity(aimed, aim) * frameSeconds_;
+    const float leadYaw = math::DeltaAngle(Yaw(f), Yaw(ahead - eye));
+    const float leadPitch = math::DeltaAngle(Pitch(f), Pitch(ahead - eye));
+    MoveTo(pointer_ + vec2(leadYaw / power, -leadPitch / power));
+    // The shot flies from the view as it is now (a lifted finger turns nothing).
     const bool onTarget = std::abs(dYaw) < kAimTolerance && std::abs(dPitch) < kAimTolerance;
     if (!onTarget) {
-        framesAimed_ = 0;
-        if (framesHeld_ > 120) Release();  // give up on this drag and take a new grip
+        aimedSince_ = -1;
+        if (now - heldSince_ > kGiveUpSeconds) Release();  // take a new grip
         return;
     }
-    ++framesAimed_;
+    if (aimedSince_ < 0) aimedSince_ = now;
     if (gun->currentShootStyle == ShootType::Automatic) return;  // held: the gun keeps firing
-    // Lift to fire once the view has settled and the gun is ready.
-    if (framesAimed_ >= 2 && gun->CanShoot()) {
+    // Lift to fire once the view has settled and the gun is up again by the coming frame,
+    // counted in seconds, so the bot shoots as often at any frame rate.
+    const double shotAt = now + frameSeconds_;
+    const double gameShotAt = Time::GameTime() + frameSeconds_ * Time::TimeScale();
+    if (shotAt - aimedSince_ >= kSettleSeconds && gun->CanShootAt(gameShotAt)) {
         Release();
-        nextActionAt_ = Time::RealTime() + 0.05;
+        nextActionAt_ = now + 0.05;
     }
+}
+
+float Bot::DegreesPerPixel(World& world) const {
+    auto* rig = world.FindObjectOfType<FPSCameraController>();
+    return rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
+}
+
+vec3 Bot::TrackVelocity(Object* target, const vec3& point) {
+    const double t = Time::GameTime();
+    vec3 velocity(0.f);
+    if (target == tracked_.Get() && t > trackedAt_)
+        velocity = (point - trackedPoint_) / static_cast<float>(t - trackedAt_);
+    tracked_ = target;
+    trackedPoint_ = point;
+    trackedAt_ = t;
+    return velocity;
 }
 
 }  // namespace app
