@@ -435,8 +435,10 @@ void Bot::Fight(World& world) {
 }
 
 float Bot::DegreesPerPixel(World& world) const {
+    // The same finger movement turns the view less on a taller screen.
     auto* rig = world.FindObjectOfType<FPSCameraController>();
-    return rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
+    const float perPixel = rig ? rig->DegreesPerPixel() : 0.f;
+    return perPixel > 0 ? perPixel : 0.05f;
 }
 
 vec3 Bot::TrackVelocity(Object* target, const vec3& point) {
