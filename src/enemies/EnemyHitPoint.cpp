@@ -19,8 +19,10 @@ void EnemyHitPoint::Hit(float bodyDamage, float headShotDamage) {
     if (!enemy || enemy->isDeath) return;
     if (hitPointType == HitPointType::Body) {
         enemy->Damage(bodyDamage, false);
+        OnHitLanded.Raise(hitPointType);
         return;
     }
     enemy->Damage(headShotDamage, true);
+    OnHitLanded.Raise(hitPointType);
     EventManager::OnHeadShot.Raise();
 }

@@ -3,6 +3,7 @@
 // (and counts as a head shot), any other part the body damage.
 #include "enemies/HitPointType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 
 class EnemyController;
@@ -14,6 +15,9 @@ public:
     platform::Ref<EnemyController> enemyController;
 
     void Awake() override;
+    // Every hit that lands on a living enemy, with the part it struck (the HUD's hit marker).
+    static inline platform::Notification<HitPointType> OnHitLanded;
+
     // The shooting code passes the gun's body and head damage (1000 and 1000 for the sniper).
     // Nothing happens to a dead enemy; a head hit on a living one raises OnHeadShot, after
     // the kill when it kills. Virtual so that the shooting's tests can stand in for an enemy.
