@@ -47,6 +47,10 @@ private:
     bool TakeCover(platform::World& world);
     bool ReloadWhenQuiet(platform::World& world, bool targetInSight);
     bool ThrowDynamite(platform::World& world);
+    // Three or more enemies in sight close together, and their middle.
+    bool FindCrowd(platform::World& world, glm::vec3* centre) const;
+    // Hurt where the area offers cover, and not just out of it.
+    bool WantsCover() const;
     // Living enemies in sight, nearest first.
     std::vector<EnemyController*> EnemiesInSight(platform::World& world) const;
     // A bottle thrown at the player and still in the air, in sight: the nearest one.

@@ -5,6 +5,9 @@
 #include "enemies/EnemyController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/SceneFile.h"
 #include "player/EnemyParent.h"
 #include "player/StopBox.h"
 #include "support/BusRecorder.h"
@@ -92,3 +95,33 @@ TEST_F(ExplosionTest, ThePlayersOwnBodyNeverSetsItOff) {
 }
 
 }  // namespace
+
+// A blast close to the camera does not fill the view: the real effect starts smaller,
+// fainter and slower the nearer it is, and is left as it is from far enough.
+TEST(ExplosionNearTheCamera, IsDampedTheCloserItGoesOff) {
+    struct Case {
+        float distance;
+        float scale;  // of the fireball's size, opacity and speed
+    } cases[] = {{1.5f, 0.2f}, {4.f, 0.2f}, {9.f, 0.6f}, {14.f, 1.f}, {30.f, 1.f}};
+    test::TestWorld tw;
+    Object* eye = tw.Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    std::string error;
+    const auto asset = TemplateAsset::Load("throwables/Explosion", &error);
+    ASSERT_TRUE(asset) << error;
+    Object* reference = tw.world.Instantiate(*asset, {0, 0, 500}, quat(1, 0, 0, 0));
+    const auto* full =
+        reference->transform().Find("Fireball")->GetObject()->GetComponent<ParticleSystem>();
+    for (const Case& c : cases) {
+        Object* blast = tw.world.Instantiate(*asset, {0, 0, c.distance}, quat(1, 0, 0, 0));
+        const auto* fire =
+            blast->transform().Find("Fireball")->GetObject()->GetComponent<ParticleSystem>();
+        EXPECT_NEAR(fire->startSize.max, full->startSize.max * c.scale, 1e-4f) << c.distance;
+        EXPECT_NEAR(fire->startSpeed.max, full->startSpeed.max * c.scale, 1e-4f) << c.distance;
+        EXPECT_NEAR(fire->startColor.a, full->startColor.a * c.scale, 1e-4f) << c.distance;
+        const auto* smoke =
+            blast->transform().Find("Smoke")->GetObject()->GetComponent<ParticleSystem>();
+        EXPECT_LE(smoke->startColor.a, 0.8f * c.scale + 1e-4f) << c.distance;
+    }
+}
