@@ -3,32 +3,38 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Registry.h"
 
 using namespace platform;
 
 RAILSHOT_COMPONENT(ExplosionNearDamp) {
-    t.Field("nearDistance", &ExplosionNearDamp::nearDistance)
-        .Field("farDistance", &ExplosionNearDamp::farDistance)
+    t.Field("fullSizeDistance", &ExplosionNearDamp::fullSizeDistance)
         .Field("minScale", &ExplosionNearDamp::minScale);
 }
 
 float ExplosionNearDamp::ScaleAt(float distance) const {
     const float floor = std::clamp(minScale, 0.f, 1.f);
-    if (farDistance <= nearDistance) return distance <= nearDistance ? floor : 1.f;
-    const float t = std::clamp((distance - nearDistance) / (farDistance - nearDistance), 0.f, 1.f);
-    return floor + (1.f - floor) * t;
+    if (fullSizeDistance <= 0.f) return 1.f;
+    // Size and speed in proportion to the distance: the same angle on screen.
+    return std::clamp(distance / fullSizeDistance, floor, 1.f);
 }
 
 void ExplosionNearDamp::Awake() {
+    for (ParticleSystem* p : GetObject()->GetComponentsInChildren<ParticleSystem>(true))
+        authored_.push_back({p, p->startSize, p->startSpeed, p->startColor.a});
+}
+
+void ExplosionNearDamp::OnEnable() {
     const Camera* camera = Camera::Main();
-    if (!camera) return;
-    const float f = ScaleAt(glm::length(transform().Position() - camera->transform().Position()));
-    if (f >= 1.f) return;
-    for (ParticleSystem* p : GetObject()->GetComponentsInChildren<ParticleSystem>(true)) {
-        p->startSize = {p->startSize.min * f, p->startSize.max * f};
-        p->startSpeed = {p->startSpeed.min * f, p->startSpeed.max * f};
-        p->startColor.a *= f;
+    const float f =
+        camera ? ScaleAt(glm::length(transform().Position() - camera->transform().Position()))
+               : 1.f;
+    // The particles draw their start values when they are born: set before the first burst.
+    for (const Authored& a : authored_) {
+        ParticleSystem* p = a.system.Get();
+        if (!p) continue;
+        p->startSize = {a.size.min * f, a.size.max * f};
+        p->startSpeed = {a.speed.min * f, a.speed.max * f};
+        p->startColor.a = a.alpha * f;
     }
 }

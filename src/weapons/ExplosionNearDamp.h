@@ -1,20 +1,34 @@
 #pragma once
-// Keeps a blast from filling the player's view. Put on an explosion effect: when it goes off
-// close to the main camera, its particles (flash, fireball, debris, smoke) start smaller,
-// fainter and slower, down to minScale at nearDistance or closer, untouched from farDistance
-// on. A close throw still shows a bang, but not a screen of orange and then black smoke.
+// Keeps a blast from filling the player's view. Put on an explosion effect (a thrown stick's
+// blast, an enemy's bomb death): its particles start smaller, slower and fainter in proportion
+// to how close to the main camera it goes off, so a blast nearer than fullSizeDistance looks no
+// bigger on screen than one at that distance (down to minScale right at the player's feet). A
+// close blast still shows its bang, but not a screen of orange and then black smoke.
+#include <vector>
+
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 class ExplosionNearDamp : public platform::Component {
 public:
-    float nearDistance = 4.f;  // metres from the camera: fully damped at this or closer
-    float farDistance = 14.f;  // metres: no damping from here on
-    float minScale = 0.2f;     // size, opacity and speed at full damping
+    float fullSizeDistance = 22.f;  // metres from the camera from which the blast is as authored
+    float minScale = 0.1f;          // the smallest size, speed and opacity factor
 
-    // The particles draw their start values when they are born, so the damping is set here,
-    // before the effect's first burst.
+    // The authored values of the effect's particle systems (this object and below).
     void Awake() override;
+    // Each time the effect is shown, before its first burst: the damping for where it is now.
+    void OnEnable() override;
 
-    // The factor for a blast this far from the camera: minScale near, 1 far, linear between.
+    // The factor for a blast this far from the camera: distance / fullSizeDistance, held
+    // between minScale and 1.
     float ScaleAt(float distance) const;
+
+private:
+    struct Authored {
+        platform::Ref<platform::ParticleSystem> system;
+        platform::ParticleRange size, speed;
+        float alpha = 1.f;
+    };
+    std::vector<Authored> authored_;
 };
