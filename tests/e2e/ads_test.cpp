@@ -30,7 +30,7 @@ struct AdLevel {
     test::FreshServices fresh;
     std::string dir;
     test::TestWorld w;
-    explicit AdLevel(const std::string& name) : dir(test::ScratchDir(name)) {
+    explicit AdLevel(const std::string& name, int scene = 2) : dir(test::ScratchDir(name)) {
         ServiceSettings::Override("device.dataFolder", dir);
         ServiceSettings::Override("ads.standIn.adSeconds", "1");
         platform::Screen::SetSize(1080, 1920);
@@ -38,7 +38,7 @@ struct AdLevel {
         platform::PrefsStore::SetInt("FirstPlayRW", 1);  // played before: ads are allowed
         std::string err;
         EXPECT_TRUE(w.world.LoadBuildList(&err)) << err;
-        EXPECT_TRUE(w.world.LoadScene(2, &err)) << err;
+        EXPECT_TRUE(w.world.LoadScene(scene, &err)) << err;
     }
 
     std::vector<nlohmann::json> Analytics() const {
@@ -96,11 +96,11 @@ TEST(RewardedAdInALevel, AScriptWatchesTheRefillAdAndGetsTheSticksAndTheEvents) 
 }
 
 TEST(RewardedAdInALevel, TheBotTakesTheAdOfferWhenOutOfSticksAndStillWins) {
-    AdLevel level("e2e-bot-ad");
+    AdLevel level("e2e-bot-ad", 3);  // its stick goes before the last stop: an offer comes
     app::Bot bot(1);
     level.w.world.OnSceneLoaded.Listen([&](int index) { bot.OnSceneLoaded(index); });
     app::InstallBusObserver(nullptr, &bot);
-    bot.OnSceneLoaded(2);
+    bot.OnSceneLoaded(3);
     while (bot.Results().empty() && platform::Time::RealTime() < 120.0) {
         bot.BeforeFrame(level.w.world, level.w.dt);
         platform::Input::BeginFrame();
@@ -108,7 +108,7 @@ TEST(RewardedAdInALevel, TheBotTakesTheAdOfferWhenOutOfSticksAndStillWins) {
     }
     app::InstallBusObserver(nullptr, nullptr);
     ASSERT_EQ(bot.Results().size(), 1u);
-    EXPECT_EQ(bot.Results()[0].rfind("result: win level=2 ", 0), 0u) << bot.Results()[0];
+    EXPECT_EQ(bot.Results()[0].rfind("result: win level=3 ", 0), 0u) << bot.Results()[0];
     EXPECT_GE(bot.AdsWatched(), 1);
     ASSERT_NE(WeaponController::instance.Get(), nullptr);
     EXPECT_GE(WeaponController::instance->DynamiteCount, 5);
