@@ -13,11 +13,88 @@
 
 namespace platform {
 
+namespace {
+// Follows the JSON path of the value being read. The parser stops at a number too large for
+// a double without saying where it is in the document; a second pass with this finds it.
+class JsonPathTracker {
+public:
+    using json = nlohmann::json;
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(json::number_integer_t) { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) { return Value(); }
+    bool number_float(json::number_float_t, const std::string&) { return Value(); }
+    bool string(std::string&) { return Value(); }
+    bool binary(json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        frames_.back().key = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception&) {
+        token_ = token;
+        return false;
+    }
+    // The path of the value the parser stopped in ("/objects/2/position/0").
+    std::string Path() const {
+        std::string p;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            p += '/';
+            if (!f.array) {
+                p += f.key;
+            } else {
+                // An outer array has counted the container it holds; the innermost one has
+                // not yet counted the value it stopped in.
+                const size_t index = i + 1 < frames_.size() && f.count > 0 ? f.count - 1 : f.count;
+                p += std::to_string(index);
+            }
+        }
+        return p.empty() ? "/" : p;
+    }
+    const std::string& Token() const { return token_; }
+
+private:
+    struct Frame {
+        bool array = false;
+        size_t count = 0;  // values begun in an array
+        std::string key;   // the current key of an object
+    };
+    bool Value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+        return true;
+    }
+    bool Open(bool array) {
+        Value();
+        frames_.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        if (!frames_.empty()) frames_.pop_back();
+        return true;
+    }
+    std::vector<Frame> frames_;
+    std::string token_;
+};
+}  // namespace
+
 bool ParseJson(const std::string& text, const std::string& file, nlohmann::json* out,
                std::string* error) {
     try {
         *out = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
         return true;
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number beyond the range of a double (1e999): bad content, reported where it is.
+        JsonPathTracker where;
+        nlohmann::json::sax_parse(text, &where, nlohmann::json::input_format_t::json, true,
+                                  /*ignore_comments=*/true);
+        if (error)
+            *error = file + ": " + where.Path() + ": expected a number within range, got " +
+                     (where.Token().empty() ? std::string("a number too large") : where.Token());
+        return false;
     } catch (const nlohmann::json::parse_error& e) {
         size_t byte = e.byte > 0 ? e.byte - 1 : 0;
         size_t line = 1, col = 1;
@@ -36,6 +113,10 @@ bool ParseJson(const std::string& text, const std::string& file, nlohmann::json*
         if (error)
             *error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
                      ": broken JSON: " + what;
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        // Nothing else is expected from the parser, but no content may end the game.
+        if (error) *error = file + ": broken JSON: " + e.what();
         return false;
     }
 }
@@ -221,7 +302,9 @@ bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::stri
         if (!v) return true;
         ReadContext::Scope s(ctx, key);
         if (v->is_number()) {
-            *out = vec3(v->get<float>());
+            float f = 0;
+            if (!FieldCodec<float>::Read(*v, f, ctx)) return FailRaw(ctx.error);
+            *out = vec3(f);
             return true;
         }
         if (!FieldCodec<vec3>::Read(*v, *out, ctx)) return FailRaw(ctx.error);
