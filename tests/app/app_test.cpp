@@ -182,6 +182,23 @@ TEST(Options, NumbersThatWouldNeverEndARunAndPathsThatAreNoFileAreRefused) {
     EXPECT_DOUBLE_EQ(o.seconds, 1.5);
 }
 
+// Progress a damaged file or a smaller catalog left outside the catalog used to end every
+// start with "scene build index N is not in the build list", for good.
+TEST(Runner, ProgressOutsideTheCatalogStartsTheNearestLevelAndIsRepaired) {
+    const std::string dir = test::ScratchDir("runner-progress");
+    const std::string trace = dir + "/trace.jsonl";
+    ASSERT_EQ(RunArgs({"--headless", "--seconds", "5", "--prefs", dir + "/prefs.json", "--trace",
+                       trace, "--set", "PlayedCinematicLevel=1", "--set", "LastChapter=99", "--set",
+                       "LastLevel=-5", "--set", "SelectedWeapon=77"}),
+              0);
+    EXPECT_NE(ReadFile(trace).find(R"("event":"SceneLoaded","scene":2)"), std::string::npos);
+    platform::PrefsStore::Open(dir + "/prefs.json");
+    EXPECT_EQ(platform::PrefsStore::GetInt("LastChapter", -1), 0);
+    EXPECT_EQ(platform::PrefsStore::GetInt("LastLevel", -1), 0);
+    EXPECT_EQ(platform::PrefsStore::GetInt("SelectedWeapon", -1), 1) << "the catalog's default";
+    platform::PrefsStore::ResetForTests();
+}
+
 TEST(Runner, BadOptionsAndBadContentExitNonZero) {
     const std::string dir = test::ScratchDir("runner-bad");
     std::ofstream(dir + "/broken.json") << "{\"objects\": [ {\"name\": \"A\", } ]}";
