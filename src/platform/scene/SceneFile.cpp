@@ -124,6 +124,11 @@ bool ParseJson(const std::string& text, const std::string& file, nlohmann::json*
 std::shared_ptr<SceneAsset> SceneAsset::Load(const std::string& path, std::string* error) {
     std::string text;
     if (!Assets::ReadText(path, &text, error)) return nullptr;
+    return Parse(text, path, error);
+}
+
+std::shared_ptr<SceneAsset> SceneAsset::Parse(const std::string& text, const std::string& path,
+                                              std::string* error) {
     auto s = std::make_shared<SceneAsset>();
     s->file = path;
     if (!ParseJson(text, path, &s->doc, error)) return nullptr;
@@ -157,6 +162,14 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view name, std::s
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string path, text;
     if (!Assets::ReadNamed("templates", "template", name, &path, &text, error)) return nullptr;
+    auto t = Parse(text, path, name, error);
+    if (t) cache.emplace(std::string(name), t);
+    return t;
+}
+
+std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::string& text,
+                                                    const std::string& path, std::string_view name,
+                                                    std::string* error) {
     auto t = std::make_shared<TemplateAsset>();
     t->name = std::string(name);
     t->file = path;
@@ -165,7 +178,6 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view name, std::s
         if (error) *error = path + ": /: expected one object";
         return nullptr;
     }
-    cache.emplace(std::string(name), t);
     return t;
 }
 

@@ -623,8 +623,9 @@ bool PrefsStore::ReadText(const std::string& text, std::vector<std::string>* pro
     ReadResult r = ReadPrefsText(text);
     S().values = std::move(r.values);
     S().dirty = false;
+    const bool clean = r.Clean();
     if (problems) *problems = std::move(r.problems);
-    return r.Clean();
+    return clean;
 }
 
 std::string PrefsStore::Text() {
