@@ -147,5 +147,5 @@ void WeaponController::DynamiteClose() {
 std::string WeaponController::DynamiteLabel() const { return std::to_string(DynamiteCount) + "/0"; }
 
 void WeaponController::DynamiteText() {
-    if (Object* label = dynamiteText.Get()) Registry::Call(label, "SetText", Value(DynamiteLabel()));
+    if (Text* label = dynamiteText.Get()) label->SetText(DynamiteLabel());
 }

@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Text.h"
 #include "weapons/ShootType.h"
 #include "weapons/WeaponData.h"
 
@@ -32,7 +33,7 @@ public:
     float bulletSpeed = 20.f;
     std::string shootSound;
     bool sniperOpen = false;
-    platform::Ref<platform::Object> dynamiteText;  // the HUD's dynamite counter (a text label)
+    platform::Ref<platform::Text> dynamiteText;  // the HUD's dynamite counter
     int currentBullet = 0;
     bool isDynamiteUsed = false;
     bool isDynamiteUsing = false;

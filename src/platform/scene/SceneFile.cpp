@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/scene/ContentCheck.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -351,6 +352,7 @@ bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::st
         if (!info) return Fail(file, cpath + "/type", "expected a component type, but '" + type + "' is unknown");
         if (!info->create) return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
         Component* c = o->AddComponentByName(type);
+        if (ContentOrigins::Recording()) ContentOrigins::Record(c, file, cpath);
         if (const auto* enabled = Member(cj, "enabled")) {
             if (!enabled->is_boolean())
                 return Fail(file, cpath + "/enabled", "expected true or false");

@@ -92,6 +92,11 @@ size_t Utf8Length(const unsigned char* p, size_t left) {
     return 0;
 }
 
+// A key or tag as it would be written in the file, escapes and all: one line in the log.
+std::string Quoted(const std::string& s) {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // A spot of the text that was made readable so the rest of the file can be read: a byte of
 // invalid UTF-8, or a number too large for a double. The entry around it is dropped.
 struct Blemish {
@@ -330,7 +335,7 @@ private:
             if (v.kind != Read::String) return Drop("\"string\" holds no text");
             return Keep(v.s);
         }
-        Drop("an unknown type '" + entry_.tag + "'");
+        Drop("an unknown type " + Quoted(entry_.tag));
     }
     // The blemish inside [from, to), if any.
     const Blemish* BlemishIn(size_t from, size_t to) const {
@@ -346,7 +351,7 @@ private:
     void Drop(const std::string& why) {
         // A key with a blemish is not the key that was stored: nothing can stand in for it.
         const bool keyDamaged = BlemishIn(entryStart_, keyEnd_) != nullptr;
-        problems.push_back("entry '" + entryKey_ + "': " + why);
+        problems.push_back("entry " + Quoted(entryKey_) + ": " + why);
         if (!keyDamaged) droppedKeys.push_back(entryKey_);
         entryStart_ = Position();
     }

@@ -222,7 +222,7 @@ TEST_F(Prefs, ABadEntryIsDroppedAloneAndEveryGoodEntryIsKept) {
         {R"({})", "an empty entry"},
         {R"({"int": 1, "float": 2})", "not one value"},
         {R"({"int": [1]})", "not one value"},
-        {R"({"colour": 1})", "unknown type 'colour'"},
+        {R"({"colour": 1})", "unknown type \"colour\""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -238,7 +238,7 @@ TEST_F(Prefs, ABadEntryIsDroppedAloneAndEveryGoodEntryIsKept) {
         EXPECT_EQ(PrefsStore::GetString("Stamp"), "héllo");
         EXPECT_EQ(PrefsStore::GetFloat("Aim"), 0.25f);
         EXPECT_FALSE(PrefsStore::HasKey("Bad"));
-        EXPECT_TRUE(tw.Logged("entry 'Bad': ")) << (tw.logs.empty() ? "" : tw.logs[0]);
+        EXPECT_TRUE(tw.Logged("entry \"Bad\": ")) << (tw.logs.empty() ? "" : tw.logs[0]);
         EXPECT_TRUE(tw.Logged(c.logged)) << (tw.logs.empty() ? "" : tw.logs[0]);
         EXPECT_TRUE(tw.Logged("kept 3 entries"));
         const std::string aside = file + (n == 0 ? ".damaged" : ".damaged." + std::to_string(n));
