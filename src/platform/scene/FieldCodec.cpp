@@ -1,5 +1,6 @@
 #include "platform/scene/FieldCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -41,6 +42,26 @@ int HexDigit(char c) {
 }
 }  // namespace
 
+std::string OneLine(std::string text) {
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    std::string out;
+    for (char c : text) {
+        if (!control(c)) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+            out += hex;
+        }
+    }
+    return out;
+}
+
 bool ReadContext::Fail(std::string_view expected) {
     if (!error.empty()) return false;
     error = file;
@@ -48,6 +69,7 @@ bool ReadContext::Fail(std::string_view expected) {
     error.append(jsonPath.empty() ? std::string_view("/") : std::string_view(jsonPath));
     error.append(": expected ");
     error.append(expected);
+    error = OneLine(std::move(error));
     return false;
 }
 

@@ -93,8 +93,9 @@ bool ParseJson(const std::string& text, const std::string& file, nlohmann::json*
         nlohmann::json::sax_parse(text, &where, nlohmann::json::input_format_t::json, true,
                                   /*ignore_comments=*/true);
         if (error)
-            *error = file + ": " + where.Path() + ": expected a number within range, got " +
-                     (where.Token().empty() ? std::string("a number too large") : where.Token());
+            *error = OneLine(
+                file + ": " + where.Path() + ": expected a number within range, got " +
+                (where.Token().empty() ? std::string("a number too large") : where.Token()));
         return false;
     } catch (const nlohmann::json::parse_error& e) {
         size_t byte = e.byte > 0 ? e.byte - 1 : 0;
@@ -139,7 +140,9 @@ std::shared_ptr<SceneAsset> SceneAsset::Parse(const std::string& text, const std
     }
     for (auto it = s->doc.begin(); it != s->doc.end(); ++it) {
         if (it.key() != "name" && it.key() != "objects") {
-            if (error) *error = path + ": /" + it.key() + ": expected one of name, objects (unknown key)";
+            if (error)
+                *error = OneLine(path + ": /" + it.key() +
+                                 ": expected one of name, objects (unknown key)");
             return nullptr;
         }
     }
@@ -242,12 +245,13 @@ private:
         Scope scope;
     };
     bool Fail(const std::string& file, const std::string& path, const std::string& what) {
-        if (!failed_ && error_) *error_ = file + ": " + (path.empty() ? "/" : path) + ": " + what;
+        if (!failed_ && error_)
+            *error_ = OneLine(file + ": " + (path.empty() ? "/" : path) + ": " + what);
         failed_ = true;
         return false;
     }
     bool FailRaw(const std::string& message) {
-        if (!failed_ && error_) *error_ = message;
+        if (!failed_ && error_) *error_ = OneLine(message);
         failed_ = true;
         return false;
     }
@@ -404,7 +408,7 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
             if (err.rfind("no template", 0) == 0 || err.rfind("bad template", 0) == 0)
                 Fail(file, path + "/template", "expected a template name, but there is " + err);
             else if (!failed_ && error_) {
-                *error_ = err;
+                *error_ = OneLine(err);
                 failed_ = true;
             }
             return nullptr;
