@@ -2,7 +2,6 @@
 #include "platform/scene/ContentCheck.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -53,13 +52,16 @@ RAILSHOT_SCENE_CHECK(OneGameManager, world, index, report) {
     auto managers = world.FindObjectsOfType<GameManager>(true);
     // In the order they were written: the second one written is the one reported.
     auto written = [](const GameManager* gm) {
+        // The numbers of its JSON path ("/objects/5/components/0" gives 5, 0).
         std::vector<long> at;
-        if (const auto* o = platform::ContentOrigins::Find(gm))
-            for (const char* p = o->jsonPath.c_str(); *p;)
-                if (*p >= '0' && *p <= '9')
-                    at.push_back(std::strtol(p, const_cast<char**>(&p), 10));
-                else
-                    ++p;
+        const auto* o = platform::ContentOrigins::Find(gm);
+        bool inNumber = false;
+        for (char c : o ? o->jsonPath : std::string()) {
+            const bool digit = c >= '0' && c <= '9';
+            if (digit && !inNumber) at.push_back(0);
+            if (digit) at.back() = std::min(at.back() * 10 + (c - '0'), 1000000000L);
+            inNumber = digit;
+        }
         return at;
     };
     std::stable_sort(
