@@ -103,7 +103,16 @@ int ParseOptions(int argc, char** argv, Options* o) {
             std::fprintf(stderr, "railshot: --set expects KEY=VALUE, got '%s'\n", s.c_str());
             return 2;
         }
-        o->set.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        // A value read as a float must be one a preference can hold ("nan", "inf" and 1e39 are
+        // not).
+        const std::string value = s.substr(eq + 1);
+        char* end = nullptr;
+        const float f = std::strtof(value.c_str(), &end);
+        if (!value.empty() && *end == '\0' && !std::isfinite(f)) {
+            std::fprintf(stderr, "railshot: --set expects a finite number, got '%s'\n", s.c_str());
+            return 2;
+        }
+        o->set.emplace_back(s.substr(0, eq), value);
     }
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -161,6 +161,9 @@ TEST(Options, NumbersThatWouldNeverEndARunAndPathsThatAreNoFileAreRefused) {
         {"--prefs", fifo},
         {"--prefs", dir},
         {"--prefs", "/dev/null"},
+        {"--set", "Aim=nan"},
+        {"--set", "Aim=-inf"},
+        {"--set", "Aim=1e39"},
     };
     for (const auto& args : bad) {
         std::vector<std::string> all = {"--headless"};
