@@ -26,7 +26,7 @@ std::vector<platform::ContentProblem> ValidateContent(int* scenesChecked) {
         World probe;
         std::string err;
         if (!probe.LoadBuildList(&err)) {
-            problems.push_back({{}, {}, err});
+            problems.push_back({{}, {}, err, {}});
             return problems;
         }
         buildList = probe.BuildList();
@@ -38,7 +38,7 @@ std::vector<platform::ContentProblem> ValidateContent(int* scenesChecked) {
         std::string err;
         world.LoadBuildList(nullptr);
         if (!world.LoadScene(i, &err)) {
-            problems.push_back({file, {}, err});
+            problems.push_back({file, {}, err, {}});
             continue;
         }
         ++checked;

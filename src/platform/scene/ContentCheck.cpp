@@ -35,7 +35,7 @@ void ContentOrigins::Clear() {
 }
 
 void ContentReport::Problem(const Object* object, std::string message) {
-    problems_.push_back({file_, object ? object->Path() : std::string(), std::move(message)});
+    problems_.push_back({file_, object ? object->Path() : std::string(), std::move(message), {}});
 }
 
 void ContentReport::Problem(const Component* component, std::string message) {

@@ -50,10 +50,10 @@ public:
     void Problem(const Object* object, std::string message);
     // At the file and JSON path the component came from, when they were recorded.
     void Problem(const Component* component, std::string message);
-    void Problem(std::string message) { problems_.push_back({file_, {}, std::move(message)}); }
+    void Problem(std::string message) { problems_.push_back({file_, {}, std::move(message), {}}); }
     // For checks that look at other files (data assets).
     void ProblemIn(std::string file, std::string message) {
-        problems_.push_back({std::move(file), {}, std::move(message)});
+        problems_.push_back({std::move(file), {}, std::move(message), {}});
     }
     const std::vector<ContentProblem>& Problems() const { return problems_; }
     const std::string& File() const { return file_; }

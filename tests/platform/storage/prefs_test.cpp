@@ -161,14 +161,6 @@ TEST_F(Prefs, AHalfWrittenSaveLeftBehindIsIgnored) {
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
-// Counts the files of the folder whose names contain `part`.
-int FilesNamed(const std::string& dir, const std::string& part) {
-    int n = 0;
-    for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(part) != std::string::npos) ++n;
-    return n;
-}
-
 TEST_F(Prefs, ABrokenFileIsSetAsideWithALogLineAndDefaultsAreUsed) {
     const char* damaged[] = {
         "",           "garbage", "[1, 2, 3]", "{\"version\": 1}", "{\"version\": 1, \"values\": 5}",
