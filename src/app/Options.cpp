@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,16 +11,48 @@
 namespace app {
 
 namespace {
-// "--seconds: expects a number >= 0, got 'x'" rather than CLI11's own range text.
+// "--seconds: expects a number >= 0, got 'x'" rather than CLI11's own range text. Infinity
+// and NaN are refused: a run bounded by them would never end.
 CLI::Validator NonNegative() {
     return CLI::Validator(
         [](std::string& s) -> std::string {
             char* end = nullptr;
             double v = std::strtod(s.c_str(), &end);
-            if (s.empty() || *end != '\0' || !(v >= 0)) return "expects a number >= 0, got '" + s + "'";
+            if (s.empty() || *end != '\0' || !std::isfinite(v) || !(v >= 0))
+                return "expects a finite number >= 0, got '" + s + "'";
             return {};
         },
         "NUMBER>=0");
+}
+std::string Shown(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+// A number in [lo, hi]; NaN is never inside.
+CLI::Validator Between(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& s) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(s.c_str(), &end);
+            if (s.empty() || *end != '\0' || !(v >= lo && v <= hi))
+                return "expects a number from " + Shown(lo) + " to " + Shown(hi) + ", got '" + s +
+                       "'";
+            return {};
+        },
+        "NUMBER in [" + Shown(lo) + " - " + Shown(hi) + "]");
+}
+// A preferences file is a regular file or nothing yet: a folder, a device or a pipe would be
+// read (a pipe with no writer never answers) and then replaced by the first save.
+CLI::Validator PrefsFile() {
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            struct stat st {};
+            if (::stat(s.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                return "expects a regular file (or none yet), but '" + s + "' is not one";
+            return {};
+        },
+        "FILE");
 }
 }  // namespace
 
@@ -31,11 +66,12 @@ int ParseOptions(int argc, char** argv, Options* o) {
     cli.add_option("--seconds", o->seconds, "Stop after this many seconds of play (unscaled)")
         ->check(NonNegative());
     cli.add_option("--dt", o->dt, "Headless: frame time in seconds (default 1/60)")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(Between(0.0001, 1.0));
     cli.add_option("--script", o->script, "Feed scripted input from this file")
         ->check(CLI::ExistingFile);
     cli.add_option("--trace", o->trace, "Write every bus event and scene load as JSON lines");
-    cli.add_option("--prefs", o->prefs, "Preferences file (default: the user's data folder)");
+    cli.add_option("--prefs", o->prefs, "Preferences file (default: the user's data folder)")
+        ->check(PrefsFile());
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Seed a preference before start: KEY=VALUE (int, float or text)");
     std::vector<std::string> configs;
@@ -73,7 +109,16 @@ int ParseOptions(int argc, char** argv, Options* o) {
             std::fprintf(stderr, "railshot: --set expects KEY=VALUE, got '%s'\n", s.c_str());
             return 2;
         }
-        o->set.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        // A value read as a float must be one a preference can hold ("nan", "inf" and 1e39 are
+        // not).
+        const std::string value = s.substr(eq + 1);
+        char* end = nullptr;
+        const float f = std::strtof(value.c_str(), &end);
+        if (!value.empty() && *end == '\0' && !std::isfinite(f)) {
+            std::fprintf(stderr, "railshot: --set expects a finite number, got '%s'\n", s.c_str());
+            return 2;
+        }
+        o->set.emplace_back(s.substr(0, eq), value);
     }
     for (const auto& s : configs) {
         auto eq = s.find('=');

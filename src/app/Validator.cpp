@@ -16,12 +16,17 @@ std::vector<platform::ContentProblem> ValidateContent(int* scenesChecked) {
     // Scenes run their creation hooks while they load: keep whatever they store in memory.
     PrefsStore::Close();
     PrefsStore::ResetForTests();
+    // Each component remembers where it was written, so a problem names its JSON path.
+    ContentOrigins::SetRecording(true);
+    struct StopRecording {
+        ~StopRecording() { ContentOrigins::SetRecording(false); }
+    } stopRecording;
     std::vector<std::string> buildList;
     {
         World probe;
         std::string err;
         if (!probe.LoadBuildList(&err)) {
-            problems.push_back({{}, {}, err});
+            problems.push_back({{}, {}, err, {}});
             return problems;
         }
         buildList = probe.BuildList();
@@ -33,7 +38,7 @@ std::vector<platform::ContentProblem> ValidateContent(int* scenesChecked) {
         std::string err;
         world.LoadBuildList(nullptr);
         if (!world.LoadScene(i, &err)) {
-            problems.push_back({file, {}, err});
+            problems.push_back({file, {}, err, {}});
             continue;
         }
         ++checked;
@@ -42,6 +47,7 @@ std::vector<platform::ContentProblem> ValidateContent(int* scenesChecked) {
             if (c.scene) c.scene(world, i, report);
         problems.insert(problems.end(), report.Problems().begin(), report.Problems().end());
         PrefsStore::ResetForTests();
+        ContentOrigins::Clear();
     }
     ContentReport project(Assets::Path("data"));
     for (const auto& c : ContentChecks::All())
@@ -55,8 +61,12 @@ int RunValidation() {
     int scenes = 0;
     auto problems = ValidateContent(&scenes);
     for (const auto& p : problems) {
-        if (p.file.empty())
+        // A loader's message names its file itself (the scene, or a template in it).
+        if (p.file.empty() || (p.objectPath.empty() && p.message.rfind(p.file + ": ", 0) == 0))
             std::printf("%s\n", p.message.c_str());
+        else if (!p.jsonPath.empty())
+            std::printf("%s: %s (%s): %s\n", p.file.c_str(), p.jsonPath.c_str(),
+                        p.objectPath.c_str(), p.message.c_str());
         else if (p.objectPath.empty())
             std::printf("%s: %s\n", p.file.c_str(), p.message.c_str());
         else

@@ -1,7 +1,9 @@
 // Checks of the game core's content for `railshot --validate`.
 #include "platform/scene/ContentCheck.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/LevelData.h"
@@ -44,6 +46,35 @@ RAILSHOT_PROJECT_CHECK(LevelCatalog, buildList, report) {
     }
 }
 
+// One GameManager runs a scene's flow: with two, the last one made takes over the level's
+// shared state and the other still reacts to taps and wins. Any scene.
+RAILSHOT_SCENE_CHECK(OneGameManager, world, index, report) {
+    auto managers = world.FindObjectsOfType<GameManager>(true);
+    // In the order they were written: the second one written is the one reported.
+    auto written = [](const GameManager* gm) {
+        // The numbers of its JSON path ("/objects/5/components/0" gives 5, 0).
+        std::vector<long> at;
+        const auto* o = platform::ContentOrigins::Find(gm);
+        bool inNumber = false;
+        for (char c : o ? o->jsonPath : std::string()) {
+            const bool digit = c >= '0' && c <= '9';
+            if (digit && !inNumber) at.push_back(0);
+            if (digit) at.back() = std::min(at.back() * 10 + (c - '0'), 1000000000L);
+            inNumber = digit;
+        }
+        return at;
+    };
+    std::stable_sort(
+        managers.begin(), managers.end(),
+        [&](const GameManager* a, const GameManager* b) { return written(a) < written(b); });
+    for (size_t i = 1; i < managers.size(); ++i) {
+        std::string first = "'" + managers[0]->GetObject()->Path() + "'";
+        if (const auto* o = platform::ContentOrigins::Find(managers[0]))
+            first += " (" + o->file + ": " + o->jsonPath + ")";
+        report.Problem(managers[i], "a second GameManager; the scene's first one is on " + first);
+    }
+}
+
 // A campaign level scene holds one GameManager with its transition overlay, and something
 // that tells it the start menu is open; without them the level never starts or never ends.
 RAILSHOT_SCENE_CHECK(LevelSceneFlow, world, index, report) {
@@ -56,9 +87,8 @@ RAILSHOT_SCENE_CHECK(LevelSceneFlow, world, index, report) {
         level >= data->_chapters[static_cast<size_t>(chapter)].GetLevelCount())
         return;  // not a campaign level (a mission scene)
     auto managers = world.FindObjectsOfType<GameManager>(true);
-    if (managers.size() != 1) {
-        report.Problem("a level scene needs one GameManager, it has " +
-                       std::to_string(managers.size()));
+    if (managers.empty()) {
+        report.Problem("a level scene needs a GameManager, it has none");
         return;
     }
     GameManager* gm = managers[0];

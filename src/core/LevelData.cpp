@@ -1,6 +1,10 @@
 #include "core/LevelData.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/scene/Log.h"
+#include "platform/scene/Saturating.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/storage/DataAssets.h"
 #include "platform/storage/Prefs.h"
@@ -86,15 +90,33 @@ void LevelData::ClearCache() {
     platform::DataAssets::ClearCache();
 }
 
+// Stored progress outside the catalog (damaged preferences, or a catalog with fewer chapters
+// than when it was stored) reads as the nearest level there is, and that is stored, so the
+// next start finds a scene for it.
 int LevelData::LastLevel() const {
-    return PrefsStore::GetInt(kLastLevelKey, 0);
+    const int stored = PrefsStore::GetInt(kLastLevelKey, 0);
+    const int count = GetCurrentChapter().GetLevelCount();
+    if (count == 0) return stored;  // no levels to be at
+    const int level = std::clamp(stored, 0, count - 1);
+    if (level != stored) {
+        Log::Warning("LevelData: stored level " + std::to_string(stored) +
+                     " is not in the chapter; level " + std::to_string(level) + " is played");
+        PrefsStore::SetInt(kLastLevelKey, level);
+    }
+    return level;
 }
 void LevelData::SetLastLevel(int value) const {
     PrefsStore::SetInt(kLastLevelKey, value);
 }
 
 int LevelData::LastChapter() const {
-    return PrefsStore::GetInt(kLastChapterKey, 0);
+    const int stored = PrefsStore::GetInt(kLastChapterKey, 0);
+    if (_chapters.empty() || (stored >= 0 && stored < GetChapterCount())) return stored;
+    // As the setter stores it: a chapter outside the catalog is chapter 0.
+    Log::Warning("LevelData: stored chapter " + std::to_string(stored) +
+                 " is not in the catalog; chapter 0 is played");
+    PrefsStore::SetInt(kLastChapterKey, 0);
+    return 0;
 }
 void LevelData::SetLastChapter(int value) const {
     if (value >= GetChapterCount() || value < 0) value = 0;
@@ -111,10 +133,7 @@ void LevelData::SetPlayedLevel(int value) const {
 const ChapterInfo& LevelData::GetCurrentChapter() const {
     static const ChapterInfo kNone;
     if (_chapters.empty()) return kNone;
-    int c = LastChapter();
-    // Only damaged preferences hold a chapter outside the catalog; play the first one then.
-    if (c < 0 || c >= GetChapterCount()) c = 0;
-    return _chapters[static_cast<size_t>(c)];
+    return _chapters[static_cast<size_t>(LastChapter())];
 }
 
 const LevelInfo& LevelData::GetCurrentLevelInfo() const {
@@ -133,23 +152,36 @@ int LevelData::GetLastSceneIndex() const {
     return SceneIndexOf(LastChapter(), LastLevel());
 }
 
+int LevelData::SceneIndexOf(int chapter, int level) const {
+    return platform::SaturatingAdd(
+        firstLevel, platform::SaturatingAdd(static_cast<int>(std::clamp<int64_t>(
+                                                static_cast<int64_t>(kLevelsPerChapter) * chapter,
+                                                INT32_MIN, INT32_MAX)),
+                                            level));
+}
+
 void LevelData::CompletedLevel() const {
-    auto logProgress = [this] {
-        Log::Info("Last Level : " + std::to_string(LastLevel()));
-        Log::Info("Chapter Level : " + std::to_string(LastChapter()));
+    // The stored values as they are, between the steps (the level may be one past the end).
+    auto logProgress = [] {
+        Log::Info("Last Level : " + std::to_string(PrefsStore::GetInt(kLastLevelKey, 0)));
+        Log::Info("Chapter Level : " + std::to_string(PrefsStore::GetInt(kLastChapterKey, 0)));
     };
+    // Read once through the getters, which bring stored progress back into the catalog.
+    const int level = LastLevel();
     if (PrefsStore::GetInt(kPlayedCinematicLevelKey, 0) != 0) {
-        // The rank is the level's that was just played, read before the advance.
+        // The rank is the level's that was just played, read before the advance. Counters
+        // that only grow stop at the 32-bit limit.
         const int rank = GetCurrentLevelInfo().rank;
-        PrefsStore::SetInt(kTotalRankKey, PrefsStore::GetInt(kTotalRankKey, 0) + rank);
-        SetLastLevel(LastLevel() + 1);
-        SetPlayedLevel(PlayedLevel() + 1);
+        PrefsStore::SetInt(kTotalRankKey,
+                           platform::SaturatingAdd(PrefsStore::GetInt(kTotalRankKey, 0), rank));
+        SetLastLevel(platform::SaturatingAdd(level, 1));
+        SetPlayedLevel(platform::SaturatingAdd(PlayedLevel(), 1));
     } else {
         // The cinematic level is not a campaign level: only remember it was played.
         PrefsStore::SetInt(kPlayedCinematicLevelKey, 1);
     }
     logProgress();
-    if (LastLevel() >= GetCurrentChapter().GetLevelCount()) {
+    if (PrefsStore::GetInt(kLastLevelKey, 0) >= GetCurrentChapter().GetLevelCount()) {
         SetLastLevel(0);
         SetLastChapter(LastChapter() + 1);  // past the last chapter this stores 0
         logProgress();

@@ -73,7 +73,9 @@ public:
     // root).
     static void ClearCache();
 
-    // Progress (the preferences keys above).
+    // Progress (the preferences keys above). A stored chapter outside the catalog reads as
+    // chapter 0 and a stored level outside its chapter as the nearest level of it; the repaired
+    // value is stored.
     int LastLevel() const;
     void SetLastLevel(int value) const;
     int LastChapter() const;
@@ -83,18 +85,15 @@ public:
     void SetPlayedLevel(int value) const;
 
     int GetChapterCount() const { return static_cast<int>(_chapters.size()); }
-    // The chapter at "LastChapter" (chapter 0 for a stored value outside the catalog, an empty
-    // chapter when the catalog has none).
+    // The chapter at "LastChapter" (an empty chapter when the catalog has none).
     const ChapterInfo& GetCurrentChapter() const;
     const LevelInfo& GetCurrentLevelInfo() const;
     // The chapter after the current one, chapter 0 after the last.
     const ChapterInfo& GetNextChapter() const;
     // "LastLevel" + "LastChapter" * 5 + firstLevel.
     int GetLastSceneIndex() const;
-    // Build index of the scene of chapter c, level l.
-    int SceneIndexOf(int chapter, int level) const {
-        return firstLevel + kLevelsPerChapter * chapter + level;
-    }
+    // Build index of the scene of chapter c, level l (at the 32-bit limits for absurd values).
+    int SceneIndexOf(int chapter, int level) const;
     // The level advance: the first call of a fresh install only marks the cinematic level as
     // played; later calls add the level's rank, move to the next level and wrap to the next
     // chapter (to chapter 0 after the last one).

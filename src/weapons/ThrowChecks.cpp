@@ -1,5 +1,6 @@
-// Checks of the throwables in a scene for `railshot --validate`: what would otherwise only show
-// at play time as a stick that is never ready, an arc that is never drawn or a throw of nothing.
+// Checks of the gun and the throwables in a scene for `railshot --validate`: what would otherwise
+// only show at play time as a silent shot, a stick that is never ready, an arc that is never
+// drawn or a throw of nothing.
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/scene/ContentCheck.h"
@@ -7,6 +8,7 @@
 #include "weapons/Dynamite.h"
 #include "weapons/ProjectileThrow.h"
 #include "weapons/TrajectoryManager.h"
+#include "weapons/WeaponController.h"
 
 using namespace platform;
 
@@ -25,6 +27,16 @@ bool Readies(const AnimatorController& c) {
 }
 
 }  // namespace
+
+// Each single shot makes the shot sound object; a gun without one is silent but for automatic
+// fire.
+RAILSHOT_SCENE_CHECK(GunShotSound, world, index, report) {
+    for (const WeaponController* gun : world.FindObjectsOfType<WeaponController>(true))
+        if (!gun->shootSFX)
+            report.Problem(gun,
+                           "WeaponController has no shootSFX (the shot sound object): "
+                           "single shots are silent");
+}
 
 RAILSHOT_SCENE_CHECK(Throwables, world, index, report) {
     for (const ProjectileThrow* t : world.FindObjectsOfType<ProjectileThrow>(true)) {

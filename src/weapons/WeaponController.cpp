@@ -173,6 +173,5 @@ std::string WeaponController::DynamiteLabel() const {
 }
 
 void WeaponController::DynamiteText() {
-    if (Object* counter = dynamiteText.Get())
-        if (auto* label = counter->GetComponent<Text>()) label->SetText(DynamiteLabel());
+    if (Text* label = dynamiteText.Get()) label->SetText(DynamiteLabel());
 }

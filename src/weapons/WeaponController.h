@@ -10,6 +10,7 @@
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/Text.h"
 #include "weapons/ShootType.h"
 #include "weapons/WeaponData.h"
 
@@ -38,7 +39,7 @@ public:
     // source; other guns spawn `shootSFX`, which plays it.
     platform::AudioClipRef shootClip;
     bool sniperOpen = false;
-    platform::Ref<platform::Object> dynamiteText;  // the HUD's dynamite counter (a text label)
+    platform::Ref<platform::Text> dynamiteText;  // the HUD's dynamite counter
     int currentBullet = 0;
     bool isDynamiteUsed = false;
     bool isDynamiteUsing = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/storage/DataAssets.h"
 #include "platform/storage/Prefs.h"
@@ -77,7 +78,16 @@ const WeaponInfo& Weapon::NextWeaponInfo() const {
 }
 
 int WeaponData::SelectedWeapon() const {
-    return PrefsStore::GetInt(kSelectedWeaponKey, defaultWeapon);
+    const int count = static_cast<int>(weapons.size());
+    const int stored = PrefsStore::GetInt(kSelectedWeaponKey, defaultWeapon);
+    if (count == 0 || (stored >= 0 && stored < count)) return stored;
+    // Not the last gun of the list, which the player may not own: the default one, which a
+    // fresh install owns.
+    const int fallback = defaultWeapon >= 0 && defaultWeapon < count ? defaultWeapon : 0;
+    platform::Log::Warning("WeaponData: stored gun " + std::to_string(stored) +
+                           " is not in the catalog; the default gun is selected");
+    PrefsStore::SetInt(kSelectedWeaponKey, fallback);
+    return fallback;
 }
 
 void WeaponData::SetSelectedWeapon(int type) const {
@@ -124,17 +134,50 @@ std::shared_ptr<const WeaponData> WeaponData::Load() {
 
 std::vector<std::string> WeaponData::Validate() const {
     std::vector<std::string> problems;
+    // "<JSON path>: expected <what>, got <value> (<gun>)"
+    auto bad = [&](const std::string& path, const std::string& expected, const std::string& got,
+                   const Weapon& w) {
+        problems.push_back(path + ": expected " + expected + ", got " + got + " (" + w.TypeName() +
+                           ")");
+    };
+    auto number = [](float v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    };
     for (size_t i = 0; i < weapons.size(); ++i) {
         const Weapon& w = weapons[i];
+        const std::string at = "/weapons/" + std::to_string(i);
         if (static_cast<size_t>(w.weapon) != i)
-            problems.push_back("weapons/" + std::to_string(i) + " is " + w.TypeName() +
+            problems.push_back(at + " is " + w.TypeName() +
                                ", but the list is indexed by WeaponType");
         if (w._weaponInfos.empty())
-            problems.push_back("weapons/" + std::to_string(i) + " (" + w.TypeName() +
-                               ") has no upgrade levels");
+            problems.push_back(at + " (" + w.TypeName() + ") has no upgrade levels");
+        // Values that make a level unwinnable or absurd: an empty magazine never fires, a hit
+        // without damage never kills, a bullet without speed never arrives.
+        if (w.fireCoolDown < 0)
+            bad(at + "/fireCoolDown", "seconds >= 0", number(w.fireCoolDown), w);
+        if (w.reloadTime < 0) bad(at + "/reloadTime", "seconds >= 0", number(w.reloadTime), w);
+        if (!(w.bulletSpeed > 0))
+            bad(at + "/bulletSpeed", "a speed above 0", number(w.bulletSpeed), w);
+        if (w.isWeaponHaveProjectile && !w.bulletObject)
+            problems.push_back(at + "/bulletObject: expected a bullet template for a gun that " +
+                               "fires projectiles, got none (" + w.TypeName() + ")");
+        for (size_t l = 0; l < w._weaponInfos.size(); ++l) {
+            const WeaponInfo& info = w._weaponInfos[l];
+            const std::string level = at + "/_weaponInfos/" + std::to_string(l);
+            if (info.bulletCount < 1)
+                bad(level + "/bulletCount", "a magazine of at least 1",
+                    std::to_string(info.bulletCount), w);
+            if (info.damageBody < 1)
+                bad(level + "/damageBody", "damage of at least 1", std::to_string(info.damageBody),
+                    w);
+            if (info.cost < 0) bad(level + "/cost", "a cost >= 0", std::to_string(info.cost), w);
+        }
     }
     if (defaultWeapon < 0 || defaultWeapon >= static_cast<int>(weapons.size()))
-        problems.push_back("defaultWeapon " + std::to_string(defaultWeapon) +
+        problems.push_back("/defaultWeapon: " + std::to_string(defaultWeapon) +
                            " is not in the list");
     return problems;
 }

@@ -12,6 +12,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Record.h"
+#include "platform/scene/Saturating.h"
 #include "weapons/ShootType.h"
 
 // One upgrade level of a gun.
@@ -50,7 +51,7 @@ struct Weapon {
     const WeaponInfo& CurrentInfo() const;
     int BulletCount() const { return CurrentInfo().bulletCount; }
     int DamageBody() const { return CurrentInfo().damageBody; }
-    int DamageHead() const { return DamageBody() + 25; }
+    int DamageHead() const { return platform::SaturatingAdd(DamageBody(), 25); }
     // The next level's record; the current one at the top level.
     const WeaponInfo& NextWeaponInfo() const;
     bool IsMaxLevel() const { return LevelCount() == UpgradeLevel() + 1; }
@@ -69,6 +70,8 @@ public:
     // The gun shop upgraded a gun.
     mutable platform::Notification<const Weapon*> OnUpdateWeapon;
 
+    // The stored selection; one outside the catalog (damaged preferences) reads as the default
+    // gun, which is stored.
     int SelectedWeapon() const;
     void SetSelectedWeapon(int type) const;
     const Weapon& GetSelectedWeapon() const;

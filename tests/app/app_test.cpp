@@ -2,6 +2,8 @@
 // the real program drives them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -142,6 +144,65 @@ TEST(Runner, HeadlessRunIsDeterministicAndSavesPreferences) {
     EXPECT_EQ(platform::PrefsStore::GetInt("Gold"), 250);
     EXPECT_FLOAT_EQ(platform::PrefsStore::GetFloat("Sens"), 0.5f);
     EXPECT_EQ(platform::PrefsStore::GetString("Name"), "abc");
+    platform::PrefsStore::ResetForTests();
+}
+
+TEST(Options, NumbersThatWouldNeverEndARunAndPathsThatAreNoFileAreRefused) {
+    const std::string dir = test::ScratchDir("options");
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--dt", "nan"},
+        {"--dt", "inf"},
+        {"--dt", "-nan"},
+        {"--dt", "0"},
+        {"--dt", "2"},
+        {"--seconds", "inf"},
+        {"--seconds", "nan"},
+        {"--seconds", "-1"},
+        {"--seconds", "1e999"},
+        {"--screenshot", "a.png", "--at", "inf"},
+        {"--prefs", fifo},
+        {"--prefs", dir},
+        {"--prefs", "/dev/null"},
+        {"--set", "Aim=nan"},
+        {"--set", "Aim=-inf"},
+        {"--set", "Aim=1e39"},
+    };
+    for (const auto& args : bad) {
+        std::vector<std::string> all = {"--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunArgs(all), 2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(args[args.size() - 2]), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    }
+    app::Options o;
+    std::vector<std::string> good = {"railshot", "--dt",    "0.02",           "--seconds",
+                                     "1.5",      "--prefs", dir + "/new.json"};
+    std::vector<char*> argv;
+    for (auto& a : good) argv.push_back(a.data());
+    EXPECT_EQ(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), &o), 0);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_DOUBLE_EQ(o.seconds, 1.5);
+}
+
+// Progress a damaged file or a smaller catalog left outside the catalog used to end every
+// start with "scene build index N is not in the build list", for good.
+TEST(Runner, ProgressOutsideTheCatalogStartsTheNearestLevelAndIsRepaired) {
+    const std::string dir = test::ScratchDir("runner-progress");
+    const std::string trace = dir + "/trace.jsonl";
+    ASSERT_EQ(RunArgs({"--headless", "--seconds", "5", "--prefs", dir + "/prefs.json", "--trace",
+                       trace, "--set", "PlayedCinematicLevel=1", "--set", "LastChapter=99", "--set",
+                       "LastLevel=-5", "--set", "SelectedWeapon=77"}),
+              0);
+    EXPECT_NE(ReadFile(trace).find(R"("event":"SceneLoaded","scene":2)"), std::string::npos);
+    platform::PrefsStore::Open(dir + "/prefs.json");
+    EXPECT_EQ(platform::PrefsStore::GetInt("LastChapter", -1), 0);
+    EXPECT_EQ(platform::PrefsStore::GetInt("LastLevel", -1), 0);
+    EXPECT_EQ(platform::PrefsStore::GetInt("SelectedWeapon", -1), 1) << "the catalog's default";
     platform::PrefsStore::ResetForTests();
 }
 

@@ -129,6 +129,49 @@ TEST_F(LevelDataTest, ChapterSetterWrapsAndReadsStayInTheCatalog) {
     EXPECT_EQ(data.GetCurrentLevelInfo().levelName, "L02");
 }
 
+// Stored progress outside the catalog (a damaged file, a catalog with fewer chapters) must not
+// lock the player out: it reads as the nearest level and the repair is stored.
+TEST_F(LevelDataTest, StoredProgressOutsideTheCatalogIsRepairedAndStored) {
+    struct Case {
+        int chapter, level;
+        int repairedChapter, repairedLevel;
+    };
+    const Case cases[] = {
+        {-5, 0, 0, 0},        {99, 0, 0, 0},
+        {2, 3, 0, 3},         {INT32_MAX, 2, 0, 2},
+        {INT32_MIN, 2, 0, 2}, {0, 99, 0, 4},
+        {0, -5, 0, 0},        {1, INT32_MAX, 1, 4},
+        {1, INT32_MIN, 1, 0}, {INT32_MIN, INT32_MAX, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chapter) + "/" + std::to_string(c.level));
+        PrefsStore::SetInt("LastChapter", c.chapter);
+        PrefsStore::SetInt("LastLevel", c.level);
+        const int index = data.GetLastSceneIndex();
+        EXPECT_EQ(index, data.SceneIndexOf(c.repairedChapter, c.repairedLevel));
+        EXPECT_GE(index, 2);
+        EXPECT_LE(index, 11) << "a scene of the build order";
+        EXPECT_EQ(PrefsStore::GetInt("LastChapter"), c.repairedChapter) << "the repair is stored";
+        EXPECT_EQ(PrefsStore::GetInt("LastLevel"), c.repairedLevel);
+    }
+    EXPECT_TRUE(tw.Logged("is not in the catalog; chapter 0 is played"));
+}
+
+// Counters that only grow stop at the 32-bit limit instead of wrapping negative.
+TEST_F(LevelDataTest, CountersStopAtTheIntegerLimit) {
+    data._chapters[0]._levels[2].rank = INT32_MAX;
+    Write({2, 0, INT32_MAX, 1, INT32_MAX - 1});
+    data.CompletedLevel();
+    EXPECT_EQ(Read(), (Progress{3, 0, INT32_MAX, 1, INT32_MAX}));
+    data._chapters[0]._levels[3].rank = INT32_MIN;
+    Write({3, 0, 0, 1, INT32_MIN + 1});
+    data.CompletedLevel();
+    EXPECT_EQ(PrefsStore::GetInt("TotalRank"), INT32_MIN);
+    data.firstLevel = INT32_MAX;
+    EXPECT_EQ(data.SceneIndexOf(INT32_MAX, INT32_MAX), INT32_MAX);
+    EXPECT_EQ(data.SceneIndexOf(INT32_MIN, INT32_MIN), INT32_MIN + INT32_MAX);
+}
+
 TEST_F(LevelDataTest, LevelInfoAsText) {
     LevelInfo li;
     li.levelName = "Main Street";

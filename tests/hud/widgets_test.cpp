@@ -262,7 +262,7 @@ struct Refill {
         platform::PrefsStore::SetInt("Diamond", diamonds);
         f.w.Make<DiamondManager>("Diamonds");
         label = f.w.Make<platform::Text>("DynamiteLabel");
-        f.gun->dynamiteText = label->GetObject();
+        f.gun->dynamiteText = label;
         diamondBuy = f.w.Make<platform::Button>("DiamondBuy");
         rvBuy = f.w.Make<platform::Button>("AdBuy");
         Object* o = f.w.Create("Refill");

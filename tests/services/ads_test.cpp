@@ -191,7 +191,7 @@ TEST(AdMediationControl, PaidImpressionsGoToAnalyticsAndAttribution) {
     ASSERT_TRUE(test::StepUntil(f.w, [&] { return f.remote->isInitCloud; }));  // the gate opens
     f.w.Make<AttributionTracker>("AttributionTracker");
     ScriptedAds::Started(true);  // attribution starts with the ads
-    LevelData::Load()->SetLastLevel(7);
+    LevelData::Load()->SetLastLevel(3);  // a level of the chapter: stored progress is kept in it
     platform::AnalyticsLog* log = platform::AnalyticsLog::Of();
     const size_t before = log->Recent().size();
     platform::AdEvents::OnRewardedAdRevenuePaidEvent.Raise("unit", nullptr);
@@ -203,9 +203,9 @@ TEST(AdMediationControl, PaidImpressionsGoToAnalyticsAndAttribution) {
     const std::string params =
         R"("parameters":{"ad_platform":")" +
         platform::ServiceSettings::GetString("ads.mediationName") +
-        R"(","ad_source":"House","ad_unit_name":"d4df368af2f4f4f2","level":7,"ad_format":"REWARDED","value":0.25,"currency":"USD"}})";
+        R"(","ad_source":"House","ad_unit_name":"d4df368af2f4f4f2","level":3,"ad_format":"REWARDED","value":0.25,"currency":"USD"}})";
     const char* names[] = {"ad_impression", "ad_impression_Rewarded_001",
-                           "ad_impression_Rewarded_7__001"};
+                           "ad_impression_Rewarded_3__001"};
     for (int i = 0; i < 3; ++i) {
         const std::string& line = log->Recent()[before + i];
         EXPECT_NE(

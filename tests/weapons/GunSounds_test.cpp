@@ -146,3 +146,27 @@ TEST(PlayerRig, TheReloadIsHeardWhenTheArmsReachTheirReloadEvent) {
 }
 
 }  // namespace
+
+// The player rig every level uses makes a shot sound object for each single shot, playing the
+// selected gun's sound (no level had to set it for itself).
+TEST(GunShotSFX, EachSingleShotOfThePlayerRigIsHeard) {
+    test::TestWorld w;
+    std::string error;
+    auto rig = TemplateAsset::Load("player/Player", &error);
+    ASSERT_TRUE(rig) << error;
+    Object* player = w.world.Instantiate(*rig, vec3(0), quat(1, 0, 0, 0));
+    ASSERT_NE(player, nullptr);
+    WeaponController* gun = player->GetComponentInChildren<WeaponController>(true);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->shootSFX) << "the rig sets the shot sound object";
+    auto data = WeaponData::Load();
+    gun->SetWeapon(&data->GetWeapon(WeaponType::Revolver));
+    gun->Shoot();
+    std::vector<GunShotSFX*> shots = w.world.FindObjectsOfType<GunShotSFX>();
+    ASSERT_EQ(shots.size(), 1u);
+    AudioSource* source = shots[0]->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->Name(), data->GetWeapon(WeaponType::Revolver).shootSfx);
+}

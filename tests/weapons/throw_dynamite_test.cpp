@@ -35,7 +35,7 @@ protected:
 
         label = tw.Make<Text>("DynamiteLabel");
         gun = tw.Make<WeaponController>("Player");
-        gun->dynamiteText = label->GetObject();
+        gun->dynamiteText = label;
         gunModel = tw.Create("Revolver");
         hand = tw.world.Instantiate("throwables/DynamiteInHand", vec3(0), quat(1, 0, 0, 0));
         auto* weapons = tw.Make<WeaponManager>("Weapons");

@@ -424,9 +424,11 @@ bool ReadArgument(const nlohmann::json& j, Value& out, ReadContext& ctx) {
         int v = 0;
         if (!FieldCodec<int>::Read(j, v, ctx)) return false;
         out = Value(v);
-    } else if (j.is_number())
-        out = Value(j.get<float>());
-    else if (j.is_string())
+    } else if (j.is_number()) {
+        float v = 0;
+        if (!FieldCodec<float>::Read(j, v, ctx)) return false;
+        out = Value(v);
+    } else if (j.is_string())
         out = Value(j.get<std::string>());
     else
         return ctx.Fail("an argument that is a number, a string, true or false, or null, got " +

@@ -11,12 +11,13 @@ namespace platform {
 
 bool FieldCodec<ParticleRange>::Read(const nlohmann::json& j, ParticleRange& out,
                                      ReadContext& ctx) {
-    if (j.is_number()) {
-        out = ParticleRange(j.get<float>());
+    float a = 0, b = 0;
+    if (JsonToFloat(j, a)) {
+        out = ParticleRange(a);
         return true;
     }
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        out = ParticleRange(j[0].get<float>(), j[1].get<float>());
+    if (j.is_array() && j.size() == 2 && JsonToFloat(j[0], a) && JsonToFloat(j[1], b)) {
+        out = ParticleRange(a, b);
         return true;
     }
     return ctx.Fail(Expected());

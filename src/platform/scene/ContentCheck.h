@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Component;
 class Object;
 class World;
 
@@ -21,16 +22,38 @@ struct ContentProblem {
     std::string file;
     std::string objectPath;  // empty for problems of a whole file
     std::string message;
+    std::string jsonPath;  // where in `file` the component was written, when known
+};
+
+// Where content put each component: its file and the JSON path of its entry
+// ("/objects/2/components/0"). Recorded only while the content checks run, so play pays
+// nothing for it.
+class ContentOrigins {
+public:
+    struct Origin {
+        std::string file;
+        std::string jsonPath;
+    };
+    static void SetRecording(bool on);
+    static bool Recording() { return recording_; }
+    static void Record(const Component* c, const std::string& file, const std::string& jsonPath);
+    static const Origin* Find(const Component* c);
+    static void Clear();
+
+private:
+    static inline bool recording_ = false;
 };
 
 class ContentReport {
 public:
     explicit ContentReport(std::string file) : file_(std::move(file)) {}
     void Problem(const Object* object, std::string message);
-    void Problem(std::string message) { problems_.push_back({file_, {}, std::move(message)}); }
+    // At the file and JSON path the component came from, when they were recorded.
+    void Problem(const Component* component, std::string message);
+    void Problem(std::string message) { problems_.push_back({file_, {}, std::move(message), {}}); }
     // For checks that look at other files (data assets).
     void ProblemIn(std::string file, std::string message) {
-        problems_.push_back({std::move(file), {}, std::move(message)});
+        problems_.push_back({std::move(file), {}, std::move(message), {}});
     }
     const std::vector<ContentProblem>& Problems() const { return problems_; }
     const std::string& File() const { return file_; }
@@ -60,13 +83,14 @@ public:
 
 }  // namespace platform
 
-#define RAILSHOT_SCENE_CHECK(Name, world, index, report)                                       \
-    static void RailshotCheck_##Name(::platform::World& world, int index,                      \
-                                     ::platform::ContentReport& report);                       \
-    [[maybe_unused]] static const bool kRailshotCheck_##Name =                                 \
-        ::platform::ContentChecks::AddSceneCheck(#Name, &RailshotCheck_##Name);                \
-    static void RailshotCheck_##Name([[maybe_unused]] ::platform::World& world,               \
-                                     [[maybe_unused]] int index, ::platform::ContentReport& report)
+#define RAILSHOT_SCENE_CHECK(Name, world, index, report)                        \
+    static void RailshotCheck_##Name(::platform::World& world, int index,       \
+                                     ::platform::ContentReport& report);        \
+    [[maybe_unused]] static const bool kRailshotCheck_##Name =                  \
+        ::platform::ContentChecks::AddSceneCheck(#Name, &RailshotCheck_##Name); \
+    static void RailshotCheck_##Name([[maybe_unused]] ::platform::World& world, \
+                                     [[maybe_unused]] int index,                \
+                                     ::platform::ContentReport& report)
 
 #define RAILSHOT_PROJECT_CHECK(Name, buildList, report)                                         \
     static void RailshotCheck_##Name(const std::vector<std::string>& buildList,                 \

@@ -162,16 +162,22 @@ private:
         auto matches = [&](const Entry& e) {
             return e.removed == kNever && e.object == object && e.target == target && e.key == key;
         };
+        // One subscription goes, the earliest: a pair subscribed again during a raise (waiting
+        // aside) stays when the one of the main list is removed.
+        bool removed = false;
         for (auto& e : entries_) {
             if (matches(e)) {
                 e.removed = serial_;
                 dirty_ = true;
+                removed = true;
                 break;
             }
         }
         for (auto& e : pending_) {
+            if (removed) break;
             if (matches(*e)) {
                 e->removed = serial_;
+                dirty_ = true;
                 break;
             }
         }

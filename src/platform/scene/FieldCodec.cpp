@@ -1,7 +1,9 @@
 #include "platform/scene/FieldCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
@@ -28,10 +30,8 @@ bool FailGot(ReadContext& ctx, std::string_view what, const nlohmann::json& j) {
 }
 bool Numbers(const nlohmann::json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!JsonToFloat(j[i], out[i])) return false;
     return true;
 }
 int HexDigit(char c) {
@@ -42,6 +42,26 @@ int HexDigit(char c) {
 }
 }  // namespace
 
+std::string OneLine(std::string text) {
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    std::string out;
+    for (char c : text) {
+        if (!control(c)) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+            out += hex;
+        }
+    }
+    return out;
+}
+
 bool ReadContext::Fail(std::string_view expected) {
     if (!error.empty()) return false;
     error = file;
@@ -49,6 +69,7 @@ bool ReadContext::Fail(std::string_view expected) {
     error.append(jsonPath.empty() ? std::string_view("/") : std::string_view(jsonPath));
     error.append(": expected ");
     error.append(expected);
+    error = OneLine(std::move(error));
     return false;
 }
 
@@ -76,6 +97,15 @@ bool JsonToInt32(const nlohmann::json& j, int& out) {
     return false;
 }
 
+bool JsonToFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    // Range first: a double beyond the float range would read as infinity.
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) {
     if (JsonToInt32(j, out)) return true;
     if (j.is_number_integer()) return FAIL_GOT(ctx, "a 32-bit integer", j);
@@ -83,9 +113,9 @@ bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) 
 }
 
 bool FieldCodec<float>::Read(const nlohmann::json& j, float& out, ReadContext& ctx) {
-    if (!j.is_number()) return FAIL_GOT(ctx, Expected(), j);
-    out = j.get<float>();
-    return true;
+    if (JsonToFloat(j, out)) return true;
+    if (j.is_number()) return FAIL_GOT(ctx, "a number within the float range (3.4e38)", j);
+    return FAIL_GOT(ctx, Expected(), j);
 }
 
 bool FieldCodec<double>::Read(const nlohmann::json& j, double& out, ReadContext& ctx) {
@@ -187,7 +217,9 @@ bool FieldCodec<Value>::Read(const nlohmann::json& j, Value& out, ReadContext& c
         if (!JsonToInt32(j, i)) return FAIL_GOT(ctx, "a 32-bit integer", j);
         out = Value(i);
     } else if (j.is_number()) {
-        out = Value(j.get<float>());
+        float f = 0;
+        if (!FieldCodec<float>::Read(j, f, ctx)) return false;
+        out = Value(f);
     } else if (j.is_string()) {
         out = Value(j.get<std::string>());
     } else if (j.is_object() && j.contains("object")) {

@@ -73,8 +73,15 @@ RAILSHOT_SIMPLE_CODEC(nlohmann::json, "any JSON value");
 RAILSHOT_SIMPLE_CODEC(Value, "a number, string, bool, null or {\"object\": path}");
 #undef RAILSHOT_SIMPLE_CODEC
 
+// A message on one line: control characters that content put in a key or a name are shown
+// escaped ("\n").
+std::string OneLine(std::string text);
+
 // A JSON number that is a whole 32-bit integer (1, -3, 2.0); false for anything else.
 bool JsonToInt32(const nlohmann::json& j, int& out);
+// A JSON number that a float holds without becoming infinite (|x| <= 3.4e38); false for
+// anything else.
+bool JsonToFloat(const nlohmann::json& j, float& out);
 
 // Enumerations: a member name registered with RAILSHOT_ENUM, or its number.
 bool ReadEnumValue(const nlohmann::json& j, std::type_index type, int& out, ReadContext& ctx);

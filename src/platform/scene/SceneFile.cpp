@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/scene/ContentCheck.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -13,11 +14,89 @@
 
 namespace platform {
 
+namespace {
+// Follows the JSON path of the value being read. The parser stops at a number too large for
+// a double without saying where it is in the document; a second pass with this finds it.
+class JsonPathTracker {
+public:
+    using json = nlohmann::json;
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(json::number_integer_t) { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) { return Value(); }
+    bool number_float(json::number_float_t, const std::string&) { return Value(); }
+    bool string(std::string&) { return Value(); }
+    bool binary(json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        frames_.back().key = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception&) {
+        token_ = token;
+        return false;
+    }
+    // The path of the value the parser stopped in ("/objects/2/position/0").
+    std::string Path() const {
+        std::string p;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            p += '/';
+            if (!f.array) {
+                p += f.key;
+            } else {
+                // An outer array has counted the container it holds; the innermost one has
+                // not yet counted the value it stopped in.
+                const size_t index = i + 1 < frames_.size() && f.count > 0 ? f.count - 1 : f.count;
+                p += std::to_string(index);
+            }
+        }
+        return p.empty() ? "/" : p;
+    }
+    const std::string& Token() const { return token_; }
+
+private:
+    struct Frame {
+        bool array = false;
+        size_t count = 0;  // values begun in an array
+        std::string key;   // the current key of an object
+    };
+    bool Value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+        return true;
+    }
+    bool Open(bool array) {
+        Value();
+        frames_.push_back({array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        if (!frames_.empty()) frames_.pop_back();
+        return true;
+    }
+    std::vector<Frame> frames_;
+    std::string token_;
+};
+}  // namespace
+
 bool ParseJson(const std::string& text, const std::string& file, nlohmann::json* out,
                std::string* error) {
     try {
         *out = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
         return true;
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number beyond the range of a double (1e999): bad content, reported where it is.
+        JsonPathTracker where;
+        nlohmann::json::sax_parse(text, &where, nlohmann::json::input_format_t::json, true,
+                                  /*ignore_comments=*/true);
+        if (error)
+            *error = OneLine(
+                file + ": " + where.Path() + ": expected a number within range, got " +
+                (where.Token().empty() ? std::string("a number too large") : where.Token()));
+        return false;
     } catch (const nlohmann::json::parse_error& e) {
         size_t byte = e.byte > 0 ? e.byte - 1 : 0;
         size_t line = 1, col = 1;
@@ -37,12 +116,21 @@ bool ParseJson(const std::string& text, const std::string& file, nlohmann::json*
             *error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
                      ": broken JSON: " + what;
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // Nothing else is expected from the parser, but no content may end the game.
+        if (error) *error = file + ": broken JSON: " + e.what();
+        return false;
     }
 }
 
 std::shared_ptr<SceneAsset> SceneAsset::Load(const std::string& path, std::string* error) {
     std::string text;
     if (!Assets::ReadText(path, &text, error)) return nullptr;
+    return Parse(text, path, error);
+}
+
+std::shared_ptr<SceneAsset> SceneAsset::Parse(const std::string& text, const std::string& path,
+                                              std::string* error) {
     auto s = std::make_shared<SceneAsset>();
     s->file = path;
     if (!ParseJson(text, path, &s->doc, error)) return nullptr;
@@ -52,7 +140,9 @@ std::shared_ptr<SceneAsset> SceneAsset::Load(const std::string& path, std::strin
     }
     for (auto it = s->doc.begin(); it != s->doc.end(); ++it) {
         if (it.key() != "name" && it.key() != "objects") {
-            if (error) *error = path + ": /" + it.key() + ": expected one of name, objects (unknown key)";
+            if (error)
+                *error = OneLine(path + ": /" + it.key() +
+                                 ": expected one of name, objects (unknown key)");
             return nullptr;
         }
     }
@@ -76,6 +166,14 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view name, std::s
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string path, text;
     if (!Assets::ReadNamed("templates", "template", name, &path, &text, error)) return nullptr;
+    auto t = Parse(text, path, name, error);
+    if (t) cache.emplace(std::string(name), t);
+    return t;
+}
+
+std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::string& text,
+                                                    const std::string& path, std::string_view name,
+                                                    std::string* error) {
     auto t = std::make_shared<TemplateAsset>();
     t->name = std::string(name);
     t->file = path;
@@ -84,7 +182,6 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Load(std::string_view name, std::s
         if (error) *error = path + ": /: expected one object";
         return nullptr;
     }
-    cache.emplace(std::string(name), t);
     return t;
 }
 
@@ -148,12 +245,13 @@ private:
         Scope scope;
     };
     bool Fail(const std::string& file, const std::string& path, const std::string& what) {
-        if (!failed_ && error_) *error_ = file + ": " + (path.empty() ? "/" : path) + ": " + what;
+        if (!failed_ && error_)
+            *error_ = OneLine(file + ": " + (path.empty() ? "/" : path) + ": " + what);
         failed_ = true;
         return false;
     }
     bool FailRaw(const std::string& message) {
-        if (!failed_ && error_) *error_ = message;
+        if (!failed_ && error_) *error_ = OneLine(message);
         failed_ = true;
         return false;
     }
@@ -221,7 +319,9 @@ bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::stri
         if (!v) return true;
         ReadContext::Scope s(ctx, key);
         if (v->is_number()) {
-            *out = vec3(v->get<float>());
+            float f = 0;
+            if (!FieldCodec<float>::Read(*v, f, ctx)) return FailRaw(ctx.error);
+            *out = vec3(f);
             return true;
         }
         if (!FieldCodec<vec3>::Read(*v, *out, ctx)) return FailRaw(ctx.error);
@@ -256,6 +356,7 @@ bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::st
         if (!info) return Fail(file, cpath + "/type", "expected a component type, but '" + type + "' is unknown");
         if (!info->create) return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
         Component* c = o->AddComponentByName(type);
+        if (ContentOrigins::Recording()) ContentOrigins::Record(c, file, cpath);
         if (const auto* enabled = Member(cj, "enabled")) {
             if (!enabled->is_boolean())
                 return Fail(file, cpath + "/enabled", "expected true or false");
@@ -307,7 +408,7 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
             if (err.rfind("no template", 0) == 0 || err.rfind("bad template", 0) == 0)
                 Fail(file, path + "/template", "expected a template name, but there is " + err);
             else if (!failed_ && error_) {
-                *error_ = err;
+                *error_ = OneLine(err);
                 failed_ = true;
             }
             return nullptr;

@@ -20,6 +20,9 @@ public:
     nlohmann::json doc;
     // Reads and parses; nullptr with "<file>: line L, column C: <what>" on bad JSON.
     static std::shared_ptr<SceneAsset> Load(const std::string& path, std::string* error);
+    // The same from text already read (`path` names it in messages).
+    static std::shared_ptr<SceneAsset> Parse(const std::string& text, const std::string& path,
+                                             std::string* error);
 };
 
 // An object template: one object (with children) in assets/templates/<name>.json.
@@ -30,6 +33,9 @@ public:
     nlohmann::json root;
     // Parsed once and shared; nullptr with a message when missing or broken.
     static std::shared_ptr<TemplateAsset> Load(std::string_view name, std::string* error);
+    // One template from text already read, not cached.
+    static std::shared_ptr<TemplateAsset> Parse(const std::string& text, const std::string& path,
+                                                std::string_view name, std::string* error);
     static void ClearCache();
 };
 

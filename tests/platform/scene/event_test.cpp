@@ -174,6 +174,26 @@ TEST_F(Events, SubscribeAndUnsubscribeOfTheSamePairInsideARaiseCancel) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:2"}));
 }
 
+TEST_F(Events, UnsubscribeRemovesOneOfAPairSubscribedAgainDuringARaise) {
+    Listener* a = Make("a");
+    Listener* b = Make("b");
+    n.Subscribe(a, &Listener::OnValue);
+    n.Subscribe(b, &Listener::OnValue);
+    // The pair is in the main list and, subscribed again during the raise, waits aside too:
+    // one unsubscribe removes one of the two.
+    b->also = [&](int v) {
+        if (v != 1) return;
+        n.Subscribe(a, &Listener::OnValue);
+        n.Unsubscribe(a, &Listener::OnValue);
+    };
+    n.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1"}));
+    log.clear();
+    n.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:2", "a:2"}));
+    EXPECT_EQ(n.Count(), 2u);
+}
+
 TEST_F(Events, DestroyedTargetsAreSkippedAndDropped) {
     Listener* a = Make("a");
     Listener* b = Make("b");

@@ -70,6 +70,9 @@ TEST_F(DataAssetsTest, FailuresGiveNullAndOneClearMessage) {
         {"BadCampaign",
          "data/BadCampaign.json: /chapters/0/levels/0/rank: expected an integer, got \"first\""},
         {"Garbled", "data/Garbled.json: line 3, column 1: broken JSON"},
+        {"Overflow",
+         "data/Overflow.json: /chapters/0/levels/1/rank: expected a number within range, got "
+         "1e999"},
         {"../scenes/build", "bad data asset name"},
         {"", "bad data asset name"},
     };

@@ -4,9 +4,11 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -159,18 +161,10 @@ TEST_F(Prefs, AHalfWrittenSaveLeftBehindIsIgnored) {
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
-TEST_F(Prefs, ADamagedFileIsSetAsideWithALogLineAndDefaultsAreUsed) {
+TEST_F(Prefs, ABrokenFileIsSetAsideWithALogLineAndDefaultsAreUsed) {
     const char* damaged[] = {
-        "",
-        "garbage",
-        "{\"version\": 1, \"values\": {\"A\": {\"int\": 1}",
-        "[1, 2, 3]",
-        "{\"version\": 1}",
-        "{\"values\": {\"A\": 5}}",
-        "{\"values\": {\"A\": {\"int\": 1, \"float\": 2}}}",
-        "{\"values\": {\"A\": {\"int\": 4294967296}}}",
-        "{\"values\": {\"A\": {\"int\": \"1\"}}}",
-        "{\"values\": {\"A\": {\"colour\": 1}}}",
+        "",           "garbage", "[1, 2, 3]", "{\"version\": 1}", "{\"version\": 1, \"values\": 5}",
+        "\xff\xfe{}",
     };
     int n = 0;
     for (const char* text : damaged) {
@@ -184,14 +178,175 @@ TEST_F(Prefs, ADamagedFileIsSetAsideWithALogLineAndDefaultsAreUsed) {
         const std::string aside = file + (n == 0 ? ".damaged" : ".damaged." + std::to_string(n));
         EXPECT_TRUE(fs::exists(aside)) << aside;
         EXPECT_EQ(ReadFile(aside), text) << "kept as it was for a look later";
-        EXPECT_FALSE(fs::exists(file));
+        ASSERT_TRUE(fs::exists(file)) << "the repaired store is written at once";
         ++n;
         // The store goes on working from defaults and saves a good file again.
         PrefsStore::SetInt("A", n);
         ASSERT_TRUE(PrefsStore::Save());
         ASSERT_TRUE(Reopen());
         EXPECT_EQ(PrefsStore::GetInt("A"), n);
+        fs::remove(file + ".bak");  // each case starts without a backup
     }
+}
+
+// One bad entry between two good ones: only it goes, the rest of the player's progress stays.
+TEST_F(Prefs, ABadEntryIsDroppedAloneAndEveryGoodEntryIsKept) {
+    struct Case {
+        const char* entry;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"int": "1"})", "holds no integer"},
+        {R"({"int": 1.5})", "holds no integer"},
+        {R"({"int": 4294967296})", "outside 32 bits"},
+        {R"({"int": -2147483649})", "outside 32 bits"},
+        // Read as an unsigned 64-bit number, it must not wrap to -1 and pass.
+        {R"({"int": 18446744073709551615})", "outside 32 bits"},
+        {R"({"float": 1e39})", "beyond the float range"},
+        {R"({"float": -1e39})", "beyond the float range"},
+        {R"({"float": null})", "holds no number"},
+        {R"({"float": 1e999})", "beyond the range of a double"},
+        {"{\"string\": \"bad \xff byte\"}", "invalid UTF-8"},
+        {"{\"string\": \"cut \xe2\x82\"}", "invalid UTF-8"},
+        {R"({"string": 5})", "holds no text"},
+        {R"(5)", "not an entry"},
+        {R"([1, 2])", "not an entry"},
+        {R"({})", "an empty entry"},
+        {R"({"int": 1, "float": 2})", "not one value"},
+        {R"({"int": [1]})", "not one value"},
+        {R"({"colour": 1})", "unknown type \"colour\""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string text =
+            std::string(R"({"version": 1, "values": {"Gold": {"int": 500}, "Bad": )") + c.entry +
+            R"(, "Stamp": {"string": "héllo"}, "Aim": {"float": 0.25}}})";
+        test::WriteText(file, text);
+        tw.logs.clear();
+        PrefsStore::ResetForTests();
+        EXPECT_FALSE(PrefsStore::Open(file)) << "something was set aside";
+        EXPECT_EQ(PrefsStore::GetInt("Gold"), 500);
+        EXPECT_EQ(PrefsStore::GetString("Stamp"), "héllo");
+        EXPECT_EQ(PrefsStore::GetFloat("Aim"), 0.25f);
+        EXPECT_FALSE(PrefsStore::HasKey("Bad"));
+        EXPECT_TRUE(tw.Logged("entry \"Bad\": ")) << (tw.logs.empty() ? "" : tw.logs[0]);
+        EXPECT_TRUE(tw.Logged(c.logged)) << (tw.logs.empty() ? "" : tw.logs[0]);
+        EXPECT_TRUE(tw.Logged("kept 3 entries"));
+        const std::string aside = file + (n == 0 ? ".damaged" : ".damaged." + std::to_string(n));
+        EXPECT_EQ(ReadFile(aside), text) << "the original is kept aside";
+        ++n;
+        // The file on disk is the repaired store: the next start reads it clean.
+        tw.logs.clear();
+        EXPECT_TRUE(Reopen());
+        EXPECT_EQ(PrefsStore::GetInt("Gold"), 500);
+        EXPECT_TRUE(tw.logs.empty());
+    }
+}
+
+TEST_F(Prefs, ABadKeyIsDroppedAndEntriesBeforeABreakAreKept) {
+    test::WriteText(file, "{\"values\": {\"Go\xffld\": {\"int\": 1}, \"Gems\": {\"int\": 2}}}");
+    EXPECT_FALSE(Reopen());
+    EXPECT_EQ(PrefsStore::GetInt("Gems"), 2);
+    EXPECT_FALSE(PrefsStore::HasKey("Go?ld")) << "a damaged key is not guessed at";
+    EXPECT_TRUE(tw.Logged("invalid UTF-8"));
+
+    // A file cut off in the middle keeps the entries that came before the cut.
+    test::WriteText(file,
+                    R"({"version": 1, "values": {"A": {"int": 1}, "B": {"int": 2}, "C": {"in)");
+    EXPECT_FALSE(Reopen());
+    EXPECT_EQ(PrefsStore::GetInt("A"), 1);
+    EXPECT_EQ(PrefsStore::GetInt("B"), 2);
+    EXPECT_FALSE(PrefsStore::HasKey("C"));
+    EXPECT_TRUE(tw.Logged("is damaged"));
+}
+
+TEST_F(Prefs, WhatADamagedFileLostComesBackFromTheBackup) {
+    ASSERT_TRUE(PrefsStore::Open(file));
+    PrefsStore::SetInt("Gold", 100);
+    PrefsStore::SetInt("LastLevel", 3);
+    ASSERT_TRUE(PrefsStore::Save());
+    EXPECT_FALSE(fs::exists(file + ".bak")) << "the first save has nothing to keep";
+    PrefsStore::SetInt("Gold", 150);
+    ASSERT_TRUE(PrefsStore::Save());
+    ASSERT_TRUE(fs::exists(file + ".bak")) << "the file a save replaces is kept";
+    EXPECT_NE(ReadFile(file + ".bak").find("100"), std::string::npos);
+
+    // The main file is lost to garbage: the backup's content comes back.
+    test::WriteText(file, std::string("\0\0\0garbage", 10));
+    EXPECT_FALSE(Reopen());
+    EXPECT_EQ(PrefsStore::GetInt("Gold"), 100);
+    EXPECT_EQ(PrefsStore::GetInt("LastLevel"), 3);
+    EXPECT_TRUE(tw.Logged("took 2 from"));
+
+    // One bad entry: the other entries are the main file's, the lost one the backup's.
+    ASSERT_TRUE(PrefsStore::Save());  // main: Gold 100; backup: the repaired file before
+    PrefsStore::SetInt("Gold", 200);
+    PrefsStore::SetInt("LastLevel", 4);
+    ASSERT_TRUE(PrefsStore::Save());  // backup: Gold 100, LastLevel 3
+    test::WriteText(file, R"({"values": {"Gold": {"int": "x"}, "LastLevel": {"int": 4}}})");
+    EXPECT_FALSE(Reopen());
+    EXPECT_EQ(PrefsStore::GetInt("Gold"), 100) << "from the backup";
+    EXPECT_EQ(PrefsStore::GetInt("LastLevel"), 4) << "the main file's own value wins";
+
+    // A damaged backup takes nothing from a good main file, and harms nothing.
+    ASSERT_TRUE(PrefsStore::Save());
+    test::WriteText(file + ".bak", "garbage");
+    EXPECT_TRUE(Reopen());
+    EXPECT_EQ(PrefsStore::GetInt("LastLevel"), 4);
+}
+
+TEST_F(Prefs, APathThatIsNotARegularFileIsNeverReadMovedOrReplaced) {
+    const std::string folder = dir + "/a-folder";
+    fs::create_directories(folder);
+    const std::string fifo = dir + "/a-pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {folder, fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        const auto type = fs::status(path).type();
+        tw.logs.clear();
+        PrefsStore::ResetForTests();
+        // A pipe with no writer must not hold the start up.
+        EXPECT_FALSE(PrefsStore::Open(path));
+        EXPECT_TRUE(tw.Logged("is not a regular file"));
+        PrefsStore::SetInt("Gold", 1);
+        EXPECT_TRUE(PrefsStore::Save()) << "nothing is written: the store is in memory";
+        tw.Step(3);
+        PrefsStore::Close();
+        EXPECT_EQ(fs::status(path).type(), type) << "left as it was";
+        EXPECT_FALSE(fs::exists(path + ".damaged"));
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        EXPECT_EQ(std::count_if(
+                      tw.logs.begin(), tw.logs.end(),
+                      [](const std::string& l) { return l.find("regular") != std::string::npos; }),
+                  1)
+            << "reported once";
+    }
+    // A path that stops being a regular file after the start is not replaced either.
+    ASSERT_TRUE(PrefsStore::Open(file));
+    PrefsStore::SetInt("Gold", 1);
+    ASSERT_TRUE(PrefsStore::Save());
+    fs::remove(file);
+    fs::create_directories(file);
+    PrefsStore::SetInt("Gold", 2);
+    EXPECT_FALSE(PrefsStore::Save());
+    EXPECT_TRUE(fs::is_directory(file));
+    PrefsStore::ResetForTests();
+    fs::remove_all(file);
+}
+
+TEST_F(Prefs, TheWrittenTextReadsBackCleanAndTheSame) {
+    PrefsStore::SetInt("Min", INT32_MIN);
+    PrefsStore::SetFloat("Big", 3.4e38f);
+    PrefsStore::SetString("Odd", std::string("a\0b\x01\"\\", 6));
+    PrefsStore::SetString("Bytes", "bad \xff");
+    const std::string text = PrefsStore::Text();
+    std::vector<std::string> problems;
+    ASSERT_TRUE(PrefsStore::ReadText(text, &problems)) << (problems.empty() ? "" : problems[0]);
+    EXPECT_EQ(PrefsStore::GetInt("Min"), INT32_MIN);
+    EXPECT_EQ(PrefsStore::GetFloat("Big"), 3.4e38f);
+    EXPECT_EQ(PrefsStore::GetString("Odd"), std::string("a\0b\x01\"\\", 6));
+    EXPECT_EQ(PrefsStore::Text(), text);
 }
 
 TEST_F(Prefs, ASaveThatCannotBeWrittenIsReportedAndKeptForLater) {

@@ -1,0 +1,76 @@
+// The data assets: any bytes are read as the level catalog, the weapon catalog, an animation
+// controller and a timeline, and what reads is checked as the validator would. Bad data may be
+// refused, with a message naming the file; it may never crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/LevelData.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/Timeline.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/storage/Prefs.h"
+#include "weapons/WeaponData.h"
+
+namespace {
+void Refused(const std::string& error) {
+    if (error.find("fuzz.json") == std::string::npos || error.find('\n') != std::string::npos)
+        std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Log::SetPrintLevel(platform::LogLevel::Off);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+
+    if (auto levels = LevelData::Parse(text, "fuzz.json", &error)) {
+        // Whatever the catalog holds, the progress through it stays inside it.
+        platform::PrefsStore::ResetForTests();
+        platform::PrefsStore::SetInt("PlayedCinematicLevel", 1);
+        for (int i = 0; i < 3; ++i) {
+            (void)levels->GetCurrentLevelInfo().ToString();
+            (void)levels->GetNextChapter();
+            (void)levels->GetLastSceneIndex();
+            levels->CompletedLevel();
+        }
+    } else {
+        Refused(error);
+    }
+
+    error.clear();
+    nlohmann::json doc;
+    if (platform::ParseJson(text, "fuzz.json", &doc, &error)) {
+        WeaponData weapons;
+        platform::ReadContext ctx;
+        ctx.file = "fuzz.json";
+        ctx.resolveTemplate = [](std::string_view n) {
+            return platform::TemplateAsset::Load(n, nullptr);
+        };
+        if (platform::FieldCodec<WeaponData>::Read(doc, weapons, ctx)) {
+            (void)weapons.Validate();
+            platform::PrefsStore::ResetForTests();
+            const Weapon& w = weapons.GetSelectedWeapon();
+            (void)w.DamageHead();
+            (void)w.NextWeaponInfo();
+            w.SetUpgradeLevel(w.UpgradeLevel() + 1);
+            (void)weapons.GetWeapon(static_cast<int>(size));
+        } else {
+            Refused(ctx.error);
+        }
+    } else {
+        Refused(error);
+    }
+
+    error.clear();
+    if (!platform::AnimatorController::Parse(text, "fuzz.json", &error)) Refused(error);
+    error.clear();
+    if (!platform::TimelineAsset::Parse(text, "fuzz.json", &error)) Refused(error);
+    return 0;
+}
