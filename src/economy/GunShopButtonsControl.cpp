@@ -4,6 +4,7 @@
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
 #include "economy/GunMarketView.h"
+#include "economy/RewardedReady.h"
 #include "platform/scene/Registry.h"
 
 RAILSHOT_COMPONENT(GunShopButtonsControl) {
@@ -36,9 +37,7 @@ void SetLabel(const platform::Ref<platform::Text>& t, const std::string& text) {
 }  // namespace
 
 bool GunShopButtonsControl::RewardedReady() {
-    // Not yet: rewarded ads are not in the game, so no ad is ever ready and the ad button
-    // stays locked. This is the one place that asks the ad service when it comes.
-    return false;
+    return RewardedAdReady();
 }
 
 void GunShopButtonsControl::Awake() {

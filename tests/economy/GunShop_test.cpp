@@ -98,11 +98,11 @@ TEST_F(GunShopTest, OpensOnTheSelectedGunWithEveryGunListed) {
 }
 
 TEST_F(GunShopTest, GoldBuyChargesOnlyTheGoldPriceAndSelectsTheGunForTheNextLevel) {
-    Open(700, 20);
+    Open(900, 20);
     Centre(WeaponType::MiniShotgun);
     EXPECT_TRUE(Shown("Buttons/Gold") && Shown("Buttons/Diamond"));
-    EXPECT_EQ(TextOf("Buttons/Gold/Price"), "500");
-    EXPECT_EQ(TextOf("Buttons/Diamond/Price"), "5");
+    EXPECT_EQ(TextOf("Buttons/Gold/Price"), "700");
+    EXPECT_EQ(TextOf("Buttons/Diamond/Price"), "7");
     EXPECT_FALSE(Shown("Buttons/Select"));
     Click(std::string(kShop) + "/Buttons/Gold");
     EXPECT_EQ(GoldManager::Gold(), 200);
@@ -130,8 +130,8 @@ TEST_F(GunShopTest, BuyActionsTestTheBalanceThemselves) {
         bool bought;
     };
     const Case cases[] = {
-        {"gold short", &GunShopButtonsControl::GoldWeapon, 499, 100, false},
-        {"diamonds short", &GunShopButtonsControl::DiamondWeapon, 10000, 4, false},
+        {"gold short", &GunShopButtonsControl::GoldWeapon, 699, 100, false},
+        {"diamonds short", &GunShopButtonsControl::DiamondWeapon, 10000, 6, false},
         {"gold enough", &GunShopButtonsControl::GoldWeapon, 1000, 0, true},
         {"diamonds enough", &GunShopButtonsControl::DiamondWeapon, 0, 9, true},
     };
@@ -146,8 +146,8 @@ TEST_F(GunShopTest, BuyActionsTestTheBalanceThemselves) {
         const auto& gun = WeaponData::Load()->GetWeapon(WeaponType::MiniShotgun);
         EXPECT_EQ(gun.IsBoughtWeapon(), c.bought);
         const bool gold = c.buy == &GunShopButtonsControl::GoldWeapon;
-        EXPECT_EQ(GoldManager::Gold(), c.gold - (c.bought && gold ? 500 : 0));
-        EXPECT_EQ(DiamondManager::Diamond(), c.diamonds - (c.bought && !gold ? 5 : 0));
+        EXPECT_EQ(GoldManager::Gold(), c.gold - (c.bought && gold ? 700 : 0));
+        EXPECT_EQ(DiamondManager::Diamond(), c.diamonds - (c.bought && !gold ? 7 : 0));
     }
 }
 
