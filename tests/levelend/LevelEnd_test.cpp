@@ -15,6 +15,8 @@
 #include "levelend/LevelEndClaim.h"
 #include "levelend/LevelEndGold.h"
 #include "levelend/WinPanel.h"
+#include "levelend/WinRewardedControl.h"
+#include "platform/anim/Animator.h"
 #include "platform/scene/ContentCheck.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/Assets.h"
@@ -201,6 +203,41 @@ TEST(LevelEndChecks, ALevelAskingForTheChestOrTheLevelEndShopIsRefused) {
     EXPECT_EQ(report.Problems().size(), 4u) << all;
     EXPECT_NE(all.find("level 1"), std::string::npos) << all;
     EXPECT_EQ(all.find("level 0"), std::string::npos) << all;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelEndTest, TheNeedlesZoneSetsTheShownExtraAmount) {
+    Play(0);
+    EventManager::OnWin.Raise();
+    tw.Advance(2.6f);
+    ASSERT_TRUE(Shown("UI/WinPanel/Card/Bar"));
+    // Hold the sweep and place the needle by hand.
+    tw.world.Find("UI/WinPanel/Card/Bar")->GetComponent<platform::Animator>()->SetEnabled(false);
+    platform::Transform& needle = tw.world.Find("UI/WinPanel/Card/Bar/Needle")->transform();
+    auto scaleOf = [&](int zone) {
+        std::string path = "UI/WinPanel/Card/Bar/Zone" + std::to_string(zone) + "/Label";
+        return tw.world.Find(path)->transform().LocalScale().x;
+    };
+    const char* amount = "UI/WinPanel/Card/MultiplyButton/Amount";
+    needle.SetLocalPosition({0, 0, 0});  // the x5 zone
+    tw.Advance(0.3f);
+    EXPECT_EQ(TextOf(amount), "400");
+    EXPECT_FLOAT_EQ(scaleOf(2), 1.3f);
+    needle.SetLocalPosition({-280, 0, 0});  // then the x2 zone: only it stands out
+    tw.Advance(0.3f);
+    EXPECT_EQ(TextOf(amount), "100");
+    EXPECT_FLOAT_EQ(scaleOf(0), 1.3f);
+    EXPECT_FLOAT_EQ(scaleOf(2), 1.f);
+    // The button freezes the amount.
+    tw.world.Find("UI/WinPanel/Card/MultiplyButton")
+        ->GetComponent<WinRewardedControl>()
+        ->OpenRewarded();
+    needle.SetLocalPosition({0, 0, 0});
+    tw.Advance(0.3f);
+    EXPECT_EQ(TextOf(amount), "100");
 }
 
 }  // namespace
