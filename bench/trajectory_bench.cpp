@@ -1,5 +1,6 @@
-// The predicted arc, recomputed every frame while a stick is ready: up to 49 ray casts against
-// a level-sized scene (a 300-unit route of floor tiles and walls, cover and enemies).
+// The predicted arc, recomputed every frame while a stick is ready: up to maxPoints - 1 ray
+// casts against a level-sized scene (a 300-unit route of floor tiles and walls, cover and
+// enemies). 50 points is the component's default, 120 what the level's throw rig draws.
 #include <benchmark/benchmark.h>
 
 #include "platform/physics/BoxCollider.h"
@@ -44,11 +45,11 @@ struct Level {
     }
 };
 
-ProjectileProperties Throw(const vec3& dir) {
+ProjectileProperties Throw(const vec3& dir, float speed = 14) {
     ProjectileProperties p;
     p.direction = glm::normalize(dir);
     p.initialPosition = {0, 1.5f, 40};
-    p.initialSpeed = 14;
+    p.initialSpeed = speed;
     p.drag = 0.1f;
     return p;
 }
@@ -61,13 +62,24 @@ void BM_PredictLanding(benchmark::State& state) {
 }
 BENCHMARK(BM_PredictLanding);
 
-// Straight up: all 49 rays and no hit.
+// The throw rig's far throw: 24 units a second, 10 degrees up, landing some 25 units ahead
+// (about 55 steps).
+void BM_PredictFarThrow(benchmark::State& state) {
+    Level level;
+    level.predictor->maxPoints = 120;
+    const ProjectileProperties p = Throw({0, 0.18f, 1}, 24);
+    for (auto _ : state) level.predictor->PredictTrajectory(p);
+}
+BENCHMARK(BM_PredictFarThrow);
+
+// Straight up: all maxPoints - 1 rays and no hit (the worst frame).
 void BM_PredictOpenSky(benchmark::State& state) {
     Level level;
+    level.predictor->maxPoints = static_cast<int>(state.range(0));
     const ProjectileProperties p = Throw({0, 1, 0.05f});
     for (auto _ : state) level.predictor->PredictTrajectory(p);
 }
-BENCHMARK(BM_PredictOpenSky);
+BENCHMARK(BM_PredictOpenSky)->Arg(50)->Arg(120);
 
 }  // namespace
 

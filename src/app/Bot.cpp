@@ -46,6 +46,16 @@ namespace {
 constexpr double kTapGap = 0.4;        // seconds between taps on menus and panels
 constexpr float kAimTolerance = 0.6f;  // degrees
 constexpr float kMaxSightDistance = 60.f;
+// A person's timing, in seconds whatever the frame rate.
+constexpr double kSettleSeconds = 0.015;    // on target this long before the shot goes
+constexpr double kGiveUpSeconds = 2.0;      // a drag that never gets on target is let go
+constexpr double kArcGiveUpSeconds = 5.0;   // a stick whose arc never shows is let go
+constexpr double kThrowHurrySeconds = 2.0;  // a stick in hand this long goes, landed or not
+constexpr float kArcPitchGain = 5.f;        // degrees a second per metre the marker is off
+constexpr float kArcPitchRate = 90.f;       // degrees a second at most while steering the arc
+constexpr float kLandedWithin = 2.f;        // metres from the crowd's middle: let go
+constexpr float kCrowdRadius = 6.f;         // a crowd: enemies this close to their middle
+constexpr int kHurt = 40;                   // health under which the bot hides where it can
 
 float Yaw(const vec3& d) {
     return std::atan2(d.x, d.z) * math::kRad2Deg;
@@ -138,7 +148,8 @@ bool Bot::FreePoint(World& world, vec2* p) const {
     return false;
 }
 
-void Bot::BeforeFrame(World& world, float) {
+void Bot::BeforeFrame(World& world, float dt) {
+    frameSeconds_ = dt;
     if (hand_ == Hand::Pressing) {  // a tap: the release comes one frame after the press
         Release();
         return;
@@ -391,7 +402,7 @@ bool Bot::TakeCover(World& world) {
             nextCoverAt_ = Time::RealTime() + 4.0;  // fight a while before hiding again
         return true;
     }
-    if (!pc->canCover || health->playerHealth >= 40 || !buttons->coverInButton) return false;
+    if (!pc->canCover || health->playerHealth >= kHurt || !buttons->coverInButton) return false;
     if (Time::RealTime() < nextCoverAt_) return false;
     if (!TapButton(world, buttons->coverInButton->GetObject())) return false;
     coverUntil_ = Time::RealTime() + 1.5;
@@ -406,23 +417,29 @@ bool Bot::ReloadWhenQuiet(World& world, bool targetInSight) {
     return TapButton(world, hud->reloadButton->GetObject());
 }
 
+bool Bot::FindCrowd(World& world, vec3* centre) const {
+    // Three or more in sight, close together.
+    auto seen = EnemiesInSight(world);
+    if (seen.size() < 3) return false;
+    vec3 c(0);
+    for (auto* e : seen) c += e->transform().Position();
+    c /= static_cast<float>(seen.size());
+    for (auto* e : seen)
+        if (glm::length(e->transform().Position() - c) > kCrowdRadius) return false;
+    *centre = c;
+    return true;
+}
+
 bool Bot::ThrowDynamite(World& world) {
     WeaponController* gun = WeaponController::instance.Get();
     if (!gun) return false;
+    auto* button = world.FindObjectOfType<DynamiteSkillButton>();
     if (!throwing_) {
-        // A stick for a crowd: three or more in sight, close together.
-        auto seen = EnemiesInSight(world);
-        if (seen.size() < 3 || gun->DynamiteCount <= 0) return false;
-        vec3 centre(0);
-        for (auto* e : seen) centre += e->transform().Position();
-        centre /= static_cast<float>(seen.size());
-        for (auto* e : seen)
-            if (glm::length(e->transform().Position() - centre) > 6.f) return false;
-        auto* button = world.FindObjectOfType<DynamiteSkillButton>();
+        vec3 centre;
+        if (gun->DynamiteCount <= 0 || !FindCrowd(world, &centre)) return false;
         if (!button || !TapButton(world, button->GetObject())) return false;
         throwing_ = true;
         throwAt_ = centre;
-        framesHeld_ = 0;
         throwStartedAt_ = Time::RealTime();
         return true;
     }
@@ -435,44 +452,65 @@ bool Bot::ThrowDynamite(World& world) {
     Camera* cam = Camera::Main();
     if (!stick || !cam) return true;
     if (hand_ == Hand::Free) {
+        // Before the press: the crowd may have been shot down or broken up, or the bot is hurt
+        // where it could hide. The TNT button, pressed again, puts the stick away and brings
+        // the gun back (cover needs the gun in hand).
+        vec3 centre;
+        const bool crowd = FindCrowd(world, &centre);
+        if (crowd) throwAt_ = centre;
+        if (!crowd || WantsCover()) {
+            if (button && TapButton(world, button->GetObject())) throwing_ = false;
+            return true;
+        }
         vec2 p;
         if (Time::RealTime() >= nextActionAt_ && FreePoint(world, &p)) {
             Press(p);
             hand_ = Hand::Dragging;
-            framesHeld_ = 0;
+            heldSince_ = Time::RealTime();
         }
         return true;
     }
-    if (++framesHeld_ > 300) {  // could not find the arc: let go
+    if (Time::RealTime() - heldSince_ > kArcGiveUpSeconds) {  // could not find the arc: let go
         Release();
         throwing_ = false;
         return true;
     }
-    // Steer by the landing marker the game shows: turn towards the crowd, lift or drop the
-    // view until the marker lands among them, then let go.
-    auto* rig = world.FindObjectOfType<FPSCameraController>();
-    const float power = rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
+    // Steer by the landing marker the game shows: turn towards the crowd and, once the arc is
+    // up, lift or drop the view until the marker lands among them, then let go. The view
+    // moves by the clock (degrees a second), so it settles alike at any frame rate.
+    const float power = DegreesPerPixel(world);
     const vec3 eye = cam->transform().Position();
     const float dYaw = math::DeltaAngle(Yaw(cam->transform().Forward()), Yaw(throwAt_ - eye));
+    const float maxStep = kArcPitchRate * frameSeconds_;
     float dPitch = 0.f;
     bool landed = false;
-    if (predictor && predictor->hitMarker && predictor->hitMarker->ActiveInHierarchy()) {
+    if (!stick->isPrepared) {
+        dPitch = 0.f;  // the hand is still drawing back: no arc to go by yet
+    } else if (predictor && predictor->hitMarker && predictor->hitMarker->ActiveInHierarchy()) {
         const vec3 m = predictor->hitMarker->transform().Position();
         const float far = glm::length(vec2(m.x - eye.x, m.z - eye.z));
         const float want = glm::length(vec2(throwAt_.x - eye.x, throwAt_.z - eye.z));
-        dPitch = std::clamp((far - want) * 0.8f, -3.f, 3.f);  // too far: look down a little
-        landed = std::abs(far - want) < 1.5f;
+        // Too far: look down a little (pitch grows downwards).
+        dPitch = std::clamp((far - want) * kArcPitchGain * frameSeconds_, -maxStep, maxStep);
+        landed = std::abs(far - want) < kLandedWithin;
     } else {
-        dPitch = -2.f;  // no landing yet: throw higher
+        dPitch = maxStep;  // the arc lands nowhere in reach: it flies too high, look lower
     }
     MoveTo(pointer_ + vec2(dYaw / power, -dPitch / power));
     // Enemies keep shooting while the stick is steered: after a moment it goes anyway.
-    const bool hurry = Time::RealTime() > throwStartedAt_ + 2.0;
+    const bool hurry = Time::RealTime() > throwStartedAt_ + kThrowHurrySeconds;
     if (stick->isPrepared && ((landed && std::abs(dYaw) < 2.f) || hurry)) {
         Release();
         nextActionAt_ = Time::RealTime() + 0.3;
     }
     return true;
+}
+
+bool Bot::WantsCover() const {
+    const PlayerController* pc = PlayerController::instance.Get();
+    auto* health = pc ? pc->GetObject()->GetComponentInChildren<PlayerHealth>(true) : nullptr;
+    return pc && health && pc->canCover && !pc->lockCover && health->playerHealth < kHurt &&
+           Time::RealTime() >= nextCoverAt_;
 }
 
 void Bot::Fight(World& world) {
@@ -493,55 +531,83 @@ void Bot::Fight(World& world) {
     Object* bottle = BottleInSight(world);
     if (bottle != bottle_.Get()) {
         bottle_ = bottle;
-        framesAimed_ = 0;
+        aimedSince_ = -1;
     }
     EnemyController* enemy = target_.Get();
     if (!enemy || enemy->isDeath) {
         enemy = PickTarget(world);
         target_ = enemy;
-        if (!bottle) framesAimed_ = 0;
+        if (!bottle) aimedSince_ = -1;
     }
     if (!enemy && !bottle) {
         if (hand_ == Hand::Dragging) Release();
         ReloadWhenQuiet(world, false);
         return;
     }
-    auto* rig = world.FindObjectOfType<FPSCameraController>();
-    const float power = rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
+    const float power = DegreesPerPixel(world);
+    const double now = Time::RealTime();
     if (hand_ == Hand::Free) {
-        if (Time::RealTime() < nextActionAt_) return;
+        if (now < nextActionAt_) return;
         vec2 p;
         if (!FreePoint(world, &p)) return;
         Press(p);
         hand_ = Hand::Dragging;
-        framesHeld_ = 0;
+        heldSince_ = now;
         return;
     }
-    ++framesHeld_;
     vec3 aim;
     if (bottle)
         aim = bottle->transform().Position();
     else if (!AimPoint(enemy, &aim))
         return;
+    Object* aimed = bottle ? bottle : enemy->GetObject();
     const vec3 eye = cam->transform().Position();
     const vec3 f = cam->transform().Forward();
     const float dYaw = math::DeltaAngle(Yaw(f), Yaw(aim - eye));
     const float dPitch = math::DeltaAngle(Pitch(f), Pitch(aim - eye));
-    // The view follows the finger: yaw grows with x, pitch falls as y grows.
-    MoveTo(pointer_ + vec2(dYaw / power, -dPitch / power));
+    // The view follows the finger: yaw grows with x, pitch falls as y grows. The finger goes
+    // where the target will be when the view gets there, a frame from now, as a person leads
+    // a moving target; aiming at where it was would trail a fast bottle by a frame's flight
+    // and miss it more the lower the frame rate.
+    const vec3 ahead = aim + TrackVelocity(aimed, aim) * frameSeconds_;
+    const float leadYaw = math::DeltaAngle(Yaw(f), Yaw(ahead - eye));
+    const float leadPitch = math::DeltaAngle(Pitch(f), Pitch(ahead - eye));
+    MoveTo(pointer_ + vec2(leadYaw / power, -leadPitch / power));
+    // The shot flies from the view as it is now (a lifted finger turns nothing).
     const bool onTarget = std::abs(dYaw) < kAimTolerance && std::abs(dPitch) < kAimTolerance;
     if (!onTarget) {
-        framesAimed_ = 0;
-        if (framesHeld_ > 120) Release();  // give up on this drag and take a new grip
+        aimedSince_ = -1;
+        if (now - heldSince_ > kGiveUpSeconds) Release();  // take a new grip
         return;
     }
-    ++framesAimed_;
+    if (aimedSince_ < 0) aimedSince_ = now;
     if (gun->currentShootStyle == ShootType::Automatic) return;  // held: the gun keeps firing
-    // Lift to fire once the view has settled and the gun is ready.
-    if (framesAimed_ >= 2 && gun->CanShoot()) {
+    // Lift to fire once the view has settled and the gun is up again by the coming frame,
+    // counted in seconds, so the bot shoots as often at any frame rate.
+    const double shotAt = now + frameSeconds_;
+    const double gameShotAt = Time::GameTime() + frameSeconds_ * Time::TimeScale();
+    if (shotAt - aimedSince_ >= kSettleSeconds && gun->CanShootAt(gameShotAt)) {
         Release();
-        nextActionAt_ = Time::RealTime() + 0.05;
+        nextActionAt_ = now + 0.05;
     }
+}
+
+float Bot::DegreesPerPixel(World& world) const {
+    // The same finger movement turns the view less on a taller screen.
+    auto* rig = world.FindObjectOfType<FPSCameraController>();
+    const float perPixel = rig ? rig->DegreesPerPixel() : 0.f;
+    return perPixel > 0 ? perPixel : 0.05f;
+}
+
+vec3 Bot::TrackVelocity(Object* target, const vec3& point) {
+    const double t = Time::GameTime();
+    vec3 velocity(0.f);
+    if (target == tracked_.Get() && t > trackedAt_)
+        velocity = (point - trackedPoint_) / static_cast<float>(t - trackedAt_);
+    tracked_ = target;
+    trackedPoint_ = point;
+    trackedAt_ = t;
+    return velocity;
 }
 
 }  // namespace app

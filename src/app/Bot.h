@@ -53,10 +53,18 @@ private:
     bool TakeCover(platform::World& world);
     bool ReloadWhenQuiet(platform::World& world, bool targetInSight);
     bool ThrowDynamite(platform::World& world);
+    // Three or more enemies in sight close together, and their middle.
+    bool FindCrowd(platform::World& world, glm::vec3* centre) const;
+    // Hurt where the area offers cover, and not just out of it.
+    bool WantsCover() const;
     // Living enemies in sight, nearest first.
     std::vector<EnemyController*> EnemiesInSight(platform::World& world) const;
     // A bottle thrown at the player and still in the air, in sight: the nearest one.
     platform::Object* BottleInSight(platform::World& world) const;
+    // The aiming rig's turn per pixel of drag.
+    float DegreesPerPixel(platform::World& world) const;
+    // The aimed point's velocity since the last frame (zero for a new target).
+    glm::vec3 TrackVelocity(platform::Object* target, const glm::vec3& point);
     void Press(glm::vec2 p);
     void MoveTo(glm::vec2 p);
     void Release();
@@ -74,10 +82,14 @@ private:
     Hand hand_ = Hand::Free;
     glm::vec2 pointer_{0};
     platform::Ref<EnemyController> target_;
-    platform::Ref<platform::Object> bottle_;  // the bottle being shot down
-    double nextActionAt_ = 0;                 // real time of the next tap or press
-    int framesHeld_ = 0;
-    int framesAimed_ = 0;
+    platform::Ref<platform::Object> bottle_;   // the bottle being shot down
+    double nextActionAt_ = 0;                  // real time of the next tap or press
+    double heldSince_ = 0;                     // real time the finger went down
+    double aimedSince_ = -1;                   // real time the view came on target (-1: off)
+    float frameSeconds_ = 1.f / 60.f;          // the coming frame's time
+    platform::Ref<platform::Object> tracked_;  // the target whose motion is followed
+    glm::vec3 trackedPoint_{0};
+    double trackedAt_ = 0;
     bool throwing_ = false;   // dynamite in hand, steering its arc
     double coverUntil_ = 0;   // real time to leave cover
     double nextCoverAt_ = 0;  // real time it may hide again

@@ -235,7 +235,11 @@ Routine EnemyCombat::AttackLoop(Loop loop) {
             const float due = lastAttackTime + stats->fireCoolDown;
             if (warns && now >= due - lead) SetMarker(true);
             if (now >= due) {
-                lastAttackTime = now;
+                // Seen in the first frame it was due, the attack keeps to the enemy's cadence:
+                // the part of a frame it came late does not push the next one back, so an
+                // enemy attacks as often at 30 frames a second as at 120.
+                const bool onCadence = stats->fireCoolDown > 0.f && now - due < Time::DeltaTime();
+                lastAttackTime = onCadence ? due : now;
                 switch (loop) {
                     case Loop::Meele:
                     case Loop::Throw:

@@ -22,8 +22,10 @@ void EnemyHitPoint::Hit(float bodyDamage, float headShotDamage) {
     if (AudioSource* sound = hitSound.Get()) sound->Play();
     if (hitPointType == HitPointType::Body) {
         enemy->Damage(bodyDamage, false);
+        OnHitLanded.Raise(hitPointType);
         return;
     }
     enemy->Damage(headShotDamage, true);
+    OnHitLanded.Raise(hitPointType);
     EventManager::OnHeadShot.Raise();
 }

@@ -4,6 +4,7 @@
 #include "enemies/HitPointType.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 
 class EnemyController;
@@ -18,6 +19,9 @@ public:
     platform::Ref<platform::AudioSource> hitSound;
 
     void Awake() override;
+    // Every hit that lands on a living enemy, with the part it struck (the HUD's hit marker).
+    static inline platform::Notification<HitPointType> OnHitLanded;
+
     // The shooting code passes the gun's body and head damage (1000 and 1000 for the sniper).
     // Nothing happens to a dead enemy (not even the sound); a head hit on a living one raises
     // OnHeadShot, after the kill when it kills. Virtual so that the shooting's tests can stand in

@@ -21,7 +21,7 @@ void DynamiteCanvas::SetCompletedDynamite(int value) {
 }
 
 std::string DynamiteCanvas::PercentLabel(float value) {
-    return "%" + std::to_string(platform::math::RoundToInt(value));
+    return "%" + std::to_string(platform::math::RoundToInt(std::min(value, 100.f)));
 }
 
 void DynamiteCanvas::Awake() {
@@ -49,7 +49,7 @@ void DynamiteCanvas::OpenPanel() {
 
 platform::Routine DynamiteCanvas::Fill() {
     const int stored = CompletedDynamite();
-    const float fill = static_cast<float>(stored) / 100.f;
+    const float fill = std::clamp(static_cast<float>(stored) / 100.f, 0.f, 1.f);
     if (platform::Image* bar = _handler.Get()) bar->SetFillAmount(fill);
     const int next = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(stored) + _percent,
                                                           0, std::numeric_limits<int32_t>::max()));
@@ -57,8 +57,10 @@ platform::Routine DynamiteCanvas::Fill() {
     if (platform::Object* panel = _panel.Get()) panel->SetActive(true);
     co_await platform::WaitRealtime(_waitStartFillTime);
     platform::Ref<DynamiteCanvas> self(this);
-    platform::Tween tween = platform::Tweens::Value(
-        this, fill * 100.f, static_cast<float>(next), _fillAmountTime, [self](float value) {
+    // The bar is full at 100: the points past it count but are not shown.
+    const float shown = std::min(static_cast<float>(next), 100.f);
+    platform::Tween tween =
+        platform::Tweens::Value(this, fill * 100.f, shown, _fillAmountTime, [self](float value) {
             DynamiteCanvas* canvas = self.Get();
             if (!canvas) return;
             if (platform::Image* bar = canvas->_handler.Get()) bar->SetFillAmount(value / 100.f);
@@ -66,6 +68,8 @@ platform::Routine DynamiteCanvas::Fill() {
                 label->SetText(PercentLabel(value));
         });
     co_await platform::Tweens::WaitForCompletion(tween);
+    if (next >= 100)
+        if (platform::Text* info = textInfo.Get()) info->SetText(kUnlockedText);
     if (platform::Button* button = _nextButton.Get()) button->GetObject()->SetActive(true);
 }
 
@@ -87,7 +91,8 @@ RAILSHOT_COMPONENT(DynamiteCanvas) {
         .Field("_fillAmountTime", &DynamiteCanvas::_fillAmountTime)
         .Field("_nextButton", &DynamiteCanvas::_nextButton)
         .Field("_handler", &DynamiteCanvas::_handler)
-        .Field("textPercent", &DynamiteCanvas::textPercent);
+        .Field("textPercent", &DynamiteCanvas::textPercent)
+        .Field("textInfo", &DynamiteCanvas::textInfo);
     t.Op("OpenPanel", &DynamiteCanvas::OpenPanel)
         .Op("NextLevel", &DynamiteCanvas::NextLevel)
         .Op("OpenLevel", &DynamiteCanvas::OpenLevel);

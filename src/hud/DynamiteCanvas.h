@@ -2,7 +2,8 @@
 // The dynamite unlock progress panel, shown between levels until dynamite is unlocked. Each
 // showing adds `_percent` points to the stored progress ("CompletedDynamiteCanvas", percent),
 // fills the bar from the old value to the new one and then offers the next level. At 100 or
-// more dynamite is unlocked and the panel is no longer shown.
+// more dynamite is unlocked and the panel is no longer shown. The bar and its number stop at
+// 100 (the stored progress may go past it) and the panel then says dynamite is unlocked.
 #include "core/Singleton.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
@@ -20,6 +21,9 @@ public:
     platform::Ref<platform::Button> _nextButton;
     platform::Ref<platform::Image> _handler;  // the bar (a filled image)
     platform::Ref<platform::Text> textPercent;
+    platform::Ref<platform::Text> textInfo;  // "Unlocks at 100%", then kUnlockedText
+
+    static constexpr const char* kUnlockedText = "<b>Dynamite unlocked!</b>";
 
     static constexpr const char* kProgressKey = "CompletedDynamiteCanvas";
 
@@ -38,7 +42,7 @@ public:
     void NextLevel();
     void OpenLevel();
 
-    // "%" and the value rounded to the nearest integer (halves to even): "%40".
+    // "%" and the value rounded to the nearest integer (halves to even), 100 at most: "%40".
     static std::string PercentLabel(float value);
 
 private:

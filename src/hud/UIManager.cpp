@@ -108,7 +108,8 @@ void UIManager::OpenDynamiteButton() {
     WeaponManager* weapons = WeaponManager::instance.Get();
     const bool sniperOpen = weapons && weapons->sniperOpen;
     const bool sticksLeft = weapon && weapon->DynamiteCount > 0;
-    Show(dynamiteButton, DynamiteUnlocked() && !sniperOpen && sticksLeft && !DynamiteInHand());
+    // With a stick in hand the button stays: pressed again, it puts the stick away.
+    Show(dynamiteButton, DynamiteUnlocked() && !sniperOpen && (sticksLeft || DynamiteInHand()));
 }
 
 void UIManager::OpenCoverButtons() {

@@ -57,8 +57,9 @@ public:
     void CloseCoverButtons();
     void CloseReloadButton();
 
-    // Guarded show: the dynamite button once dynamite is unlocked, with the sniper closed,
-    // sticks left and none in hand (otherwise hidden).
+    // Guarded show: the dynamite button once dynamite is unlocked, with the sniper closed and
+    // sticks left or one in hand (otherwise hidden). In hand, it is the button that puts the
+    // stick away.
     void OpenDynamiteButton();
     // The cover panel where the area offers cover, with no dynamite in hand and cover not
     // locked (otherwise hidden).

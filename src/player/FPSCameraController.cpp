@@ -1,8 +1,11 @@
 #include "player/FPSCameraController.h"
 
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/EventSystem.h"
 
@@ -87,11 +90,27 @@ void FPSCameraController::StartRotation() {
     EventManager::OnAimingStart.Raise();
 }
 
+float FPSCameraController::DegreesPerPixel() const {
+    const int height = Screen::Height();
+    return height > 0 ? draggingPower * kReferenceHeight / static_cast<float>(height)
+                      : draggingPower;
+}
+
 void FPSCameraController::UpdateRotation() {
     const vec3 pointer = PointerPosition();
+    const float perPixel = DegreesPerPixel();
+    // Euler angles read back in [0, 360): pitch is clamped as the signed angle from level.
+    const float pitch =
+        math::DeltaAngle(0.f, startRotation.x) - (pointer.y - startMousePosition.y) * perPixel;
+    const float clamped = std::clamp(pitch, -kMaxPitch, kMaxPitch);
     transform().SetEulerAngles(vec3(
-        startRotation.x - (pointer.y - startMousePosition.y) * draggingPower,
-        startRotation.y + (pointer.x - startMousePosition.x) * draggingPower, startRotation.z));
+        clamped, startRotation.y + (pointer.x - startMousePosition.x) * perPixel, startRotation.z));
+    if (clamped != pitch) {
+        // Held at the stop: the drag's pitch starts again from here, so the view answers at
+        // once when the finger turns back instead of after the overshoot is undone.
+        startRotation.x = clamped;
+        startMousePosition.y = pointer.y;
+    }
 }
 
 void FPSCameraController::EndRotation() {

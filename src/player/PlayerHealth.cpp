@@ -5,9 +5,12 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "economy/GoldManager.h"
+#include "hud/UIManager.h"
+#include "platform/scene/ContentCheck.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/World.h"
 #include "player/PlayerController.h"
 
 using namespace platform;
@@ -117,4 +120,22 @@ void PlayerHealth::ShowHearts(bool full, bool half, bool low) {
 AudioMixer* PlayerHealth::Mixer() {
     const GameManager* gm = GameManager::instance.Get();
     return gm && gm->audioMixer ? gm->audioMixer : AudioMixer::Main();
+}
+
+// A level with a HUD shows the heart, the overlay and the offer through the health pool's
+// fields: one left unset is a heart that never changes, found before play.
+RAILSHOT_SCENE_CHECK(PlayerHealthHud, world, index, report) {
+    if (!world.FindObjectOfType<UIManager>(true)) return;
+    for (const PlayerHealth* h : world.FindObjectsOfType<PlayerHealth>(true)) {
+        const std::pair<const Ref<Object>*, const char*> fields[] = {
+            {&h->heartFull, "heartFull"},
+            {&h->heartHalf, "heartHalf"},
+            {&h->heartLow, "heartLow"},
+            {&h->lowHealth, "lowHealth"},
+            {&h->heartWarningUI, "heartWarningUI"}};
+        for (const auto& [ref, name] : fields)
+            if (!ref->Get())
+                report.Problem(h->GetObject(), std::string("PlayerHealth.") + name +
+                                                   " is not set: the HUD never shows it");
+    }
 }

@@ -116,7 +116,7 @@ void StopActionCombat::ShootMechanism() {
         if (!Input::GetMouseButton(0)) return;
     }
     // The finger is held: an automatic gun fires at its cadence.
-    if (automatic && Time::unscaledTime() >= nextFireTime) AutomaticShoot();
+    if (automatic && Time::RealTime() + kTimeEpsilon >= nextFireTime) AutomaticShoot();
 }
 
 void StopActionCombat::FireOnRelease() {
@@ -186,8 +186,13 @@ void StopActionCombat::AutomaticShoot() {
     if (Object* muzzle = gun->GunShootVFXPose()) muzzle->SetActive(true);
     EventManager::OnShoot.Raise();
     CastThrough(ScreenCenter());
-    // The gun may be gone after the shot's listeners ran.
-    if (WeaponController* still = Gun()) nextFireTime = Time::unscaledTime() + still->fireCoolDown;
+    // The gun may be gone after the shot's listeners ran. A shot in the first frame it could
+    // come keeps the cadence, so the stream fires as fast at any frame rate.
+    if (WeaponController* still = Gun()) {
+        const double now = Time::RealTime();
+        const bool onCadence = now - nextFireTime < Time::UnscaledDeltaTime();
+        nextFireTime = (onCadence ? nextFireTime : now) + still->fireCoolDown;
+    }
 }
 
 void StopActionCombat::CastThrough(const vec2& screenPoint) {

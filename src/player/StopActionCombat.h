@@ -33,7 +33,7 @@ public:
     // Found on the same object at start (the level's WeaponController when it is elsewhere).
     platform::Ref<WeaponController> weaponController;
 
-    float nextFireTime = 0.f;            // unscaled seconds: earliest next automatic shot
+    double nextFireTime = 0.0;           // unscaled seconds: earliest next automatic shot
     bool dynamiteOpen = false;           // dynamite is in hand: no shooting
     int effectIdx = 0;                   // next bloodFX entry
     platform::vec3 bloodDirection{0.f};  // normal of the last blood decal
@@ -74,6 +74,7 @@ public:
     static constexpr float kBloodDelay = 0.2f;
     static constexpr float kBloodDecalLife = 4.f;
     static constexpr float kNearestPartRange = 100.f;
+    static constexpr double kTimeEpsilon = 1e-6;  // as the routines' waits compare
 
 private:
     platform::Routine BurstRoutine();

@@ -72,7 +72,8 @@ void WeaponController::SetWeapon(const Weapon* weapon) {
         damageBody = weapon->DamageBody();
         damageHead = weapon->DamageHead();
     }
-    if (CameraManager* cam = CameraManager::instance.Get()) cam->cameraImpulseValue = cameraShakePower;
+    if (CameraManager* cam = CameraManager::instance.Get())
+        cam->cameraImpulseValue = cameraShakePower;
     EventManager::OnWeaponSet.Raise();
 }
 
@@ -90,7 +91,8 @@ void WeaponController::Shoot() {
     // The sniper rifle counts its own shots.
     if (sniperOpen) return;
     if (currentShootStyle != ShootType::Automatic && shootSFX) {
-        if (World* w = GetWorld()) w->Instantiate(*shootSFX.Get(), transform().Position(), transform().Rotation());
+        if (World* w = GetWorld())
+            w->Instantiate(*shootSFX.Get(), transform().Position(), transform().Rotation());
     }
     // An automatic gun spawns no sound object: each round is played over the ones still
     // ringing, so the stream rattles at the gun's own rate.
@@ -104,19 +106,28 @@ void WeaponController::ControlBullet() {
     const int before = currentBullet;
     currentBullet -= 1;
     bool low = currentShootStyle == ShootType::Brust ? before >= bulletCount
-                                                       : bulletCount * 0.3f > currentBullet;
+                                                     : bulletCount * 0.3f > currentBullet;
     if (low) EventManager::BulletIsLow.Raise();
     if (currentBullet <= 0)
         Reload();
     else
-        StartRoutine(CoolDown());
+        StartCoolDown();
     EventManager::OnBulletUpdate.Raise();
 }
 
-Routine WeaponController::CoolDown() {
-    canShoot = true;
-    co_await Wait(fireCoolDown);
-    canShoot = false;
+bool WeaponController::CanShootAt(double gameTime) const {
+    return !isReloading && gameTime + kTimeEpsilon >= readyAt_;
+}
+
+void WeaponController::StartCoolDown() {
+    const double now = Time::GameTime();
+    // A burst's later rays come inside the cool-down of its first: it runs from that one.
+    if (now + kTimeEpsilon < readyAt_) return;
+    // The cool-down is a ready time, not a wait that ends with a frame, and a shot fired in
+    // the first frame it could keeps to the gun's cadence: the part of a frame it came late
+    // is not added to the next wait. So a gun fires as fast at 30 frames a second as at 120.
+    const bool onCadence = now - readyAt_ < Time::DeltaTime();
+    readyAt_ = (onCadence ? readyAt_ : now) + fireCoolDown;
 }
 
 void WeaponController::Reload() {
@@ -157,7 +168,9 @@ void WeaponController::DynamiteClose() {
     if (WeaponManager* m = WeaponManager::instance.Get()) m->ShowDynamite(false);
 }
 
-std::string WeaponController::DynamiteLabel() const { return std::to_string(DynamiteCount) + "/0"; }
+std::string WeaponController::DynamiteLabel() const {
+    return std::to_string(DynamiteCount) + "/0";
+}
 
 void WeaponController::DynamiteText() {
     if (Object* counter = dynamiteText.Get())

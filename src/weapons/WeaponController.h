@@ -9,6 +9,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Time.h"
 #include "weapons/ShootType.h"
 #include "weapons/WeaponData.h"
 
@@ -45,7 +46,6 @@ public:
     std::shared_ptr<const WeaponData> weaponData;
     platform::TemplateRef shootSFX;
     platform::TemplateRef shootVFX;
-    bool canShoot = false;  // true while the fire cool-down runs (a shot is then refused)
     bool isReloading = false;
 
     void Awake() override;
@@ -55,7 +55,12 @@ public:
     void SetWeapon(const Weapon* weapon);
     void SetSniper();
     int GetCurrentBullet() const { return currentBullet; }
-    bool CanShoot() const { return !canShoot && !isReloading; }
+    // No reload runs and the fire cool-down is over.
+    bool CanShoot() const { return CanShootAt(platform::Time::GameTime()); }
+    // The same at a moment of game time (a player who knows when the gun comes up again).
+    bool CanShootAt(double gameTime) const;
+    // Game time from which the cool-down of the last shot lets the next one go.
+    double ReadyAt() const { return readyAt_; }
     void Shoot();
     void ControlBullet();
     void Reload();
@@ -69,7 +74,9 @@ public:
     std::string DynamiteLabel() const;
 
 private:
-    platform::Routine CoolDown();
+    void StartCoolDown();
     platform::Routine ReloadRoutine();
+    static constexpr double kTimeEpsilon = 1e-6;  // as the routines' waits compare
+    double readyAt_ = -1e9;
     bool subscribed_ = false;
 };

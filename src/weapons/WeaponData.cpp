@@ -76,9 +76,13 @@ const WeaponInfo& Weapon::NextWeaponInfo() const {
     return _weaponInfos[static_cast<size_t>(next)];
 }
 
-int WeaponData::SelectedWeapon() const { return PrefsStore::GetInt(kSelectedWeaponKey, defaultWeapon); }
+int WeaponData::SelectedWeapon() const {
+    return PrefsStore::GetInt(kSelectedWeaponKey, defaultWeapon);
+}
 
-void WeaponData::SetSelectedWeapon(int type) const { PrefsStore::SetInt(kSelectedWeaponKey, type); }
+void WeaponData::SetSelectedWeapon(int type) const {
+    PrefsStore::SetInt(kSelectedWeaponKey, type);
+}
 
 const Weapon& WeaponData::GetSelectedWeapon() const {
     // Goes through GetWeapon's bounds: a stored selection outside the catalog (damaged
@@ -130,7 +134,8 @@ std::vector<std::string> WeaponData::Validate() const {
                                ") has no upgrade levels");
     }
     if (defaultWeapon < 0 || defaultWeapon >= static_cast<int>(weapons.size()))
-        problems.push_back("defaultWeapon " + std::to_string(defaultWeapon) + " is not in the list");
+        problems.push_back("defaultWeapon " + std::to_string(defaultWeapon) +
+                           " is not in the list");
     return problems;
 }
 

@@ -22,7 +22,9 @@ void WeaponManager::Awake() {
     subscribed_ = true;
 }
 
-void WeaponManager::Start() { StartGun(); }
+void WeaponManager::Start() {
+    StartGun();
+}
 
 void WeaponManager::OnDisable() {
     if (subscribed_) weaponData->OnSelectWeapon.Unsubscribe(this, &WeaponManager::SelectGun);

@@ -212,11 +212,14 @@ TEST(Runner, AudioOutRecordsEveryShotAndTheEndOfTheLevel) {
     ASSERT_GT(win, 0.0);
     // The file runs as long as the game did (a frame's sounds start at the frame's time).
     EXPECT_NEAR(run->Length(), end + 1.0 / 60.0, 0.02);
-    for (double t : shots) {
+    // Every shot is loud; one that follows a quiet moment stands out of what came before
+    // (a shot fired on the cadence of the last one rides on its echo).
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const double t = shots[i];
         SCOPED_TRACE(t);
         const float before = Peak(*run, t - 0.05, t), after = Peak(*run, t, t + 0.05);
         EXPECT_GT(after, 0.4f);
-        EXPECT_GT(after, 2.f * before);
+        if (i == 0 || t - shots[i - 1] > 0.4) EXPECT_GT(after, 2.f * before);
     }
     for (double t = win; t + 0.25 < end; t += 0.25)
         EXPECT_GT(Rms(*run, t, t + 0.25), 0.003f) << "silent at " << t << " s";

@@ -50,6 +50,33 @@ TEST(EnemyAttackLoops, NoCoolDownAttacksOnEveryFrame) {
     }
 }
 
+TEST(EnemyAttackLoops, AnEnemyAttacksAsOftenAtAnyFrameRate) {
+    // 0.71 s is no whole number of frames: an attack that restarted its cool-down from the
+    // frame it came in would lose most of a frame each time (every 0.733 s at 30 a second).
+    // From the first attack, 19 more come within 19.5 cool-downs at every rate.
+    constexpr float kCoolDown = 0.71f;
+    for (float fps : {30.f, 45.f, 60.f, 120.f}) {
+        SCOPED_TRACE(fps);
+        test::CombatArena a;
+        a.w.dt = 1.f / fps;
+        test::TestEnemy e = a.Enemy("Melee", {0, 0, 30}, [](EnemyStats& s) {
+            StayAndWait(s, 0.f, kCoolDown);
+            s.damage = 1;  // the player outlives the count
+        });
+        e.detecting->DetectPlayer();
+        ASSERT_GT(a.StepUntilAttack(e), 0.0);
+        const double first = Time::GameTime();
+        int attacks = 1;
+        float last = e.combat->lastAttackTime;
+        while (Time::GameTime() - first < 19.5 * kCoolDown) {
+            a.w.Step();
+            if (e.combat->lastAttackTime != last) ++attacks;
+            last = e.combat->lastAttackTime;
+        }
+        EXPECT_EQ(attacks, 20);
+    }
+}
+
 TEST(EnemyAttackLoops, RangedMarkerIsUpDuringTheWaitGoesWithTheShotAndComesBackBeforeTheNext) {
     test::CombatArena a;
     test::TestEnemy e =

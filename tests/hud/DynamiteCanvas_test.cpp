@@ -17,6 +17,7 @@ struct ProgressPanel {
     Object* panel = nullptr;
     platform::Image* bar = nullptr;
     platform::Text* label = nullptr;
+    platform::Text* info = nullptr;
     platform::Button* next = nullptr;
     int levelEnds = 0;
 
@@ -30,6 +31,8 @@ struct ProgressPanel {
         canvas->_panel = panel = f.Hidden("Panel", root);
         canvas->_handler = bar = f.w.Make<platform::Image>("Bar", panel);
         canvas->textPercent = label = f.w.Make<platform::Text>("Percent", panel);
+        canvas->textInfo = info = f.w.Make<platform::Text>("Body", panel);
+        info->SetText("Unlocks at 100%");
         canvas->_nextButton = next = f.w.Make<platform::Button>("Next", panel);
         root->SetActive(true);
         f.w.Step();
@@ -60,15 +63,24 @@ TEST(DynamiteProgress, ThreeLevelEndsAtFortyPercentUnlockDynamite) {
     ProgressPanel p;
     EXPECT_EQ(p.label->text, "%0");
     EXPECT_FALSE(p.next->GetObject()->ActiveSelf());
-    const std::pair<int, int> ends[] = {{0, 40}, {40, 80}, {80, 120}};
-    for (auto [from, to] : ends) {
+    // The third fill stores 120 but stops at a full bar and "%100", and says so.
+    struct End {
+        int from, to;
+        const char* last;
+        const char* info;
+    } ends[] = {{0, 40, "%40", "Unlocks at 100%"},
+                {40, 80, "%80", "Unlocks at 100%"},
+                {80, 120, "%100", DynamiteCanvas::kUnlockedText}};
+    for (const End& e : ends) {
         auto labels = p.LevelEnd();
         EXPECT_TRUE(p.panel->ActiveSelf());
-        EXPECT_EQ(DynamiteCanvas::CompletedDynamite(), to);
-        EXPECT_EQ(labels.front(), "%" + std::to_string(from));
-        EXPECT_EQ(labels.back(), "%" + std::to_string(to));
+        EXPECT_EQ(DynamiteCanvas::CompletedDynamite(), e.to);
+        EXPECT_EQ(labels.front(), "%" + std::to_string(e.from));
+        EXPECT_EQ(labels.back(), e.last);
+        for (const std::string& l : labels) EXPECT_LE(std::stoi(l.substr(1)), 100) << l;
         EXPECT_GT(labels.size(), 5u);  // it counts up, not jumps
-        EXPECT_NEAR(p.bar->fillAmount, std::min(1.f, to / 100.f), 1e-5f);
+        EXPECT_NEAR(p.bar->fillAmount, std::min(1.f, e.to / 100.f), 1e-5f);
+        EXPECT_EQ(p.info->text, e.info);
         EXPECT_TRUE(p.next->GetObject()->ActiveSelf());
         p.panel->SetActive(false);
         p.next->GetObject()->SetActive(false);
@@ -94,13 +106,13 @@ TEST(DynamiteProgress, TheFillWaitsRealTimeBeforeItStarts) {
     EXPECT_NE(p.label->text, "%0");
 }
 
-TEST(DynamiteProgress, TheLabelRoundsHalvesToEven) {
+TEST(DynamiteProgress, TheLabelRoundsHalvesToEvenAndStopsAtAHundred) {
     struct Case {
         float value;
         const char* label;
     };
     for (const Case& c : {Case{0.f, "%0"}, Case{40.4f, "%40"}, Case{40.5f, "%40"},
-                          Case{41.5f, "%42"}, Case{119.6f, "%120"}})
+                          Case{41.5f, "%42"}, Case{99.5f, "%100"}, Case{119.6f, "%100"}})
         EXPECT_EQ(DynamiteCanvas::PercentLabel(c.value), c.label) << c.value;
 }
 

@@ -8,13 +8,17 @@
 #include "economy/GoldManager.h"
 #include "hud/DynamiteCanvas.h"
 #include "hud/UIManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerHealth.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
+#include "support/UiTest.h"
 #include "weapons/WeaponController.h"
 
 using platform::Object;
@@ -219,4 +223,113 @@ TEST_F(LevelUITest, TheSettingsButtonPausesThroughTheGameFlow) {
     EXPECT_FALSE(Shown("UI/SettingsPanel"));
     EXPECT_EQ(platform::Time::TimeScale(), 1.f);
     EXPECT_FALSE(GameManager::instance->isGameStart);
+}
+
+TEST_F(LevelUITest, EveryLevelsHeartGoesHalfAndLowWithTheOverlayAndTheMuffledSound) {
+    for (int level = 2; level <= 6; ++level) {
+        SCOPED_TRACE(level);
+        Load(level);
+        StartLevel();
+        auto* health = tw.world.FindObjectOfType<PlayerHealth>();
+        ASSERT_NE(health, nullptr);
+        platform::AudioMixer* mixer = GameManager::instance->audioMixer;
+        ASSERT_NE(mixer, nullptr);
+        const auto hearts = [&] {
+            return std::string(Shown("UI/InGameUI/HealthPanel/HeartFull") ? "full" : "") +
+                   (Shown("UI/InGameUI/HealthPanel/HeartHalf") ? "half" : "") +
+                   (Shown("UI/InGameUI/HealthPanel/HeartLow") ? "low" : "");
+        };
+        float cutoff = 0.f;
+        EXPECT_EQ(hearts(), "full");
+        health->GetDamage(30);  // 70
+        EXPECT_EQ(hearts(), "full");
+        EXPECT_FALSE(Shown("UI/InGameUI/LowHealth"));
+        health->GetDamage(25);  // 45
+        EXPECT_EQ(hearts(), "half");
+        EXPECT_TRUE(Shown("UI/InGameUI/LowHealth"));
+        ASSERT_TRUE(mixer->GetFloat("Cutoff freq", &cutoff));
+        EXPECT_EQ(cutoff, PlayerHealth::kOpenCutoffHz);
+        health->GetDamage(10);  // 35
+        EXPECT_EQ(hearts(), "low");
+        EXPECT_TRUE(Shown("UI/InGameUI/LowHealth"));
+        ASSERT_TRUE(mixer->GetFloat("Cutoff freq", &cutoff));
+        EXPECT_EQ(cutoff, PlayerHealth::kMuffledCutoffHz);
+        EXPECT_EQ(tw.world.Find("UI/InGameUI/HealthPanel/Health")
+                      ->GetComponent<platform::Text>()
+                      ->PlainText(),
+                  "35");
+    }
+}
+
+TEST_F(LevelUITest, TheHudKeepsToTheScreenEdgesOnPhonesAndTablets) {
+    // Every button up at once; on each shape they stay on screen, apart, off the crosshair,
+    // and the dynamite row keeps out of the band around the horizon where enemies stand.
+    const char* buttons[] = {"UI/InGameUI/HealthPanel",    "UI/InGameUI/DynamiteCount",
+                             "UI/InGameUI/DynamiteButton", "UI/InGameUI/Ammo",
+                             "UI/InGameUI/ReloadButton",   "UI/InGameUI/CoverButtons",
+                             "UI/InGameUI/SniperButton"};
+    struct Shape {
+        int width, height;
+    } shapes[] = {{540, 960}, {768, 1024}, {1080, 2400}, {1200, 1920}};
+    PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        test::ScreenSize screen(s.width, s.height);
+        Load(2);
+        StartLevel();
+        for (const char* path : buttons) tw.world.Find(path)->SetActive(true);
+        tw.Step();
+        const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+        std::vector<platform::UiRect> rects;
+        for (const char* path : buttons) {
+            const platform::UiRect r =
+                tw.world.Find(path)->GetComponent<platform::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.min.x, 0.f) << path;
+            EXPECT_GE(r.min.y, 0.f) << path;
+            EXPECT_LE(r.max.x, w) << path;
+            EXPECT_LE(r.max.y, h) << path;
+            // Off the middle, where the crosshair is and the aiming drags go.
+            const bool overCentre = r.max.x > w * 0.3f && r.min.x < w * 0.7f &&
+                                    r.max.y > h * 0.35f && r.min.y < h * 0.65f;
+            EXPECT_FALSE(overCentre) << path;
+            for (const platform::UiRect& o : rects)
+                EXPECT_FALSE(r.max.x > o.min.x && r.min.x < o.max.x && r.max.y > o.min.y &&
+                             r.min.y < o.max.y)
+                    << path << " overlaps another button";
+            rects.push_back(r);
+        }
+        for (const char* path : {"UI/InGameUI/DynamiteButton", "UI/InGameUI/DynamiteCount"}) {
+            const platform::UiRect r =
+                tw.world.Find(path)->GetComponent<platform::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(r.max.y <= h * 0.3f || r.min.y >= h * 0.7f) << path;
+        }
+    }
+}
+
+TEST_F(LevelUITest, TheTntButtonTakesTheStickAndPutsItBackAndTheCrosshairWaitsForAStop) {
+    PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
+    Load(2);
+    tw.Advance(1.f);
+    EXPECT_FALSE(Shown("UI/AimCanvas/OneShotAim"));  // the start menu
+    tw.Tap(540, 1000);
+    test::BusRecorder bus;
+    for (int i = 0; i < 900 && bus.Count("OnPlayerInStopArea") == 0; ++i) {
+        EXPECT_FALSE(Shown("UI/AimCanvas/OneShotAim"));  // walking
+        tw.Step();
+    }
+    ASSERT_EQ(bus.Count("OnPlayerInStopArea"), 1);
+    tw.Advance(0.3f);  // the turn to the area, then combat opens
+    EXPECT_TRUE(Shown("UI/AimCanvas/OneShotAim"));
+    ASSERT_TRUE(Shown("UI/InGameUI/DynamiteButton/DynamiteLook"));
+    Click("UI/InGameUI/DynamiteButton");
+    EXPECT_TRUE(WeaponController::instance->isDynamiteUsing);
+    EXPECT_TRUE(Shown("UI/InGameUI/DynamiteButton/GunLook"));
+    EXPECT_FALSE(Shown("UI/AimCanvas/OneShotAim"));
+    tw.Step();
+    Click("UI/InGameUI/DynamiteButton");
+    EXPECT_FALSE(WeaponController::instance->isDynamiteUsing);
+    EXPECT_EQ(WeaponController::instance->DynamiteCount, 1);
+    EXPECT_TRUE(Shown("UI/InGameUI/DynamiteButton/DynamiteLook"));
+    tw.Step();
+    EXPECT_TRUE(Shown("UI/AimCanvas/OneShotAim"));
 }

@@ -26,7 +26,7 @@ TEST(UIManager, TheDynamiteCounterShowsOnlyOnceDynamiteIsUnlocked) {
 }
 
 // Entering a stop area: the dynamite button shows only once dynamite is unlocked, with the
-// sniper closed, sticks left and none in hand.
+// sniper closed and sticks left; with a stick in hand it shows to put it away.
 struct DynamiteCase {
     const char* what;
     int progress;
@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DynamiteCase{"BeforeTheUnlock", 80, 3, false, false, false},
                       DynamiteCase{"FreshInstall", 0, 1, false, false, false},
                       DynamiteCase{"SniperOpen", 100, 2, true, false, false},
-                      DynamiteCase{"AlreadyInHand", 100, 2, false, true, false}),
+                      DynamiteCase{"InHandToPutAway", 100, 2, false, true, true},
+                      DynamiteCase{"LastStickInHand", 100, 0, false, true, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(UIManager, EndingADragShowsReloadAndDynamiteButCoverOnlyWhereTheAreaOffersIt) {
@@ -96,12 +97,14 @@ TEST(UIManager, DynamiteInHandHidesReloadAndCoverUntilTheThrowIsOver) {
     f.w.Step();
     EXPECT_FALSE(HudFixture::Shown(f.ui->reloadButton));
     EXPECT_FALSE(HudFixture::Shown(f.ui->coverButton));
-    // A drag while the stick is in hand brings none of them back.
+    // A drag while the stick is in hand brings none of them back but the dynamite button,
+    // the way to put the stick away.
     f.Raise(EventManager::OnAimingStart);
+    EXPECT_FALSE(HudFixture::Shown(f.ui->dynamiteButton));
     f.Raise(EventManager::OnAimingStop);
     EXPECT_FALSE(HudFixture::Shown(f.ui->reloadButton));
     EXPECT_FALSE(HudFixture::Shown(f.ui->coverButton));
-    EXPECT_FALSE(HudFixture::Shown(f.ui->dynamiteButton));
+    EXPECT_TRUE(HudFixture::Shown(f.ui->dynamiteButton));
     f.gun->DynamiteClose();  // raises OnDynamiteThrowed
     f.w.Step();
     EXPECT_TRUE(HudFixture::Shown(f.ui->reloadButton));

@@ -12,22 +12,28 @@
 #include "hud/DynamiteIncreaseUI.h"
 #include "hud/DynamiteSkillButton.h"
 #include "hud/HeartWarningUI.h"
+#include "hud/HitMarker.h"
 #include "hud/PlayerHealthUI.h"
 #include "hud/ReloadButtonWarning.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/FPSCameraController.h"
+#include "support/EnemyTest.h"
 
 using platform::Object;
 
 namespace {
 
+// The crosshairs in a level that has begun, at a stop area (the aiming rig on).
 struct Crosshairs {
     HudFixture f;
     AimCanvasController* aim = nullptr;
+    FPSCameraController* rig = nullptr;
     Object *oneShot = nullptr, *shotgun = nullptr, *rifle = nullptr;
     Crosshairs() {
+        rig = f.player->GetObject()->AddComponent<FPSCameraController>();
         Object* canvas = f.w.Create("AimCanvas");
         canvas->SetActive(false);
         aim = canvas->AddComponent<AimCanvasController>();
@@ -35,6 +41,8 @@ struct Crosshairs {
         aim->shotgunAim = shotgun = f.Hidden("ShotgunAim", canvas);
         aim->rifleAim = rifle = f.w.Create("RifleAim", canvas);
         canvas->SetActive(true);
+        f.gm->isGameStart = true;
+        f.StartPlay();
     }
     void SetGun(ShootType style) {
         Weapon g;
@@ -62,6 +70,39 @@ TEST(AimCanvas, TheCrosshairFollowsTheGunsStyle) {
     }
 }
 
+TEST(AimCanvas, TheCrosshairShowsOnlyWhileThePlayerCanAim) {
+    struct Case {
+        const char* what;
+        void (*set)(Crosshairs&);
+        bool shown;
+    } cases[] = {
+        {"fighting at a stop area", [](Crosshairs&) {}, true},
+        {"the start menu", [](Crosshairs& c) { c.f.gm->isGameStart = false; }, false},
+        {"walking on", [](Crosshairs& c) { c.rig->SetEnabled(false); }, false},
+        {"dead", [](Crosshairs& c) { c.f.player->isDeath = true; }, false},
+        {"the finish (HUD down)", [](Crosshairs& c) { c.f.ui->CloseInGameMenu(); }, false},
+        {"the level over", [](Crosshairs& c) { c.f.gm->isGameFinish = true; }, false},
+        {"a cut-in", [](Crosshairs& c) { c.f.gm->isGamePlayable = false; }, false},
+        {"a stick in hand", [](Crosshairs& c) { c.f.gun->isDynamiteUsing = true; }, false},
+    };
+    for (const Case& k : cases) {
+        Crosshairs c;
+        c.SetGun(ShootType::OneShot);
+        k.set(c);
+        c.f.w.Step();
+        EXPECT_EQ(c.oneShot->ActiveSelf(), k.shown) << k.what;
+        EXPECT_FALSE(c.shotgun->ActiveSelf()) << k.what;
+    }
+    // Before the first tap the level's gun is set, and the crosshair waits for play.
+    Crosshairs c;
+    c.f.gm->isGameStart = false;
+    c.SetGun(ShootType::OneShot);
+    EXPECT_FALSE(c.oneShot->ActiveSelf());
+    c.f.gm->isGameStart = true;
+    c.f.w.Step();
+    EXPECT_TRUE(c.oneShot->ActiveSelf());
+}
+
 TEST(AimCanvas, DynamiteAndCutInsHideTheCrosshairAndItComesBack) {
     Crosshairs c;
     c.SetGun(ShootType::Shotgun);
@@ -70,6 +111,7 @@ TEST(AimCanvas, DynamiteAndCutInsHideTheCrosshairAndItComesBack) {
     EventManager::OnDynamiteThrowed.Raise();
     EXPECT_TRUE(c.shotgun->ActiveSelf());
     EventManager::AimClose.Raise();
+    c.f.w.Step();  // closed until it is opened again
     EXPECT_FALSE(c.shotgun->ActiveSelf());
     EXPECT_FALSE(c.oneShot->ActiveSelf());
     EventManager::AimOpen.Raise();
@@ -167,19 +209,41 @@ TEST(HeartOffer, NoThanksOnlyLetsTimeRunAgain) {
     EXPECT_FALSE(panel->ActiveSelf());
 }
 
-TEST(DynamiteButton, PressingItTakesAStickInHandAndHidesIt) {
+TEST(DynamiteButton, OnePressTakesAStickInHandTheNextPutsItAwayAndTheButtonStays) {
     HudFixture f;
     f.StartPlay();
     f.Raise(EventManager::OnPlayerInStopArea);
     ASSERT_TRUE(HudFixture::Shown(f.ui->dynamiteButton));
+    platform::Object* tnt = f.w.Create("DynamiteLook", f.ui->dynamiteButton.Get());
+    platform::Object* gunLook = f.Hidden("GunLook", f.ui->dynamiteButton.Get());
     f.ui->dynamiteButton->AddComponent<platform::Button>();
     auto* button = f.ui->dynamiteButton->AddComponent<DynamiteSkillButton>();
+    button->dynamiteLook = tnt;
+    button->gunLook = gunLook;
     f.w.Step();  // start: it finds its button
+    EXPECT_TRUE(tnt->ActiveSelf());
+    EXPECT_FALSE(gunLook->ActiveSelf());
     test::BusRecorder bus;
     button->button->onClick.Invoke();
     EXPECT_EQ(bus.Names(), (std::vector<std::string>{"OnButtonClick", "OnUsingDynamite"}));
     EXPECT_TRUE(f.gun->isDynamiteUsing);
-    EXPECT_FALSE(HudFixture::Shown(f.ui->dynamiteButton));
+    EXPECT_TRUE(HudFixture::Shown(f.ui->dynamiteButton));
+    EXPECT_FALSE(tnt->ActiveSelf());
+    EXPECT_TRUE(gunLook->ActiveSelf());
+    // Put away: the gun is back, no stick is spent, the button offers the stick again.
+    button->button->onClick.Invoke();
+    EXPECT_EQ(bus.Names(), (std::vector<std::string>{"OnButtonClick", "OnUsingDynamite",
+                                                     "OnButtonClick", "OnDynamiteThrowed"}));
+    EXPECT_FALSE(f.gun->isDynamiteUsing);
+    EXPECT_EQ(f.gun->DynamiteCount, 1);
+    EXPECT_TRUE(HudFixture::Shown(f.ui->dynamiteButton));
+    EXPECT_TRUE(tnt->ActiveSelf());
+    EXPECT_FALSE(gunLook->ActiveSelf());
+    // Hidden while the stick went in hand some other way, it shows the gun when it comes back.
+    f.ui->dynamiteButton->SetActive(false);
+    f.gun->UsingDynamiteSkill();
+    f.ui->OpenDynamiteButton();
+    EXPECT_TRUE(gunLook->ActiveSelf());
 }
 
 struct Refill {
@@ -277,4 +341,43 @@ TEST(ButtonClickSound, EveryPressOfAButtonClicksOnce) {
     panelButton->onClick.Invoke();
     EventManager::OnButtonClick.Raise();
     EXPECT_EQ(heard(), 3);
+}
+
+TEST(HitMarker, AnyHitFlashesTheTicksAHeadHitCallsItOutAndADeadEnemyShowsNothing) {
+    test::TestWorld w;
+    test::TestEnemy enemy = test::SpawnEnemy(w.world, "Melee");
+    enemy.stats->health = 1000.f;
+    Object* canvas = w.Create("AimCanvas");
+    canvas->SetActive(false);
+    auto* hits = canvas->AddComponent<HitMarker>();
+    Object* ticks = hits->marker = w.Create("HitMarker", canvas);
+    Object* callout = hits->headShotCallout = w.Create("HeadShot", canvas);
+    canvas->SetActive(true);
+    w.Step();
+    EXPECT_FALSE(ticks->ActiveSelf());  // nothing until a hit
+    EXPECT_FALSE(callout->ActiveSelf());
+
+    enemy.torso->Hit(10, 20);
+    EXPECT_TRUE(ticks->ActiveSelf());
+    EXPECT_FALSE(callout->ActiveSelf());
+    w.Advance(0.1f);
+    enemy.torso->Hit(10, 20);  // a second hit shows them on from here
+    w.Advance(0.1f);
+    EXPECT_TRUE(ticks->ActiveSelf());
+    w.Advance(0.1f);
+    EXPECT_FALSE(ticks->ActiveSelf());
+
+    enemy.head->Hit(10, 20);
+    EXPECT_TRUE(ticks->ActiveSelf());
+    EXPECT_TRUE(callout->ActiveSelf());
+    w.Advance(0.3f);
+    EXPECT_FALSE(ticks->ActiveSelf());
+    EXPECT_TRUE(callout->ActiveSelf());
+    w.Advance(0.5f);
+    EXPECT_FALSE(callout->ActiveSelf());
+
+    enemy.controller->BombDeath();
+    enemy.head->Hit(10, 20);
+    EXPECT_FALSE(ticks->ActiveSelf());
+    EXPECT_FALSE(callout->ActiveSelf());
 }

@@ -6,6 +6,10 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyStats.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/storage/Prefs.h"
+#include "weapons/TrajectoryPredictor.h"
+#include "weapons/WeaponController.h"
 
 namespace player_test {
 namespace {
@@ -96,6 +100,74 @@ TEST_P(ChapterOneLevel, EveryAreaFacesItsGroupAndTheLevelIsWonOnceAllAreFelled) 
     EXPECT_GE(bus.Count("OnStopForKick"), 1);
     EXPECT_EQ(bus.Count("OnFail"), 0);
     EXPECT_EQ(types.size(), 4u);  // every kind of enemy meets the player in every level
+}
+
+// At the first area, a stick in hand: an arc that lands among the group is found without
+// looking up, its landing marker sits on the ground, the whole arc and the marker are on
+// screen, and the thrown stick goes off on the ground and takes the group with it.
+TEST_P(ChapterOneLevel, TheArcLandsOnTheGroundAmongTheFirstGroupAndStaysOnScreen) {
+    const int level = GetParam();
+    std::string error;
+    platform::PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
+    ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
+    ASSERT_TRUE(tw.world.LoadScene(level + 1, &error)) << error;
+    ASSERT_TRUE(StepUntil(
+        [] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
+    tw.Tap(540, 700);
+    ASSERT_TRUE(UntilCount("OnPlayerInStopArea", 1, 30.f));
+    tw.Advance(0.4f);
+    const auto members = Members(Find("Level/Enemies1"));
+    vec3 centre(0);
+    for (EnemyController* e : members) centre += e->transform().Position();
+    centre /= static_cast<float>(members.size());
+
+    WeaponController::instance->UsingDynamiteSkill();
+    tw.Down(540, 1000);  // the press readies the stick; the arc comes up when it is drawn back
+    tw.Advance(1.f);
+    auto* predictor = tw.world.FindObjectOfType<TrajectoryPredictor>();
+    ASSERT_TRUE(predictor && predictor->IsActiveAndEnabled());
+    Camera* cam = Camera::Main();
+    FPSCameraController* rig = tw.world.FindObjectOfType<FPSCameraController>();
+    // The view turns with the held finger, as a player drags it.
+    const auto look = [&](float pitch, float yaw) {
+        const vec3 from = rig->startRotation;
+        const float perPixel = rig->DegreesPerPixel();
+        tw.Move(rig->startMousePosition.x + math::DeltaAngle(from.y, yaw) / perPixel,
+                rig->startMousePosition.y + math::DeltaAngle(pitch, from.x) / perPixel);
+        tw.Step();
+    };
+    const vec3 eye = cam->transform().Position();
+    const float yaw = std::atan2(centre.x - eye.x, centre.z - eye.z) * math::kRad2Deg;
+    const float want = glm::length(vec2(centre.x - eye.x, centre.z - eye.z));
+    // From looking down to looking up, the first pitch whose arc reaches the group.
+    float found = 999.f;
+    for (float pitch = 30.f; pitch >= -30.f && found > 900.f; pitch -= 0.5f) {
+        look(pitch, yaw);
+        Object* marker = predictor->hitMarker.Get();
+        if (!marker->ActiveInHierarchy()) continue;
+        const vec3 m = marker->transform().Position();
+        if (glm::length(vec2(m.x - eye.x, m.z - eye.z)) >= want) found = pitch;
+    }
+    ASSERT_LT(found, 900.f) << "no arc reaches the group";
+    EXPECT_GT(found, -12.f);  // a far throw needs no look up into the sky
+    Object* marker = predictor->hitMarker.Get();
+    ASSERT_TRUE(marker->ActiveInHierarchy());
+    EXPECT_NEAR(marker->transform().Position().y, TrajectoryPredictor::kMarkerOffset, 0.01f);
+    const auto onScreen = [&](const vec3& p) {
+        const vec3 v = cam->WorldToViewportPoint(p);
+        return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    };
+    EXPECT_TRUE(onScreen(marker->transform().Position()));
+    LineRenderer* arc = predictor->trajectoryLine.Get();
+    for (int i = 1; i < arc->PositionCount(); ++i)
+        EXPECT_TRUE(onScreen(arc->GetPosition(i))) << "arc point " << i;
+
+    tw.Up();  // thrown
+    ASSERT_TRUE(StepUntil([&] { return tw.world.FindByName("Explosion") != nullptr; }, 3.f));
+    tw.Step();
+    int felled = 0;
+    for (EnemyController* e : members) felled += e->isDeath;
+    EXPECT_GE(felled, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ChapterOneLevel, ::testing::Range(1, 6));

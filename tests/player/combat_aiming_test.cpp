@@ -1,10 +1,13 @@
 // Aiming: the rig follows the drag; the crosshair kicks and the camera shakes on every shot.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/input/Screen.h"
 #include "platform/render/CameraImpulseSource.h"
 #include "platform/render/CameraSystem.h"
 #include "platform/scene/Time.h"
@@ -67,6 +70,51 @@ TEST_P(Aiming, FivePixelsPerDegreeFromWhereTheLastDragLeftTheRig) {
     EXPECT_EQ(rig.bus.Count("OnAimingStart"), 3);
     EXPECT_EQ(rig.bus.Count("OnAimingStop"), 3);
     EXPECT_FALSE(rig.aim->isRotating);
+}
+
+TEST_P(Aiming, PitchStopsAtEightyDegreesEitherWayAndYawIsFree) {
+    // 2000 px is 100 degrees: never past the stop, and the way back answers at once.
+    struct Case {
+        const char* what;
+        std::vector<vec2> moves;  // from (500, 800), in one drag
+        float pitch, yaw;
+    } cases[] = {
+        {"far up", {{500, 2800}}, -80.f, 0.f},
+        {"far down", {{500, -1200}}, 80.f, 0.f},
+        {"up past the stop, then back 100 px", {{500, 2800}, {500, 2700}}, -75.f, 0.f},
+        {"down past the stop, then back 100 px", {{500, -1200}, {500, -1100}}, 75.f, 0.f},
+        {"once round and a quarter to the right", {{8000, 800}}, 0.f, 15.f},
+    };
+    for (const Case& c : cases) {
+        AimRig rig(GetParam());
+        rig.w.Down(500, 800);
+        rig.w.Step();
+        for (vec2 m : c.moves) {
+            rig.w.Move(m.x, m.y);
+            rig.w.Step();
+        }
+        const vec2 turned = rig.Turned(vec3(0));
+        EXPECT_NEAR(turned.x, c.pitch, 1e-3f) << c.what;
+        EXPECT_NEAR(turned.y, c.yaw, 1e-2f) << c.what;
+        // Upright: no roll crept in on the way.
+        EXPECT_NEAR(math::DeltaAngle(0.f, rig.aim->transform().EulerAngles().z), 0.f, 1e-3f)
+            << c.what;
+    }
+}
+
+TEST_P(Aiming, TheSameFingerMovementTurnsAsFarOnAnyScreen) {
+    // A tenth of the screen's height upwards is 9.6 degrees on every screen.
+    struct Case {
+        int width, height;
+    } cases[] = {{1080, 1920}, {540, 960}, {768, 1024}, {1440, 3200}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        AimRig rig(GetParam());
+        const float tenth = static_cast<float>(c.height) / 10.f;
+        rig.Drag({100, 100}, {100, 100 + tenth});
+        EXPECT_NEAR(rig.Turned(vec3(0)).x, -9.6f, 1e-3f) << c.width << "x" << c.height;
+    }
+    Screen::SetSize(1080, 1920);
 }
 
 TEST_P(Aiming, AFingerHeldStillNeitherTurnsNorEndsTheDrag) {

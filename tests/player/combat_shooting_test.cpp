@@ -259,6 +259,25 @@ TEST(StopActionCombat, AutomaticFiresAtItsCadenceWhileHeldAndStopsOnTheLift) {
     }
 }
 
+TEST(StopActionCombat, AutomaticStreamFiresAsFastAtAnyFrameRate) {
+    // 0.07 s is no whole number of frames at these rates: a cool-down that ended with a frame
+    // would fire every 0.1 s at 30 frames a second. Kept to its cadence, the stream fires
+    // once at once and then every 0.07 s, each shot at most a frame late.
+    constexpr float kCoolDown = 0.07f;
+    for (float fps : {30.f, 45.f, 60.f, 120.f}) {
+        SCOPED_TRACE(fps);
+        CombatRig rig(ShootType::Automatic, 1000, 30, kCoolDown);
+        rig.w.dt = 1.f / fps;
+        rig.w.Down(540, 960);
+        rig.w.Advance(2.2f);
+        ASSERT_FALSE(rig.rays.empty());
+        const double first = rig.rays.front().realTime;
+        int inWindow = 0;
+        for (const test::CastRay& r : rig.rays) inWindow += r.realTime - first < 28.5 * kCoolDown;
+        EXPECT_EQ(inWindow, 29);
+    }
+}
+
 TEST(StopActionCombat, AutomaticLiftRaisesStopEvenWithoutAShot) {
     CombatRig rig(ShootType::Automatic, 10, 30, 0.1f, 5.f);
     rig.gun->Reload();  // nothing can be fired

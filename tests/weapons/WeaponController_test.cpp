@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
+#include "platform/scene/Time.h"
 #include "support/BusRecorder.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
@@ -68,12 +69,51 @@ TEST(WeaponController, CoolDownRefusesShotsUntilItEnds) {
     EXPECT_TRUE(f.gun->CanShoot());
 }
 
+TEST(WeaponController, AGunFiredWheneverItCanFiresAsOftenAtAnyFrameRate) {
+    // 0.21 s is 6.3 frames at 30 a second: a cool-down ending with a frame would let the gun
+    // fire only every 7 frames (0.233 s). From the first shot, 19 more come within 19.5
+    // cool-downs at every rate.
+    constexpr float kCoolDown = 0.21f;
+    for (float fps : {30.f, 45.f, 60.f, 120.f}) {
+        SCOPED_TRACE(fps);
+        Fixture f;
+        f.w.dt = 1.f / fps;
+        Weapon g = Gun(ShootType::OneShot, 1000, 30, 1.f, kCoolDown);
+        f.gun->SetWeapon(&g);
+        const double start = platform::Time::GameTime();
+        int shots = 0;
+        while (platform::Time::GameTime() - start < 19.5 * kCoolDown) {
+            if (f.gun->CanShoot()) {
+                EventManager::OnShoot.Raise();
+                ++shots;
+            }
+            f.w.Step();
+        }
+        EXPECT_EQ(shots, 20);
+    }
+}
+
+TEST(WeaponController, ABurstsCoolDownRunsFromItsFirstRay) {
+    Fixture f;
+    Weapon g = Gun(ShootType::Brust, 20, 30, 1.f, 0.5f);
+    f.gun->SetWeapon(&g);
+    f.Fire();
+    f.w.Advance(0.1f);
+    f.Fire();  // the burst's second ray, inside the cool-down
+    f.w.Advance(0.32f);
+    EXPECT_FALSE(f.gun->CanShoot());
+    f.w.Advance(0.1f);
+    EXPECT_TRUE(f.gun->CanShoot());
+}
+
 TEST(WeaponController, ShotgunsAndBurstsDealAThirdPerRay) {
     struct Case {
         ShootType style;
         int body, head;
-    } cases[] = {{ShootType::OneShot, 30, 55}, {ShootType::Automatic, 30, 55},
-                 {ShootType::Shotgun, 10, 18}, {ShootType::Brust, 10, 18}};
+    } cases[] = {{ShootType::OneShot, 30, 55},
+                 {ShootType::Automatic, 30, 55},
+                 {ShootType::Shotgun, 10, 18},
+                 {ShootType::Brust, 10, 18}};
     for (const auto& c : cases) {
         Fixture f;
         Weapon g = Gun(c.style, 10, 30);

@@ -5,11 +5,15 @@
 #include "enemies/EnemyController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/SceneFile.h"
 #include "player/EnemyParent.h"
 #include "player/StopBox.h"
 #include "support/BusRecorder.h"
 #include "support/EnemyTest.h"
 #include "support/TestWorld.h"
+#include "weapons/ExplosionNearDamp.h"
 #include "weapons/ExplosiveDynamite.h"
 
 namespace {
@@ -92,3 +96,64 @@ TEST_F(ExplosionTest, ThePlayersOwnBodyNeverSetsItOff) {
 }
 
 }  // namespace
+
+// A blast close to the camera does not fill the view: the real effect starts smaller, slower
+// and fainter in proportion to its distance, and is left as it is from 22 m on.
+TEST(ExplosionNearTheCamera, IsDampedTheCloserItGoesOff) {
+    struct Case {
+        float distance;
+        float scale;  // of the fireball's size, opacity and speed
+    } cases[] = {{1.5f, 0.1f}, {5.5f, 0.25f}, {11.f, 0.5f}, {22.f, 1.f}, {30.f, 1.f}};
+    test::TestWorld tw;
+    Object* eye = tw.Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    std::string error;
+    const auto asset = TemplateAsset::Load("throwables/Explosion", &error);
+    ASSERT_TRUE(asset) << error;
+    Object* reference = tw.world.Instantiate(*asset, {0, 0, 500}, quat(1, 0, 0, 0));
+    const auto* full =
+        reference->transform().Find("Fireball")->GetObject()->GetComponent<ParticleSystem>();
+    for (const Case& c : cases) {
+        Object* blast = tw.world.Instantiate(*asset, {0, 0, c.distance}, quat(1, 0, 0, 0));
+        const auto* fire =
+            blast->transform().Find("Fireball")->GetObject()->GetComponent<ParticleSystem>();
+        EXPECT_NEAR(fire->startSize.max, full->startSize.max * c.scale, 1e-4f) << c.distance;
+        EXPECT_NEAR(fire->startSpeed.max, full->startSpeed.max * c.scale, 1e-4f) << c.distance;
+        EXPECT_NEAR(fire->startColor.a, full->startColor.a * c.scale, 1e-4f) << c.distance;
+        const auto* smoke =
+            blast->transform().Find("Smoke")->GetObject()->GetComponent<ParticleSystem>();
+        EXPECT_LE(smoke->startColor.a, 0.8f * c.scale + 1e-4f) << c.distance;
+    }
+    // An effect shown again (an enemy's bomb death is a hidden child until then) is damped
+    // for where it is when shown, from its authored values, not compounded.
+    Object* blast = tw.world.Instantiate(*asset, {0, 0, 30}, quat(1, 0, 0, 0));
+    const auto* fire =
+        blast->transform().Find("Fireball")->GetObject()->GetComponent<ParticleSystem>();
+    for (float distance : {2.2f, 11.f, 2.2f}) {
+        blast->SetActive(false);
+        blast->transform().SetPosition({0, 0, distance});
+        blast->SetActive(true);
+        EXPECT_NEAR(fire->startSize.max, full->startSize.max * distance / 22.f, 1e-4f) << distance;
+    }
+}
+
+TEST(ExplosionNearTheCamera, AnEnemysBombDeathBesideThePlayerIsDampedToo) {
+    for (const char* kind : {"Melee", "Ranged", "Thrower", "Exploding"}) {
+        SCOPED_TRACE(kind);
+        test::TestWorld tw;
+        Object* eye = tw.Create("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->AddComponent<Camera>();
+        test::TestEnemy enemy = test::SpawnEnemy(tw.world, kind, nullptr, {0, 0, 3});
+        tw.Step();
+        Transform* vfx = enemy.root->transform().Find("BombVFX");
+        ASSERT_TRUE(vfx);
+        auto* burst = vfx->GetObject()->GetComponent<ParticleSystem>();
+        const float authored = burst->startSize.max;  // hidden until the death
+        enemy.controller->BombDeath();
+        ASSERT_TRUE(vfx->GetObject()->ActiveInHierarchy());
+        const float distance = glm::length(vfx->Position() - eye->transform().Position());
+        EXPECT_NEAR(burst->startSize.max, authored * distance / 22.f, 1e-4f);
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Screen.h"
@@ -10,8 +11,11 @@
 
 namespace platform {
 
+RAILSHOT_ENUM(ScreenMatchMode, {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
+
 RAILSHOT_COMPONENT(Canvas) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("screenMatchMode", &Canvas::screenMatchMode);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortOrder", &Canvas::sortOrder);
     t.Field("overrideSorting", &Canvas::overrideSorting);
@@ -22,6 +26,14 @@ float Canvas::ScaleFactor() const {
     // A broken reference size falls back to the screen itself (scale 1).
     const float rw = referenceResolution.x > 0.f ? referenceResolution.x : w;
     const float rh = referenceResolution.y > 0.f ? referenceResolution.y : h;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(w / rw, h / rh);
+        case ScreenMatchMode::Shrink:
+            return std::max(w / rw, h / rh);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     const float m = math::Clamp01(matchWidthOrHeight);
     const float logW = std::log2(w / rw), logH = std::log2(h / rh);
     return std::exp2(logW + (logH - logW) * m);

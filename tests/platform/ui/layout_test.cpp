@@ -162,6 +162,31 @@ TEST(Layout, ElementsOutsideACanvasStillLayOutAgainstTheirParent) {
     EXPECT_FALSE(UiScreenCenter(rt->GetObject(), &centre));
 }
 
+TEST(Layout, ExpandKeepsTheReferenceSizeBothWaysAndShrinkFillsIt) {
+    // Expand: the smaller ratio, so the canvas is at least 1080 x 1920; Shrink: the larger.
+    struct Case {
+        int width, height;
+        ScreenMatchMode mode;
+        vec2 size;  // of the canvas, in reference pixels
+    } cases[] = {
+        {540, 960, ScreenMatchMode::Expand, {1080, 1920}},
+        {768, 1024, ScreenMatchMode::Expand, {1440, 1920}},   // a tablet: room at the sides
+        {1080, 2400, ScreenMatchMode::Expand, {1080, 2400}},  // a tall phone: room above
+        {1920, 1080, ScreenMatchMode::Expand, {3413.333f, 1920}},
+        {768, 1024, ScreenMatchMode::Shrink, {1080, 1440}},
+        {1080, 2400, ScreenMatchMode::Shrink, {864, 1920}},
+    };
+    for (const Case& c : cases) {
+        ScreenSize screen(c.width, c.height);
+        test::TestWorld w;
+        Canvas* canvas = test::AddCanvas(w);
+        canvas->screenMatchMode = c.mode;
+        canvas->matchWidthOrHeight = 0.5f;  // read only by MatchWidthOrHeight
+        EXPECT_NEAR(canvas->Size().x, c.size.x, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(canvas->Size().y, c.size.y, 0.01f) << c.width << "x" << c.height;
+    }
+}
+
 TEST(Layout, ABrokenReferenceResolutionFallsBackToScaleOne) {
     test::TestWorld w;
     Canvas* c = test::AddCanvas(w);
