@@ -46,6 +46,7 @@ namespace {
 constexpr double kTapGap = 0.4;        // seconds between taps on menus and panels
 constexpr float kAimTolerance = 0.6f;  // degrees
 constexpr float kMaxSightDistance = 60.f;
+constexpr int kMaxShopSteps = 600;  // frames in the shop before the bot gives up a wish
 // A person's timing, in seconds whatever the frame rate.
 constexpr double kSettleSeconds = 0.015;    // on target this long before the shot goes
 constexpr double kGiveUpSeconds = 2.0;      // a drag that never gets on target is let go
@@ -128,6 +129,7 @@ void Bot::OnSceneLoaded(int buildIndex) {
     TellResult();
     if (levelEnded_) sceneAfterEnd_ = true;
     shopDone_ = false;
+    shopSteps_ = 0;
     levelEnded_ = false;
     level_ = buildIndex;
     hand_ = Hand::Free;
@@ -285,6 +287,8 @@ void Bot::Shop(World& world) {
             if (v->gunShopModel.weaponType == held.weapon) want = v;
         press = buttons->_upgradeButton.Get();
     }
+    // A wish the shop never lets it have (a locked button) does not keep the level waiting.
+    if (++shopSteps_ > kMaxShopSteps) want = nullptr;
     if (!want || !press) {
         for (Button* b : panel->GetComponentsInChildren<Button>())
             if (b->GetObject()->Name() == "CloseButton") TapButton(world, b->GetObject());

@@ -78,6 +78,7 @@ private:
     std::string pendingResult_;
     bool shopDone_ = false;
     bool shopOpened_ = false;
+    int shopSteps_ = 0;
 
     Hand hand_ = Hand::Free;
     glm::vec2 pointer_{0};
