@@ -8,7 +8,8 @@
 RAILSHOT_COMPONENT(GunShopManager) {
     GunShopManager::ReflectShop(t);
     t.Field("_animator", &GunShopManager::_animator)
-        .Field("_allFilter", &GunShopManager::_allFilter);
+        .Field("_allFilter", &GunShopManager::_allFilter)
+        .Field("_itemName", &GunShopManager::_itemName);
     t.Op("Open", &GunShopManager::Open).Op("Close", &GunShopManager::Close);
 }
 
@@ -49,6 +50,7 @@ void GunShopManager::SetItemIcon(platform::Object* item) {
     auto* view = item ? item->GetComponent<GunMarketView>() : nullptr;
     if (platform::Image* big = _itemSprite.Get(); big && view)
         big->SetSprite(view->gunShopModel.sprite);
+    if (platform::Text* name = _itemName.Get(); name && view) name->SetText(view->Gun().name);
 }
 
 void GunShopManager::SetFilter(int group) {

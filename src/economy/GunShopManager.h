@@ -7,6 +7,7 @@
 #include "economy/GunShopData.h"
 #include "economy/ShopManagerBase.h"
 #include "platform/anim/Animator.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "weapons/WeaponData.h"
 
@@ -18,6 +19,8 @@ public:
     platform::Ref<platform::Animator> _animator;  // the upgrade celebration (optional)
     // The All filter toggle: opening the shop shows every gun, so it is turned on again.
     platform::Ref<platform::Toggle> _allFilter;
+    // The centred gun's name under the large picture (optional).
+    platform::Ref<platform::Text> _itemName;
 
     std::shared_ptr<const GunShopData> _gunData;
 
