@@ -125,15 +125,15 @@ TEST_F(GunShopTest, GoldBuyChargesOnlyTheGoldPriceAndSelectsTheGunForTheNextLeve
 TEST_F(GunShopTest, BuyActionsTestTheBalanceThemselves) {
     struct Case {
         const char* name;
-        void (GunShopButtonsControl::*buy)();
+        bool byGold;  // the gold button, else the diamond one
         int gold, diamonds;
         bool bought;
     };
     const Case cases[] = {
-        {"gold short", &GunShopButtonsControl::GoldWeapon, 699, 100, false},
-        {"diamonds short", &GunShopButtonsControl::DiamondWeapon, 10000, 6, false},
-        {"gold enough", &GunShopButtonsControl::GoldWeapon, 1000, 0, true},
-        {"diamonds enough", &GunShopButtonsControl::DiamondWeapon, 0, 9, true},
+        {"gold short", true, 699, 100, false},
+        {"diamonds short", false, 10000, 6, false},
+        {"gold enough", true, 1000, 0, true},
+        {"diamonds enough", false, 0, 9, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,11 +141,11 @@ TEST_F(GunShopTest, BuyActionsTestTheBalanceThemselves) {
         PrefsStore::SetInt("PlayedCinematicLevel", 1);
         Open(c.gold, c.diamonds);
         Centre(WeaponType::MiniShotgun);
-        (buttons->*c.buy)();
-        (buttons->*c.buy)();  // the same frame: a double tap
+        for (int tap = 0; tap < 2; ++tap)  // the same frame: a double tap
+            c.byGold ? buttons->GoldWeapon() : buttons->DiamondWeapon();
         const auto& gun = WeaponData::Load()->GetWeapon(WeaponType::MiniShotgun);
         EXPECT_EQ(gun.IsBoughtWeapon(), c.bought);
-        const bool gold = c.buy == &GunShopButtonsControl::GoldWeapon;
+        const bool gold = c.byGold;
         EXPECT_EQ(GoldManager::Gold(), c.gold - (c.bought && gold ? 700 : 0));
         EXPECT_EQ(DiamondManager::Diamond(), c.diamonds - (c.bought && !gold ? 7 : 0));
     }
