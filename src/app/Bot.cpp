@@ -6,6 +6,11 @@
 #include <cstring>
 
 #include "core/GameManager.h"
+#include "economy/DiamondManager.h"
+#include "economy/GoldManager.h"
+#include "economy/GunMarketView.h"
+#include "economy/GunShopButtonsControl.h"
+#include "economy/GunShopManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyHitPoint.h"
 #include "enemies/EnemyStats.h"
@@ -44,6 +49,7 @@ namespace {
 constexpr double kTapGap = 0.4;        // seconds between taps on menus and panels
 constexpr float kAimTolerance = 0.6f;  // degrees
 constexpr float kMaxSightDistance = 60.f;
+constexpr int kMaxShopSteps = 600;  // frames in the shop before the bot gives up a wish
 // A person's timing, in seconds whatever the frame rate.
 constexpr double kSettleSeconds = 0.015;    // on target this long before the shot goes
 constexpr double kGiveUpSeconds = 2.0;      // a drag that never gets on target is let go
@@ -104,17 +110,30 @@ void Bot::OnBusEvent(const char* name) {
     if (!win && !fail) return;
     levelEnded_ = true;
     sceneAfterEnd_ = false;  // done only once this level's panel has led on
+    // The line is told once the panel has paid the level's rewards (at the first tap on it).
     char line[128];
     std::snprintf(line, sizeof line, "result: %s level=%d t=%.3f", win ? "win" : "fail", level_,
                   Time::GameTime());
-    results_.push_back(line);
-    std::printf("%s\n", line);
-    std::fflush(stdout);
+    pendingResult_ = line;
     ++finished_;
 }
 
+void Bot::TellResult() {
+    if (pendingResult_.empty()) return;
+    char money[64];
+    std::snprintf(money, sizeof money, " gold=%d diamonds=%d", GoldManager::Gold(),
+                  DiamondManager::Diamond());
+    results_.push_back(pendingResult_ + money);
+    pendingResult_.clear();
+    std::printf("%s\n", results_.back().c_str());
+    std::fflush(stdout);
+}
+
 void Bot::OnSceneLoaded(int buildIndex) {
+    TellResult();
     if (levelEnded_) sceneAfterEnd_ = true;
+    shopDone_ = false;
+    shopSteps_ = 0;
     levelEnded_ = false;
     level_ = buildIndex;
     hand_ = Hand::Free;
@@ -172,6 +191,10 @@ bool Bot::AnswerConsentForm(World& world) {
 void Bot::StartLevel(World& world) {
     GameManager* gm = GameManager::instance.Get();
     if (!gm->isMainMenuOpened || !gm->isGamePlayable || Time::RealTime() < nextActionAt_) return;
+    if (!shopDone_) {
+        Shop(world);
+        return;
+    }
     vec2 p;
     if (!FreePoint(world, &p)) return;
     Press(p);
@@ -181,8 +204,20 @@ void Bot::StartLevel(World& world) {
 
 void Bot::TapThroughPanel(World& world) {
     if (Time::RealTime() < nextActionAt_) return;
-    // The end panel's buttons, as a player sees them: active, interactable, on the panel.
-    for (Button* b : world.FindObjectsOfType<Button>()) {
+    // The end panel's buttons, as a player sees them: active, interactable, on the panel. A
+    // player claims what the panel pays and goes on; playing the level again is the last
+    // choice (the fail panel's only one without an ad).
+    auto rank = [](Object* o) {
+        if (NameHas(o, "claim")) return 0;
+        if (NameHas(o, "next") || NameHas(o, "skip")) return 1;
+        if (NameHas(o, "restart")) return 3;
+        return 2;
+    };
+    std::vector<Button*> buttons = world.FindObjectsOfType<Button>();
+    std::stable_sort(buttons.begin(), buttons.end(), [&](Button* a, Button* b) {
+        return rank(a->GetObject()) < rank(b->GetObject());
+    });
+    for (Button* b : buttons) {
         Object* o = b->GetObject();
         if (!b->IsInteractable()) continue;
         if (!NameHas(o, "win") && !NameHas(o, "fail") && !NameHas(o, "panel")) continue;
@@ -193,11 +228,89 @@ void Bot::TapThroughPanel(World& world) {
         if (ui && ui->Raycast(c) && ui->Raycast(c) != o &&
             !ui->Raycast(c)->transform().IsChildOf(&o->transform()))
             continue;  // something lies over it
+        TellResult();
         Press(c);
         hand_ = Hand::Pressing;
         nextActionAt_ = Time::RealTime() + kTapGap;
         return;
     }
+}
+
+namespace {
+// How much a gun does for the bot: damage times magazine at its current level.
+int Worth(const Weapon& gun) {
+    return gun.DamageBody() * gun.BulletCount();
+}
+}  // namespace
+
+void Bot::Shop(World& world) {
+    // Between levels: open the main menu's gun shop, buy the best gun the wallets pay for (or
+    // upgrade the gun in hand), then close the shop, all through taps.
+    Object* open = world.Find("UI/MainMenu/ShopButton");
+    GunShopManager* shop = nullptr;
+    for (GunShopManager* m : world.FindObjectsOfType<GunShopManager>(true)) shop = m;
+    if (!open || !shop) {
+        shopDone_ = true;
+        return;
+    }
+    Object* panel = shop->GetObject();
+    if (!panel->ActiveInHierarchy()) {
+        if (shopOpened_) {  // closed again: on to the level
+            shopDone_ = true;
+            shopOpened_ = false;
+            return;
+        }
+        if (TapButton(world, open)) shopOpened_ = true;
+        return;
+    }
+    auto* buttons = panel->GetComponent<GunShopButtonsControl>();
+    Carousel* carousel = shop->_carousel.Get();
+    if (!buttons || !carousel || !carousel->IsSettled() || !buttons->_gunMarketView) return;
+    // The wish: the best gun bought outright, else the next level of the gun in hand.
+    const auto weapons = WeaponData::Load();
+    const Weapon& held = weapons->GetSelectedWeapon();
+    GunMarketView* want = nullptr;
+    Button* press = nullptr;
+    int best = Worth(held);
+    for (GunMarketView* v : shop->Views()) {
+        if (v->IsOwned() || !v->GetObject()->ActiveSelf()) continue;
+        const BuyModel* gold = v->gunShopModel.Find(BuyType::Gold);
+        const BuyModel* diamond = v->gunShopModel.Find(BuyType::Diamond);
+        Button* pay = nullptr;
+        if (gold && gold->Price() <= GoldManager::Gold())
+            pay = buttons->_goldButton.Get();
+        else if (diamond && diamond->Price() <= DiamondManager::Diamond())
+            pay = buttons->_diamondButton.Get();
+        if (pay && Worth(v->Gun()) > best) {
+            best = Worth(v->Gun());
+            want = v;
+            press = pay;
+        }
+    }
+    if (!want && !held.IsMaxLevel() && held.NextWeaponInfo().cost <= DiamondManager::Diamond()) {
+        for (GunMarketView* v : shop->Views())
+            if (v->gunShopModel.weaponType == held.weapon) want = v;
+        press = buttons->_upgradeButton.Get();
+    }
+    // A wish the shop never lets it have (a locked button) does not keep the level waiting.
+    if (++shopSteps_ > kMaxShopSteps) want = nullptr;
+    if (!want || !press) {
+        for (Button* b : panel->GetComponentsInChildren<Button>())
+            if (b->GetObject()->Name() == "CloseButton") TapButton(world, b->GetObject());
+        return;
+    }
+    // Bring the gun to the middle with the arrows, then press its button.
+    GunMarketView* centred = buttons->_gunMarketView.Get();
+    if (centred != want) {
+        const auto items = carousel->VisibleItems();
+        const auto at = std::find(items.begin(), items.end(), centred->GetObject());
+        const auto to = std::find(items.begin(), items.end(), want->GetObject());
+        for (Button* b : panel->GetComponentsInChildren<Button>())
+            if (b->GetObject()->Name() == (to > at ? "Next" : "Prev"))
+                TapButton(world, b->GetObject());
+        return;
+    }
+    TapButton(world, press->GetObject());
 }
 
 bool Bot::AimPoint(EnemyController* enemy, vec3* point) const {

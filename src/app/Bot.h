@@ -31,7 +31,7 @@ public:
     void OnSceneLoaded(int buildIndex);
     // The K levels are finished and the last panel led on to the next scene.
     bool Done() const { return finished_ >= levelsToFinish_ && sceneAfterEnd_; }
-    // "result: win level=2 t=41.250" per finished level, in order.
+    // "result: win level=2 t=41.250 gold=100 diamonds=0" per finished level, in order.
     const std::vector<std::string>& Results() const { return results_; }
     // Rewarded ads it sat through (tapped an offer, waited the ad out, closed it).
     int AdsWatched() const { return adsWatched_; }
@@ -41,6 +41,10 @@ private:
     void StartLevel(platform::World& world);
     void Fight(platform::World& world);
     void TapThroughPanel(platform::World& world);
+    // The main menu's gun shop before the level starts.
+    void Shop(platform::World& world);
+    // Prints the finished level's result line with the wallets' balances.
+    void TellResult();
     // Presses Accept on the consent form when one is up; true while it is.
     bool AnswerConsentForm(platform::World& world);
     EnemyController* PickTarget(platform::World& world);
@@ -77,6 +81,10 @@ private:
     bool sceneAfterEnd_ = false;
     int level_ = -1;
     std::vector<std::string> results_;
+    std::string pendingResult_;
+    bool shopDone_ = false;
+    bool shopOpened_ = false;
+    int shopSteps_ = 0;
 
     Hand hand_ = Hand::Free;
     glm::vec2 pointer_{0};

@@ -171,7 +171,7 @@ TEST_F(LevelUITest, WinningGoesThroughTheDynamitePanelToTheNextLevel) {
     ASSERT_TRUE(Shown("UI/WinPanel"));
     EXPECT_TRUE(Playing("UI/Sounds/EndMusic"));
     EXPECT_EQ(bus.Count("OnFinishLevel"), 1);
-    tw.Step();
+    tw.Advance(2.1f);  // the win panel's buttons open after 2 s
     Click("UI/WinPanel/Card/NextButton");
     EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(PrefsStore::GetInt("LastLevel"), 1);

@@ -81,6 +81,8 @@ const std::vector<int>& ExtendedCodepoints() {
     return cps;
 }
 
+const char* kFallbackFile = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
 bool InBaseSet(char32_t cp) {
     const auto& base = Codepoints();
     return std::binary_search(base.begin(), base.end(), static_cast<int>(cp));
@@ -129,9 +131,9 @@ Fonts::~Fonts() = default;
 
 bool Fonts::Load(const std::string& folder, std::string* error) {
     // Sans regular and bold, then serif regular and bold (signs and posters).
-    const char* files[kFaces] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf",
-                                 "DejaVuSerif-Bold.ttf"};
-    for (int i = 0; i < kFaces; ++i) {
+    const char* files[kFallbackFace] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf",
+                                        "DejaVuSerif-Bold.ttf"};
+    for (int i = 0; i < kFallbackFace; ++i) {
         std::string path = folder + "/" + files[i];
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -148,6 +150,18 @@ bool Fonts::Load(const std::string& folder, std::string* error) {
         stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->lineGap);
         faces_[i] = std::move(f);
     }
+    // Chinese, Japanese and Korean letters (the shop's "选择") come from Droid Sans Fallback
+    // (fonts-droid-fallback) when it is there; without it they show as "?".
+    std::ifstream in(kFallbackFile, std::ios::binary);
+    if (in) {
+        auto f = std::make_unique<Face>();
+        f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!f->data.empty() && stbtt_InitFont(&f->info, f->data.data(),
+                                               stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
+            stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->lineGap);
+            faces_[kFallbackFace] = std::move(f);
+        }
+    }
     return true;
 }
 
@@ -157,8 +171,8 @@ int Fonts::AtlasCount() const {
 
 Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped, bool extended) {
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it) {
-        if ((*it)->face == face && (*it)->pixelSize == pixelSize &&
-            (*it)->mipmapped == mipmapped && (*it)->extended == extended) {
+        if ((*it)->face == face && (*it)->pixelSize == pixelSize && (*it)->mipmapped == mipmapped &&
+            (*it)->extended == extended) {
             if (it != atlases_.begin()) atlases_.splice(atlases_.begin(), atlases_, it);
             return atlases_.front().get();
         }
@@ -173,7 +187,10 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped, bool exte
     a->pixelSize = pixelSize;
     a->mipmapped = mipmapped;
     a->extended = extended;
-    const auto& cps = extended ? ExtendedCodepoints() : Codepoints();
+    const auto& cps = face == kFallbackFace ? fallbackCodepoints_
+                      : extended            ? ExtendedCodepoints()
+                                            : Codepoints();
+    if (cps.empty()) return nullptr;
     const unsigned oversample = pixelSize < 40 ? 2 : 1;
     // Mipmapped glyphs keep gaps wide enough that the smaller levels do not bleed into
     // their neighbours.
@@ -226,6 +243,22 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped, bool exte
     return atlases_.front().get();
 }
 
+void Fonts::UseFallback(char32_t cp) {
+    const int c = static_cast<int>(cp);
+    auto at = std::lower_bound(fallbackCodepoints_.begin(), fallbackCodepoints_.end(), c);
+    if (at != fallbackCodepoints_.end() && *at == c) return;
+    fallbackCodepoints_.insert(at, c);
+    // A new letter: the fallback atlases are made again with it, and the layouts that point
+    // into them go.
+    for (auto it = atlases_.begin(); it != atlases_.end();) {
+        if ((*it)->face == kFallbackFace)
+            it = atlases_.erase(it);
+        else
+            ++it;
+    }
+    cache_.clear();
+}
+
 float Fonts::Kern(int face, char32_t a, char32_t b, float scale) const {
     if (a < 32 || b < 32) return 0.f;
     return static_cast<float>(stbtt_GetCodepointKernAdvance(
@@ -259,6 +292,11 @@ float Fonts::Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyph
             // sans face of the same weight.
             int f = family;
             if (f >= 2 && cp > U' ' && !faces_[f]->Has(cp)) f -= 2;
+            if (cp > 0x2FFF && faces_[kFallbackFace] && !faces_[f]->Has(cp) &&
+                faces_[kFallbackFace]->Has(cp)) {
+                f = kFallbackFace;
+                UseFallback(cp);
+            }
             const float scale = faces_[f]->ScaleFor(pixelSize);
             float adv = cp == U'\n' ? 0.f : static_cast<float>(faces_[f]->Advance(cp)) * scale;
             glyphs.push_back({adv, f, cp, run.color, nullptr, nullptr});

@@ -49,7 +49,10 @@ public:
 private:
     struct Face;
     struct Atlas;
-    static constexpr int kFaces = 4;  // sans, sans bold, serif, serif bold
+    // Sans, sans bold, serif, serif bold, then the fallback for letters none of them has
+    // (Chinese, Japanese, Korean), when the system has it.
+    static constexpr int kFaces = 5;
+    static constexpr int kFallbackFace = 4;
     static int FaceOf(int family, bool bold) { return (family == 1 ? 2 : 0) + (bold ? 1 : 0); }
     struct Glyph {
         float advance;
@@ -65,6 +68,8 @@ private:
     };
     Atlas* AtlasFor(int face, int pixelSize, bool mipmapped, bool extended);
     float Kern(int face, char32_t a, char32_t b, float scale) const;
+    // Adds a letter to the fallback face's set.
+    void UseFallback(char32_t cp);
     // Wraps into lines at `pixelSize`; returns the total height.
     float Wrap(const UiText& text, float pixelSize, std::vector<Glyph>& glyphs,
                std::vector<Line>& lines, float* widest);
@@ -77,6 +82,8 @@ private:
         int64_t lastUsed;
     };
     std::unordered_map<std::string, CachedLayout> cache_;
+    // The letters the fallback face has been asked for; its atlases hold exactly these.
+    std::vector<int> fallbackCodepoints_;
     int64_t frame_ = 0;
 };
 

@@ -1,0 +1,27 @@
+#include "economy/BuyModel.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/scene/Registry.h"
+
+RAILSHOT_ENUM(BuyType, {{"Gold", 0}, {"Diamond", 1}, {"Rewarded", 2}, {"Owned", 3}});
+
+void BuyModel::Reflect(platform::RecordBuilder<BuyModel>& r) {
+    r.Field("buyType", &BuyModel::buyType).Field("count", &BuyModel::count);
+}
+
+int BuyModel::Price() const {
+    // A negative or absurd price in the data must not turn a buy into a payout or wrap.
+    if (!(count > 0.f)) return 0;
+    if (count >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(count));
+}
+
+std::string BuyModel::Label() const {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, count);
+    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
+}
