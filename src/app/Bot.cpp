@@ -109,6 +109,7 @@ void Bot::OnBusEvent(const char* name) {
     const bool fail = std::strcmp(name, "OnFail") == 0;
     if (!win && !fail) return;
     levelEnded_ = true;
+    claimTried_ = false;
     sceneAfterEnd_ = false;  // done only once this level's panel has led on
     // The line is told once the panel has paid the level's rewards (at the first tap on it).
     char line[128];
@@ -207,8 +208,8 @@ void Bot::TapThroughPanel(World& world) {
     // The end panel's buttons, as a player sees them: active, interactable, on the panel. A
     // player claims what the panel pays and goes on; playing the level again is the last
     // choice (the fail panel's only one without an ad).
-    auto rank = [](Object* o) {
-        if (NameHas(o, "claim")) return 0;
+    auto rank = [this](Object* o) {
+        if (NameHas(o, "claim")) return claimTried_ ? 4 : 0;
         if (NameHas(o, "next") || NameHas(o, "skip")) return 1;
         if (NameHas(o, "restart")) return 3;
         return 2;
@@ -228,7 +229,11 @@ void Bot::TapThroughPanel(World& world) {
         if (ui && ui->Raycast(c) && ui->Raycast(c) != o &&
             !ui->Raycast(c)->transform().IsChildOf(&o->transform()))
             continue;  // something lies over it
-        TellResult();
+        // The balances are told as the panel is left (a claim's ad pays on top first).
+        if (NameHas(o, "claim"))
+            claimTried_ = true;
+        else
+            TellResult();
         Press(c);
         hand_ = Hand::Pressing;
         nextActionAt_ = Time::RealTime() + kTapGap;

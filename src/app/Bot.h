@@ -78,6 +78,7 @@ private:
     int levelsToFinish_;
     int finished_ = 0;
     bool levelEnded_ = false;
+    bool claimTried_ = false;  // the panel's claim was pressed once: a player does not insist
     bool sceneAfterEnd_ = false;
     int level_ = -1;
     std::vector<std::string> results_;

@@ -6,6 +6,7 @@
 #include "economy/GunMarketView.h"
 #include "economy/RewardedReady.h"
 #include "platform/scene/Registry.h"
+#include "services/AdControl.h"
 
 RAILSHOT_COMPONENT(GunShopButtonsControl) {
     t.Field("_carousel", &GunShopButtonsControl::_carousel)
@@ -62,9 +63,11 @@ void GunShopButtonsControl::OnEnable() {
 void GunShopButtonsControl::OnDisable() {
     if (platform::Carousel* c = _carousel.Get())
         c->onSelection.Unsubscribe(this, &GunShopButtonsControl::StateControl);
+    AdControl::OnLoadRewarded.Unsubscribe(this, &GunShopButtonsControl::RewardedControl);
 }
 
 void GunShopButtonsControl::StateControl(platform::Object* item) {
+    AdControl::OnLoadRewarded.Unsubscribe(this, &GunShopButtonsControl::RewardedControl);
     GunMarketView* view = item ? item->GetComponent<GunMarketView>() : nullptr;
     _gunMarketView = view;
     ShowButton(_goldButton, false);
@@ -109,8 +112,10 @@ void GunShopButtonsControl::StateControl(platform::Object* item) {
                 ShowButton(_RWButton, true);
                 SetLabel(_watchedRWCount, std::to_string(GunMarketView::WatchedCount(gun.weapon)) +
                                               "/" + buy.Label());
-                // Not yet: the ad button would also follow the ad load notification here.
                 if (platform::Button* b = _RWButton.Get()) b->SetInteractable(RewardedReady());
+                AdControl::OnLoadRewarded.Unsubscribe(this,
+                                                      &GunShopButtonsControl::RewardedControl);
+                AdControl::OnLoadRewarded.Subscribe(this, &GunShopButtonsControl::RewardedControl);
                 break;
             case BuyType::Owned:
                 break;
@@ -149,10 +154,35 @@ void GunShopButtonsControl::DiamondWeapon() {
 }
 
 void GunShopButtonsControl::RWWeapon() {
-    // Not yet: without rewarded ads no ad is ready, so the watched count never moves. With
-    // the ad service this requests an ad and, on success, counts it toward the gun and buys
-    // the gun on the last needed ad.
-    if (!RewardedReady()) return;
+    GunMarketView* view = _gunMarketView.Get();
+    if (!view || view->IsOwned() || !RewardedReady()) return;
+    // The ad counts toward the gun on screen when it was asked for, whatever the carousel
+    // shows when the ad ends; the gun is bought with the last ad its price needs.
+    const WeaponType type = view->gunShopModel.weaponType;
+    const platform::Ref<GunShopButtonsControl> self(this);
+    AdControl::RequestRewarded(
+        [self, type] {
+            GunShopButtonsControl* shop = self.Get();
+            if (!shop) return;
+            shop->EarnRewarded(type);
+        },
+        {});
+    SetScrollTo();
+    EventManager::OnButtonClick.Raise();
+}
+
+void GunShopButtonsControl::EarnRewarded(WeaponType type) {
+    const int watched = GunMarketView::WatchedCount(type) + 1;
+    GunMarketView::SetWatchedCount(type, watched);
+    const auto shop = GunShopData::Load();
+    const int at = shop->IndexOf(type);
+    if (at >= 0)
+        for (const BuyModel& price : shop->guns[static_cast<size_t>(at)].buyTypes)
+            if (price.buyType == BuyType::Rewarded && watched >= price.Price() &&
+                !_weaponData->GetWeapon(type).IsBoughtWeapon())
+                _weaponData->BuyWeapon(static_cast<int>(type));
+    SetScrollTo();
+    if (GunMarketView* view = _gunMarketView.Get()) StateControl(view->GetObject());
 }
 
 void GunShopButtonsControl::SelectWeapon() {

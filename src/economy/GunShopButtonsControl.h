@@ -50,6 +50,8 @@ public:
 
     // Whether a rewarded ad can be shown now.
     static bool RewardedReady();
+    // A watched ad counts toward the gun; the last one its price needs buys it.
+    void EarnRewarded(WeaponType type);
 
     static constexpr const char* kSelectedText = "已选择";
     static constexpr const char* kSelectText = "选择";

@@ -1,8 +1,9 @@
 #pragma once
-// Whether a rewarded ad can be shown now. Every button that pays for a watched ad asks this.
-//
-// Not yet: rewarded ads are not in the game. Until the ad service lands no ad is ever ready,
-// so the ad buttons stay locked and no reward is paid for an ad.
+// Whether a rewarded ad can be shown now. Every button that pays for a watched ad asks this:
+// without the ad service in the scene no ad is ever ready.
+#include "services/AdMediationControl.h"
+
 inline bool RewardedAdReady() {
-    return false;
+    const AdMediationControl* ads = AdMediationControl::Instance();
+    return ads && ads->ISReadyRewarded();
 }

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "economy/RewardedReady.h"
 #include "platform/scene/Registry.h"
+#include "services/AdControl.h"
 
 RAILSHOT_COMPONENT(FailPanel) {
     t.Field("_nextLevel", &FailPanel::_nextLevel)
@@ -29,8 +30,12 @@ void FailPanel::Awake() {
         b->SetInteractable(true);
         b->onClick.Subscribe(this, &FailPanel::ShowIS);
     }
-    // Not yet: the skip button would follow the ad load notification (LoadRewardedControl)
-    // here, and stop following it when the panel goes.
+    // The skip button follows the ad load notification while the panel is up.
+    AdControl::OnLoadRewarded.Subscribe(this, &FailPanel::LoadRewardedControl);
+}
+
+void FailPanel::OnDisable() {
+    AdControl::OnLoadRewarded.Unsubscribe(this, &FailPanel::LoadRewardedControl);
 }
 
 void FailPanel::Lock() {
@@ -51,7 +56,14 @@ void FailPanel::ShowRewarded() {
         FailRewarded();
         return;
     }
-    // Not yet: the ad is requested here with NextLevel on success and FailRewarded on failure.
+    const platform::Ref<FailPanel> self(this);
+    AdControl::RequestRewarded(
+        [self] {
+            if (FailPanel* p = self.Get()) p->NextLevel();
+        },
+        [self] {
+            if (FailPanel* p = self.Get()) p->FailRewarded();
+        });
 }
 
 void FailPanel::FailRewarded() {

@@ -23,6 +23,7 @@ public:
 
     // The panel is inactive until the player dies: this is when it is first shown.
     void Awake() override;
+    void OnDisable() override;
 
     void RestartLevel();
     // The ad was watched: the level counts as completed and the next one loads.

@@ -6,6 +6,7 @@
 #include "economy/RewardedReady.h"
 #include "levelend/LevelEndGold.h"
 #include "platform/scene/Registry.h"
+#include "services/AdControl.h"
 
 RAILSHOT_COMPONENT(LevelEndClaim) {
     t.Field("_goldIcon", &LevelEndClaim::_goldIcon)
@@ -19,11 +20,19 @@ void LevelEndClaim::OnEnable() {
         b->onClick.Unsubscribe(this, &LevelEndClaim::ShowRewarded);
         b->onClick.Subscribe(this, &LevelEndClaim::ShowRewarded);
     }
-    // Not yet: with the ad service in the scene the button follows its readiness and its load
-    // notification (RewardedLoadControl); without it the button keeps its scene-set state.
+    // With the ad service in the scene the button follows its readiness and its load
+    // notification; without it the button keeps its scene-set state.
+    if (platform::Button* b = _button.Get(); b && AdMediationControl::Instance() && !paid_)
+        b->SetInteractable(RewardedAdReady());
+    AdControl::OnLoadRewarded.Unsubscribe(this, &LevelEndClaim::RewardedLoadControl);
+    AdControl::OnLoadRewarded.Subscribe(this, &LevelEndClaim::RewardedLoadControl);
     const LevelInfo& level = LevelData::Load()->GetCurrentLevelInfo();
     _goldCount = level.gold;
     _diamondCount = level.diamond;
+}
+
+void LevelEndClaim::OnDisable() {
+    AdControl::OnLoadRewarded.Unsubscribe(this, &LevelEndClaim::RewardedLoadControl);
 }
 
 void LevelEndClaim::RewardedLoadControl(bool isLoaded) {
@@ -34,13 +43,22 @@ void LevelEndClaim::RewardedLoadControl(bool isLoaded) {
 void LevelEndClaim::ShowRewarded() {
     if (paid_ || !RewardedAdReady()) return;
     if (platform::Button* b = _button.Get()) b->SetInteractable(false);
-    // Not yet: the ad is requested here with SuccessRewarded and FailRewarded as callbacks.
+    // The panel may be gone by the time the ad ends: the answer then pays nothing.
+    const platform::Ref<LevelEndClaim> self(this);
+    AdControl::RequestRewarded(
+        [self] {
+            if (LevelEndClaim* c = self.Get()) c->SuccessRewarded();
+        },
+        [self] {
+            if (LevelEndClaim* c = self.Get()) c->FailRewarded();
+        });
 }
 
 void LevelEndClaim::SuccessRewarded() {
     // Pays once: a late second success (or one after a scene reload) pays nothing more.
     if (paid_) return;
     paid_ = true;
+    AdControl::OnLoadRewarded.Unsubscribe(this, &LevelEndClaim::RewardedLoadControl);
     if (platform::Button* b = _button.Get()) b->SetInteractable(false);
     if (DiamondManager* d = DiamondManager::Instance()) {
         d->EarnGoldWithBuy(_diamondCount);

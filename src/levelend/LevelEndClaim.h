@@ -16,6 +16,7 @@ public:
     int _goldCount = 0;
 
     void OnEnable() override;
+    void OnDisable() override;
 
     void ShowRewarded();
     void SuccessRewarded();

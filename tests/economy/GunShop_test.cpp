@@ -9,6 +9,7 @@
 #include "economy/GunShopButtonsControl.h"
 #include "economy/GunShopData.h"
 #include "economy/GunShopManager.h"
+#include "economy/RewardedReady.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -180,10 +181,13 @@ TEST_F(GunShopTest, FiltersShowOneGroupAndAllShowsEveryGun) {
     Click(std::string(kShop) + "/Slings");
     EXPECT_EQ(shop->_carousel->VisibleCount(), 1);
     EXPECT_EQ(Centred(), WeaponType::SlingShot);
-    // Earned by ads: the progress shows, the ad button waits for an ad.
+    // Earned by ads: the progress shows; without a ready ad a press counts nothing.
     EXPECT_EQ(TextOf("Buttons/Ad/Count"), "0/3");
     EXPECT_TRUE(Shown("Buttons/Ad"));
-    EXPECT_FALSE(Pressable("Buttons/Ad"));
+    if (!RewardedAdReady()) {
+        buttons->RWWeapon();
+        EXPECT_EQ(TextOf("Buttons/Ad/Count"), "0/3");
+    }
     Click(std::string(kShop) + "/Shotguns");
     EXPECT_EQ(shop->_carousel->VisibleCount(), 3);
     Click(std::string(kShop) + "/All");
