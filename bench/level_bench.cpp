@@ -26,6 +26,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Timeline.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/scene/Log.h"
@@ -192,6 +193,37 @@ void BM_BotLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BotLevel)->DenseRange(2, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frame in which a level's first explosion goes off (its template and sound are used
+// for the first time), headless and with a sound output attached.
+void BM_FirstExplosionFrame(benchmark::State& state) {
+    const bool output = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshRun();
+        World w;
+        if (output) w.GetSystem<AudioSystem>()->AttachOutput(48000);
+        std::string err;
+        if (!w.LoadBuildList(&err) || !w.LoadScene(2, &err)) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        Step(w, 60);
+        state.ResumeTiming();
+        w.Instantiate("throwables/Explosion", vec3(0, 0, 10), quat(1, 0, 0, 0));
+        Input::BeginFrame();
+        w.Step(kDt);
+        state.PauseTiming();
+        if (output) w.GetSystem<AudioSystem>()->DetachOutput();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstExplosionFrame)
+    ->ArgName("output")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints, after the fights, what each extra enemy costs over the level on its own.
 class FightReporter : public benchmark::ConsoleReporter {
