@@ -34,7 +34,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     // Not in the physics world (disabled): the nearest enabled body above, as it would be.
     for (const Transform* t = &transform(); t; t = t->Parent())
         for (auto& c : t->GetObject()->Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsActiveAndEnabled())
+            if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->IsActiveAndEnabled())
                 return rb;
     return nullptr;
 }

@@ -208,7 +208,7 @@ struct PhysicsWorld::Impl {
     BodyState* FindBody(const Collider* c) const {
         for (const Transform* t = &c->transform(); t; t = t->Parent()) {
             for (auto& comp : t->GetObject()->Components()) {
-                auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                auto* rb = ComponentCast<Rigidbody>(comp.get());
                 if (rb && rb->state_) return rb->state_;
             }
         }
@@ -927,8 +927,8 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::OnDestroying(Object* object, Component* component) {
     // The disable hooks have taken everything out already; this catches what they missed.
     auto drop = [this](Component* c) {
-        if (auto* col = dynamic_cast<Collider*>(c); col && col->state_) Unregister(col, false);
-        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->state_) Unregister(rb);
+        if (auto* col = ComponentCast<Collider>(c); col && col->state_) Unregister(col, false);
+        if (auto* rb = ComponentCast<Rigidbody>(c); rb && rb->state_) Unregister(rb);
     };
     if (component) {
         drop(component);

@@ -47,6 +47,10 @@ void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->type_ = Registry::Find(std::type_index(typeid(*raw)));
+    if (raw->type_) {
+        raw->lineage_ = raw->type_->lineage.data();
+        raw->lineageWords_ = static_cast<uint32_t>(raw->type_->lineage.size());
+    }
     components_.push_back(std::move(c));
     if (world_ && inWorld_) world_->OnComponentAttached(raw);
 }

@@ -37,10 +37,18 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
+    // Given at registration, from 1 on; lookups by type compare ids, not names.
+    uint32_t id = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<std::type_index> bases;
+    // The ids of this type and of every registered type it is built on (through the bases
+    // its registration names), as bits.
+    std::vector<uint64_t> lineage;
+    // Whether a component is this type or built on it, by the language's own test. Only the
+    // check of the registrations uses it (a type must name every registered base).
+    bool (*isInstance)(const Component*) = nullptr;
     bool flattened = false;
 
     const FieldInfo* FindField(std::string_view n) const;
@@ -123,9 +131,12 @@ public:
         info->type = typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info->create = [] { return std::unique_ptr<Component>(new T()); };
+        info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         TypeBuilder<T> b(*info);
         reflect(b);
-        return Add(std::move(info));
+        const TypeInfo* added = Add(std::move(info));
+        if (added) detail::ComponentTypeId<T>::value = added->id;
+        return added != nullptr;
     }
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
@@ -141,7 +152,7 @@ public:
                              std::string_view componentType = {});
 
 private:
-    static bool Add(std::unique_ptr<TypeInfo> info);
+    static const TypeInfo* Add(std::unique_ptr<TypeInfo> info);
     static void Flatten(TypeInfo& info);
 };
 
