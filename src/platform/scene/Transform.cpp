@@ -12,13 +12,18 @@ namespace platform {
 void Transform::MarkDirty() {
     ++version_;
     ++s_globalVersion;
-    if (dirty_) {
-        // Children of a dirty transform are dirty already, but their versions still move.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    if (follower_) follower_->TransformMoved(*this);
+    // Reading a world placement brings every parent up to date first, so below a dirty
+    // transform everything is dirty already: nothing there has been read since it changed.
+    if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetFollower(TransformFollower* follower) {
+    follower_ = follower;
+    // A follower learns of changes from the next one on; one still unread counts as news.
+    if (follower_ && dirty_) follower_->TransformMoved(*this);
 }
 
 void Transform::UpdateWorld() const {
@@ -35,15 +40,22 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
+// Writing the value a transform already has changes nothing: animations holding a pose and
+// code that sets the same placement every frame leave the world placement and every cache of
+// it alone.
 void Transform::SetLocalPosition(const vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const quat& q) {
-    localRotation_ = glm::normalize(q);
+    const quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 void Transform::SetLocalScale(const vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
