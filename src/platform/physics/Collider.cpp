@@ -29,6 +29,10 @@ void Collider::OnDisable() {
     if (world_) world_->Unregister(this, true);
 }
 
+void Collider::ShapeChanged() {
+    if (world_) world_->ShapeChanged(this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (world_ && state_) return world_->BodyOf(this);
     // Not in the physics world (disabled): the nearest enabled body above, as it would be.

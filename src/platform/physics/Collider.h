@@ -48,9 +48,13 @@ public:
 
     // The current world-space volume.
     virtual ColliderShape WorldShape() const = 0;
-    // The shape's own field values (size, radius, ...): a change rebuilds the volume at the
-    // next physics step.
+    // The shape's own field values (size, radius, ...), compared to see a change.
     virtual vec4 ShapeParams() const = 0;
+    // The fields (isTrigger, center, size, radius, ...) are read when the collider is enabled,
+    // again right after (so values set just after adding it count), and whenever its object
+    // moves. A change to a collider that stays where it is takes effect at the next physics
+    // step or query once told with ShapeChanged().
+    void ShapeChanged();
 
     // Creation order, used to order physics callbacks.
     uint64_t Serial() const { return serial_; }
