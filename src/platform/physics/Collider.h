@@ -50,10 +50,9 @@ public:
     virtual ColliderShape WorldShape() const = 0;
     // The shape's own field values (size, radius, ...), compared to see a change.
     virtual vec4 ShapeParams() const = 0;
-    // The fields (isTrigger, center, size, radius, ...) are read when the collider is enabled,
-    // again right after (so values set just after adding it count), and whenever its object
-    // moves. A change to a collider that stays where it is takes effect at the next physics
-    // step or query once told with ShapeChanged().
+    // The fields (isTrigger, center, size, radius, ...) are read when the collider is enabled
+    // and again at the next physics step or query (so values set just after adding it count).
+    // A later change takes effect at the next step or query after ShapeChanged() is called.
     void ShapeChanged();
 
     // Creation order, used to order physics callbacks.

@@ -115,6 +115,8 @@ struct ColliderState {
     const Transform* parent = nullptr;
     bool dead = false;
     bool queuedFresh = false;  // on the list of colliders whose fields are read again
+    bool awake = false;        // a collider without a body that moved lately (Impl::Wake)
+    uint64_t movedAtStep = 0;
     size_t index = 0;          // in Impl::colliders
     FollowEntry* follow = nullptr;
     vec3 sweepFrom{0};  // a trigger on a dynamic body: where it was before the step
@@ -191,6 +193,9 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied by FixedStep
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getDispatchInfo().m_useContinuous = true;
+        // Bullet would otherwise recompute every object's bounds at every step: it does so
+        // for awake objects only (see Wake).
+        world.setForceUpdateAllAabbs(false);
     }
     ~Impl() {
         for (auto& b : bodies) {
@@ -226,6 +231,9 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> contactPairs;
     // Colliders whose fields are read again at the next sync (new ones, ShapeChanged()).
     std::vector<ColliderState*> fresh, freshNow;
+    std::vector<ColliderState*> awake;
+    uint64_t steps = 0;
+    bool stepping = false;  // inside Step, where Bullet updates the bounds of awake objects
     // What one step finds, kept to reuse the memory.
     std::vector<TriggerPair> triggersNow, triggerExits, triggerEnters;
     std::vector<ContactInfo> contactsNow, newContacts;
@@ -287,7 +295,8 @@ struct PhysicsWorld::Impl {
         flags |=
             cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         obj->setCollisionFlags(flags);
-        obj->forceActivationState(DISABLE_DEACTIVATION);
+        // A collider without a body rests until it moves; those of a body stay awake.
+        obj->forceActivationState(cs.body || cs.awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         obj->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
         cs.object = std::move(obj);
         world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
@@ -305,6 +314,33 @@ struct PhysicsWorld::Impl {
             ch.erase(std::remove(ch.begin(), ch.end(), &cs), ch.end());
             RebuildBody(*cs.body);
         }
+    }
+
+    // A collider without a body that moves is awake while it keeps moving: Bullet updates its
+    // bounds with every pass, so its broadphase entry stays among the moving ones (sent
+    // back and forth between the broadphase's resting and moving trees it would cost a full
+    // search each time). Two steps after it stopped it rests again, and Bullet leaves it be.
+    void Wake(ColliderState& cs) {
+        cs.movedAtStep = steps;
+        if (cs.awake || !cs.object) return;
+        cs.awake = true;
+        cs.object->forceActivationState(DISABLE_DEACTIVATION);
+        awake.push_back(&cs);
+    }
+
+    void RestStill() {
+        std::erase_if(awake, [&](ColliderState* cs) {
+            if (steps - cs->movedAtStep < 2) return false;
+            cs->awake = false;
+            if (cs->object && !cs->body) cs->object->forceActivationState(ISLAND_SLEEPING);
+            return true;
+        });
+    }
+
+    // New bounds for an awake object: at once for a query; within a step Bullet's own pass,
+    // which comes next, computes them.
+    void UpdateBounds(btCollisionObject& o) {
+        if (!stepping) world.updateSingleAabb(&o);
     }
 
     void SetBody(ColliderState& cs, BodyState* body) {
@@ -438,7 +474,7 @@ struct PhysicsWorld::Impl {
         // A dynamic body put somewhere by code jumps there; a kinematic one keeps its
         // previous step's placement so Bullet knows how fast it moves.
         if (b.dynamic) b.body->setInterpolationWorldTransform(tr);
-        if (b.inWorld) world.updateSingleAabb(b.body.get());
+        if (b.inWorld) UpdateBounds(*b.body);
     }
 
     // Mode, mass or constraints changed since the last step: Bullet takes the body anew.
@@ -448,19 +484,20 @@ struct PhysicsWorld::Impl {
             Remode(b);
     }
 
-    void SyncCollider(ColliderState& cs, bool full) {
+    // Takes the collider's placement (and, with `fields`, its trigger flag and shape fields).
+    void SyncCollider(ColliderState& cs, bool fields) {
         Collider* c = cs.collider;
         const Transform& t = c->transform();
-        if (full) {
-            if (t.Parent() != cs.parent) {
-                cs.parent = t.Parent();
-                BodyState* nb = FindBody(c);
-                if (nb != cs.body) {
-                    RefreshShape(cs);
-                    Reattach(cs, nb);
-                    return;
-                }
+        if (t.Parent() != cs.parent) {
+            cs.parent = t.Parent();
+            BodyState* nb = FindBody(c);
+            if (nb != cs.body) {
+                RefreshShape(cs);
+                Reattach(cs, nb);
+                return;
             }
+        }
+        if (fields) {
             if (c->isTrigger != cs.trigger) {
                 Unplace(cs);
                 RefreshShape(cs);
@@ -483,7 +520,8 @@ struct PhysicsWorld::Impl {
                                          btBroadphaseProxy::AllFilter);
             } else {
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                world.updateSingleAabb(cs.object.get());
+                if (!cs.body) Wake(cs);
+                UpdateBounds(*cs.object);
             }
             return;
         }
@@ -500,11 +538,10 @@ struct PhysicsWorld::Impl {
         if (it == ch.end()) return;
         cs.body->compound->updateChildTransform(static_cast<int>(it - ch.begin()), cs.childLocal,
                                                 true);
-        if (cs.body->inWorld) world.updateSingleAabb(cs.body->body.get());
+        if (cs.body->inWorld) UpdateBounds(*cs.body->body);
     }
 
-    // Brings Bullet up to date with what moved or changed since the last look. A collider
-    // whose object moved has its fields read again too (parent, trigger flag, shape).
+    // Brings Bullet up to date with what moved or changed since the last look.
     void SyncChanged() {
         while (!fresh.empty() || !moved.empty()) {
             freshNow.swap(fresh);
@@ -520,7 +557,7 @@ struct PhysicsWorld::Impl {
                 // Read now, so that the transform's next change is heard.
                 e->transform->LocalToWorldMatrix();
                 if (e->body) SyncBody(*e->body);
-                for (size_t i = 0; i < e->colliders.size(); ++i) SyncCollider(*e->colliders[i], true);
+                for (size_t i = 0; i < e->colliders.size(); ++i) SyncCollider(*e->colliders[i], false);
             }
             movedNow.clear();
         }
@@ -530,6 +567,7 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ step
 
     void Step(float dt) {
+        stepping = true;
         SyncChanged();
         for (auto& b : bodies) RemodeIfChanged(*b);
         const vec3 g = owner->gravity_;
@@ -568,7 +606,10 @@ struct PhysicsWorld::Impl {
         // Colliders that moved with their bodies, then the touching pairs at the new placement.
         SyncChanged();
         world.performDiscreteCollisionDetection();
+        stepping = false;
         GatherAndDispatch();
+        ++steps;
+        RestStill();
     }
 
     static void Freeze(RigidbodyConstraints c, vec3& v, vec3& w) {
@@ -841,6 +882,7 @@ struct PhysicsWorld::Impl {
         Unplace(*cs);
         SetBody(*cs, nullptr);
         if (cs->queuedFresh) std::erase(fresh, cs);
+        std::erase(awake, cs);
         if (FollowEntry* e = cs->follow) {
             std::erase(e->colliders, cs);
             cs->follow = nullptr;

@@ -11,9 +11,9 @@ namespace platform {
 // The 3D physics of a world (on Bullet, kept out of this header). Colliders and bodies
 // register themselves while enabled. Each engine physics step (FixedStep, 0.02 s):
 //   1. colliders and bodies whose objects moved (by code, animation, kinematic bodies) take
-//      their new placement and their fields anew; so do new colliders and those told of with
-//      ShapeChanged(); bodies take a changed mode, mass or constraints. Nothing else is looked
-//      at: the physics follows the transforms it needs and hears when they move;
+//      their new placement; new colliders and those told of with ShapeChanged() take their
+//      fields; bodies take a changed mode, mass or constraints. Nothing else is looked at: the
+//      physics follows the transforms it needs and hears when they move;
 //   2. dynamic bodies get gravity, forces and drag (see Rigidbody), Bullet resolves contacts
 //      and moves them, and their objects take the new placement;
 //   3. touching pairs are found at the new placement, and the callbacks run in a fixed

@@ -7,7 +7,7 @@
 namespace platform {
 
 Object::Object(World* world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(this) {
+    : transform_(this), world_(world), name_(std::move(name)) {
     handle_ = HandleTable::Issue(this);
 }
 

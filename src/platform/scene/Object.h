@@ -108,17 +108,19 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool runHooks);
 
-    World* world_;
-    Handle handle_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What frames and searches touch most comes first (the components go first when the
+    // object is freed, so they are last).
+    Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object enters the world
     bool destroying_ = false;
     bool keepAcrossScenes_ = false;
     bool inWorld_ = false;  // built and hooked up (false while a scene or template is built)
-    Transform transform_;
+    int layer_ = 0;
+    World* world_;
+    Handle handle_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
 };
 

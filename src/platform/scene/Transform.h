@@ -96,18 +96,25 @@ private:
     friend class World;
     void MarkDirty();
     void UpdateWorld() const;
+    // Takes this transform out of its parent's children (the world's own bookkeeping of
+    // destroyed trees and re-parenting).
+    void Unlink();
 
+    // What marking a change walks comes first, together in memory.
     Object* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformFollower* follower_ = nullptr;
+    uint32_t version_ = 0;
+    // Children whose world placement is up to date: marking a change walks only into those
+    // (below a dirty child everything is dirty already).
+    mutable uint32_t cleanChildren_ = 0;
+    mutable bool dirty_ = true;
     vec3 localPosition_{0};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1};
     mutable mat4 world_{1};
     mutable quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
-    uint32_t version_ = 0;
-    TransformFollower* follower_ = nullptr;
     static inline uint64_t s_globalVersion = 0;
 };
 

@@ -331,12 +331,10 @@ void World::DestroyNow(Object* o) {
         ForEachSystem([&](WorldSystem& s) { s.OnDestroying(x, nullptr); });
     // Routines started by the destroy hooks die with their owners too.
     for (Component* c : comps) StopRoutinesOf(c);
-    if (Transform* p = o->transform_.parent_) {
-        std::erase(p->children_, &o->transform_);
-        o->transform_.parent_ = nullptr;
-    } else {
+    if (o->transform_.parent_)
+        o->transform_.Unlink();
+    else
         RemoveRoot(o);
-    }
     for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
 }
 
@@ -794,10 +792,7 @@ void World::DiscardBuilt(Object* root) {
         all.push_back(x);
         return false;
     });
-    if (Transform* p = root->transform_.parent_) {
-        std::erase(p->children_, &root->transform_);
-        root->transform_.parent_ = nullptr;
-    }
+    root->transform_.Unlink();
     for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
 }
 

@@ -64,7 +64,9 @@ TEST_F(Objects, WorldPlacementComposesThroughParents) {
     ExpectSameRotation(c.LocalRotation(), math::Euler(0, -90, 0));
     ExpectNear(p.InverseTransformPoint(p.TransformPoint({1, 2, 3})), {1, 2, 3});
 
-    // Moving the parent moves the child (the cached world values follow).
+    // Moving the parent moves the child (the cached world values follow); a cache that read
+    // the child's placement with its version sees the version move on.
+    ExpectNear(c.Position(), {10, 5, 0});
     const uint32_t v = c.Version();
     p.SetLocalPosition({0, 0, 0});
     EXPECT_GT(c.Version(), v);
