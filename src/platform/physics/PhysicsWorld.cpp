@@ -84,6 +84,15 @@ struct ObjectTag {
     BodyState* body = nullptr;          // a body's compound object
 };
 
+// Bullet's world with its pass over bounds limited to what can have moved (see
+// PhysicsWorld::Impl::Moved); Bullet would go over every object at every step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PhysicsWorld::Impl* impl = nullptr;
+    void updateAabbs() override;
+};
+
 // The physics' side of one transform it follows: the body and the colliders on that object.
 // A move of the transform puts the entry on the list of what to sync, once.
 struct FollowEntry final : TransformFollower {
@@ -115,7 +124,8 @@ struct ColliderState {
     const Transform* parent = nullptr;
     bool dead = false;
     bool queuedFresh = false;  // on the list of colliders whose fields are read again
-    bool awake = false;        // a collider without a body that moved lately (Impl::Wake)
+    bool moving = false;       // a collider without a body that moved lately (Impl::Moved)
+    bool boundsStale = false;  // moved within a step: Bullet's pass takes its new bounds
     uint64_t movedAtStep = 0;
     size_t index = 0;          // in Impl::colliders
     FollowEntry* follow = nullptr;
@@ -193,9 +203,7 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied by FixedStep
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getDispatchInfo().m_useContinuous = true;
-        // Bullet would otherwise recompute every object's bounds at every step: it does so
-        // for awake objects only (see Wake).
-        world.setForceUpdateAllAabbs(false);
+        world.impl = this;
     }
     ~Impl() {
         for (auto& b : bodies) {
@@ -216,7 +224,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     // Owned states, in no particular order (a removal moves the last one into the gap).
@@ -231,9 +239,9 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> contactPairs;
     // Colliders whose fields are read again at the next sync (new ones, ShapeChanged()).
     std::vector<ColliderState*> fresh, freshNow;
-    std::vector<ColliderState*> awake;
+    std::vector<ColliderState*> moving;  // colliders without a body that moved lately
     uint64_t steps = 0;
-    bool stepping = false;  // inside Step, where Bullet updates the bounds of awake objects
+    bool stepping = false;  // inside Step, where Bullet's own pass updates the bounds
     // What one step finds, kept to reuse the memory.
     std::vector<TriggerPair> triggersNow, triggerExits, triggerEnters;
     std::vector<ContactInfo> contactsNow, newContacts;
@@ -295,8 +303,7 @@ struct PhysicsWorld::Impl {
         flags |=
             cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         obj->setCollisionFlags(flags);
-        // A collider without a body rests until it moves; those of a body stay awake.
-        obj->forceActivationState(cs.body || cs.awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        obj->forceActivationState(DISABLE_DEACTIVATION);
         obj->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
         cs.object = std::move(obj);
         world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
@@ -316,29 +323,31 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A collider without a body that moves is awake while it keeps moving: Bullet updates its
-    // bounds with every pass, so its broadphase entry stays among the moving ones (sent
-    // back and forth between the broadphase's resting and moving trees it would cost a full
-    // search each time). Two steps after it stopped it rests again, and Bullet leaves it be.
-    void Wake(ColliderState& cs) {
+    // A collider without a body that moves is on the list of moving ones while it keeps
+    // moving: Bullet's pass over bounds (DynamicsWorld::updateAabbs) looks at the bodies and
+    // at these only. Each pass touches their broadphase entries, which keeps them among the
+    // broadphase's moving ones (an entry left alone for two passes goes to the resting tree,
+    // and coming back from there costs a full search). Two steps after it stopped, a
+    // collider leaves the list.
+    void Moved(ColliderState& cs) {
         cs.movedAtStep = steps;
-        if (cs.awake || !cs.object) return;
-        cs.awake = true;
-        cs.object->forceActivationState(DISABLE_DEACTIVATION);
-        awake.push_back(&cs);
+        if (!cs.object) return;
+        if (stepping) cs.boundsStale = true;
+        if (cs.moving) return;
+        cs.moving = true;
+        moving.push_back(&cs);
     }
 
-    void RestStill() {
-        std::erase_if(awake, [&](ColliderState* cs) {
+    void DropStill() {
+        std::erase_if(moving, [&](ColliderState* cs) {
             if (steps - cs->movedAtStep < 2) return false;
-            cs->awake = false;
-            if (cs->object && !cs->body) cs->object->forceActivationState(ISLAND_SLEEPING);
+            cs->moving = false;
             return true;
         });
     }
 
-    // New bounds for an awake object: at once for a query; within a step Bullet's own pass,
-    // which comes next, computes them.
+    // New bounds: at once for a query; within a step Bullet's own pass, which comes next,
+    // computes them.
     void UpdateBounds(btCollisionObject& o) {
         if (!stepping) world.updateSingleAabb(&o);
     }
@@ -520,8 +529,8 @@ struct PhysicsWorld::Impl {
                                          btBroadphaseProxy::AllFilter);
             } else {
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                if (!cs.body) Wake(cs);
                 UpdateBounds(*cs.object);
+                if (!cs.body) Moved(cs);
             }
             return;
         }
@@ -609,7 +618,7 @@ struct PhysicsWorld::Impl {
         stepping = false;
         GatherAndDispatch();
         ++steps;
-        RestStill();
+        DropStill();
     }
 
     static void Freeze(RigidbodyConstraints c, vec3& v, vec3& w) {
@@ -882,7 +891,7 @@ struct PhysicsWorld::Impl {
         Unplace(*cs);
         SetBody(*cs, nullptr);
         if (cs->queuedFresh) std::erase(fresh, cs);
-        std::erase(awake, cs);
+        std::erase(moving, cs);
         if (FollowEntry* e = cs->follow) {
             std::erase(e->colliders, cs);
             cs->follow = nullptr;
@@ -1112,6 +1121,29 @@ struct PhysicsWorld::Impl {
         hit->normal = n;
     }
 };
+
+void DynamicsWorld::updateAabbs() {
+    // Bodies (and the triggers that ride on them) may have moved by themselves; of the
+    // colliders without a body only those that moved lately.
+    for (auto& b : impl->bodies) {
+        if (b->inWorld) updateSingleAabb(b->body.get());
+        for (ColliderState* cs : b->members)
+            if (cs->object) updateSingleAabb(cs->object.get());
+    }
+    for (ColliderState* cs : impl->moving) {
+        if (!cs->object || cs->body) continue;
+        if (cs->boundsStale) {
+            updateSingleAabb(cs->object.get());
+            cs->boundsStale = false;
+            continue;
+        }
+        // Unchanged bounds, handed in again: the entry stays among the moving ones.
+        btBroadphaseProxy* proxy = cs->object->getBroadphaseHandle();
+        if (proxy)
+            m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
+                                           m_dispatcher1);
+    }
+}
 
 void FollowEntry::TransformMoved(Transform&) {
     if (queued || retired) return;

@@ -400,24 +400,28 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     return id;
 }
 
-bool World::ResumeEntry(size_t index) {
-    Routine::Handle frame = routines_[index].frame;
-    int prev = runningRoutine_;
+inline bool World::ResumeEntry(size_t index) {
+    RoutineEntry* e = &routines_[index];
+    const Routine::Handle frame = e->frame;
+    const int prev = runningRoutine_;
     runningRoutine_ = static_cast<int>(index);
-    routines_[index].running = true;
+    e->running = true;
     frame.resume();
     runningRoutine_ = prev;
-    RoutineEntry& e = routines_[index];  // the list may have grown meanwhile
-    e.running = false;
-    if (frame.done() || e.dead) {
-        e.dead = true;
-        frame.destroy();
-        e.frame = {};
-        routinesDirty_ = true;
-        if (runningRoutine_ < 0 && !inRoutinePass_) CompactRoutines();
-        return false;
-    }
-    return true;
+    e = &routines_[index];  // the list may have grown meanwhile
+    e->running = false;
+    if (!frame.done() && !e->dead) return true;
+    EndEntry(index);
+    return false;
+}
+
+void World::EndEntry(size_t index) {
+    RoutineEntry& e = routines_[index];
+    e.dead = true;
+    e.frame.destroy();
+    e.frame = {};
+    routinesDirty_ = true;
+    if (runningRoutine_ < 0 && !inRoutinePass_) CompactRoutines();
 }
 
 void World::CompactRoutines() {
@@ -468,23 +472,27 @@ Component* World::RunningRoutineOwner() const {
         HandleTable::Get(routines_[static_cast<size_t>(runningRoutine_)].owner));
 }
 
-bool World::WaitSatisfied(const RoutineWait& w) const {
-    const int64_t frame = Time::FrameCount();
+namespace {
+// Whether a wait other than for a child routine is over.
+inline bool WaitOver(const RoutineWait& w, int64_t frame, double gameNow, double realNow) {
     switch (w.kind) {
         case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::GameTime:
-            return frame > w.startFrame && Time::GameTime() + kTimeEpsilon >= w.resumeAt;
-        case RoutineWait::Kind::RealTime:
-            return frame > w.startFrame && Time::RealTime() + kTimeEpsilon >= w.resumeAt;
+        case RoutineWait::Kind::GameTime: return frame > w.startFrame && gameNow >= w.resumeAt;
+        case RoutineWait::Kind::RealTime: return frame > w.startFrame && realNow >= w.resumeAt;
         case RoutineWait::Kind::Frame: return frame > w.startFrame;
-        case RoutineWait::Kind::Until: return frame > w.startFrame && w.until && w.until();
-        case RoutineWait::Kind::Child: return !IsRoutineRunning(w.child);
+        case RoutineWait::Kind::Until: return frame > w.startFrame && w.until && w.until(w.state);
+        case RoutineWait::Kind::Child: return false;
     }
     return true;
 }
+}  // namespace
 
 void World::RunRoutines() {
     inRoutinePass_ = true;
+    // The clocks stand still during the pass.
+    const int64_t frame = Time::FrameCount();
+    const double gameNow = Time::GameTime() + kTimeEpsilon;
+    const double realNow = Time::RealTime() + kTimeEpsilon;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
@@ -497,7 +505,10 @@ void World::RunRoutines() {
             routinesDirty_ = true;
             continue;
         }
-        if (WaitSatisfied(e.frame.promise().wait)) ResumeEntry(i);
+        const RoutineWait& w = e.frame.promise().wait;
+        const bool over = w.kind == RoutineWait::Kind::Child ? !IsRoutineRunning(w.child)
+                                                            : WaitOver(w, frame, gameNow, realNow);
+        if (over) ResumeEntry(i);
     }
     inRoutinePass_ = false;
     if (routinesDirty_) CompactRoutines();

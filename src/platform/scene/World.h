@@ -207,8 +207,8 @@ private:
     template <int Hook>
     void RunHookList();
     void RunRoutines();
-    bool WaitSatisfied(const RoutineWait& w) const;
     bool ResumeEntry(size_t index);
+    void EndEntry(size_t index);
     void EndFrame();
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);
