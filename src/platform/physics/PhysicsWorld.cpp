@@ -91,6 +91,13 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     PhysicsWorld::Impl* impl = nullptr;
     void updateAabbs() override;
+    // After a step: the bounds of the bodies (what the step moved), then the contacts of the
+    // broadphase's pairs at the new placement. A body whose bounds leave their margin finds
+    // its new pairs as they are set, so the broadphase need not be gone over again.
+    void ContactsAfterStep();
+
+private:
+    void UpdateBodyBounds();
 };
 
 // The physics' side of one transform it follows: the body and the colliders on that object.
@@ -614,7 +621,7 @@ struct PhysicsWorld::Impl {
         }
         // Colliders that moved with their bodies, then the touching pairs at the new placement.
         SyncChanged();
-        world.performDiscreteCollisionDetection();
+        world.ContactsAfterStep();
         stepping = false;
         GatherAndDispatch();
         ++steps;
@@ -1125,11 +1132,7 @@ struct PhysicsWorld::Impl {
 void DynamicsWorld::updateAabbs() {
     // Bodies (and the triggers that ride on them) may have moved by themselves; of the
     // colliders without a body only those that moved lately.
-    for (auto& b : impl->bodies) {
-        if (b->inWorld) updateSingleAabb(b->body.get());
-        for (ColliderState* cs : b->members)
-            if (cs->object) updateSingleAabb(cs->object.get());
-    }
+    UpdateBodyBounds();
     for (ColliderState* cs : impl->moving) {
         if (!cs->object || cs->body) continue;
         if (cs->boundsStale) {
@@ -1143,6 +1146,20 @@ void DynamicsWorld::updateAabbs() {
             m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
                                            m_dispatcher1);
     }
+}
+
+void DynamicsWorld::UpdateBodyBounds() {
+    for (auto& b : impl->bodies) {
+        if (b->inWorld) updateSingleAabb(b->body.get());
+        for (ColliderState* cs : b->members)
+            if (cs->object) updateSingleAabb(cs->object.get());
+    }
+}
+
+void DynamicsWorld::ContactsAfterStep() {
+    UpdateBodyBounds();
+    m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(),
+                                             getDispatchInfo(), m_dispatcher1);
 }
 
 void FollowEntry::TransformMoved(Transform&) {
