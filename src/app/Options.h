@@ -26,6 +26,7 @@ struct Options {
     int width = 540, height = 960;
     bool touch = false;
     bool verbose = false;
+    bool stats = false;  // print frame-time figures at exit
     std::string assets;
 };
 

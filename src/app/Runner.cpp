@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "app/Backend.h"
 #include "app/Bot.h"
+#include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "app/Script.h"
 #include "app/Trace.h"
@@ -54,12 +56,23 @@ void SeedPreference(const std::string& key, const std::string& value) {
     platform::PrefsStore::SetString(key, value);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
 struct Session {
     const Options& o;
     platform::World world;
     Trace trace;
     std::unique_ptr<ScriptPlayer> script;
     std::unique_ptr<Bot> bot;
+    // --stats: each frame's game logic and drawing time, from the first frame on.
+    FrameStats stats;
+    Clock::time_point firstFrame;
+    bool framesBegun = false;
+    double lastLogic = 0;
 
     explicit Session(const Options& opts) : o(opts) {}
 
@@ -100,17 +113,29 @@ struct Session {
         std::string err;
         if (script && !script->BeforeFrame(dt, &err)) return Fail(err);
         if (bot) bot->BeforeFrame(world, dt);
+        const Clock::time_point t0 = Clock::now();
+        if (!framesBegun) {
+            firstFrame = t0;
+            framesBegun = true;
+        }
         platform::Input::BeginFrame();
         world.Step(dt);
+        lastLogic = SecondsSince(t0);
         if (!world.LoadError().empty()) return Fail(world.LoadError());
         return 0;
+    }
+
+    // The frame's times, once it is drawn (headless: nothing to draw).
+    void FrameDone(double renderSeconds) {
+        if (o.stats) stats.Add(lastLogic, renderSeconds);
     }
 
     bool TimeUp() const {
         return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds;
     }
 
-    int Finish(int code) {
+    int Finish(int code, bool windowed = false) {
+        const double wall = framesBegun ? SecondsSince(firstFrame) : 0.0;
         trace.Close();
         InstallBusObserver(nullptr, nullptr);
         if (!platform::PrefsStore::Save() && code == 0) code = 1;
@@ -120,6 +145,10 @@ struct Session {
                         platform::Time::GameTime(), platform::Time::RealTime(),
                         world.ActiveSceneName().c_str(), world.ActiveSceneIndex());
         }
+        if (o.stats && stats.Frames() > 0) {
+            std::printf("%s\n", stats.Report(wall, windowed).c_str());
+            std::fflush(stdout);
+        }
         return code;
     }
 };
@@ -127,6 +156,7 @@ struct Session {
 int RunHeadless(Session& s) {
     for (;;) {
         if (int code = s.Frame(s.o.dt)) return s.Finish(code);
+        s.FrameDone(0.0);
         if (s.TimeUp() || s.world.QuitRequested() || g_stop) break;
         if (s.bot && s.bot->Done()) break;
     }
@@ -147,16 +177,18 @@ int RunWindowed(Session& s) {
     for (;;) {
         if (!backend->PumpEvents() || g_stop) break;
         float dt = backend->WaitForNextFrame();
-        if (int code = s.Frame(dt)) return s.Finish(code);
+        if (int code = s.Frame(dt)) return s.Finish(code, true);
+        const Clock::time_point drawn = Clock::now();
         backend->RenderFrame(s.world);
+        s.FrameDone(SecondsSince(drawn));
         if (!s.o.screenshot.empty() && platform::Time::GameTime() + 1e-6 >= s.o.screenshotAt) {
-            if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
+            if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err), true);
             break;
         }
         if (s.TimeUp() || s.world.QuitRequested()) break;
         if (s.bot && s.bot->Done()) break;
     }
-    return s.Finish(s.world.ExitCode());
+    return s.Finish(s.world.ExitCode(), true);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Script.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
@@ -138,6 +140,42 @@ TEST(Runner, HeadlessRunIsDeterministicAndSavesPreferences) {
     EXPECT_FLOAT_EQ(platform::PrefsStore::GetFloat("Sens"), 0.5f);
     EXPECT_EQ(platform::PrefsStore::GetString("Name"), "abc");
     platform::PrefsStore::ResetForTests();
+}
+
+// A level played headless for half a second: --stats sums up its 30 frames, and with no
+// sound output not one of the level's built-in sounds is made.
+TEST(Runner, StatsAtExitAndNoSoundMadeWithoutAnOutput) {
+    const std::string dir = test::ScratchDir("runner-stats");
+    platform::AudioClip::SynthesizeAhead(false);
+    platform::AudioClip::ClearCache();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunArgs({"--headless", "--scene", "2", "--seconds", "0.5", "--stats", "--prefs",
+                       dir + "/prefs.json"}),
+              0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("railshot: stats frames=30 fps="), std::string::npos) << out;
+    EXPECT_NE(out.find(" logic_ms p50="), std::string::npos) << out;
+    EXPECT_NE(out.find(" p99="), std::string::npos) << out;
+    EXPECT_NE(out.find(" max="), std::string::npos) << out;
+    EXPECT_EQ(out.find("render_ms"), std::string::npos) << "nothing is drawn headless";
+    const auto music = platform::AudioClip::Load("music_level");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->SamplesReady());
+    platform::AudioClip::ClearCache();
+    platform::PrefsStore::ResetForTests();
+}
+
+TEST(FrameStats, PercentilesByNearestRank) {
+    std::vector<float> ms;
+    for (int i = 1; i <= 200; ++i) ms.push_back(static_cast<float>(i));
+    const auto s = app::FrameStats::SpreadOf(ms);
+    EXPECT_EQ(s.p50, 100.f);
+    EXPECT_EQ(s.p99, 198.f);
+    EXPECT_EQ(s.max, 200.f);
+    const auto one = app::FrameStats::SpreadOf({7.f});
+    EXPECT_EQ(one.p50, 7.f);
+    EXPECT_EQ(one.p99, 7.f);
+    EXPECT_EQ(app::FrameStats::SpreadOf({}).max, 0.0);
 }
 
 TEST(Runner, BadOptionsAndBadContentExitNonZero) {

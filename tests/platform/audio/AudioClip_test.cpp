@@ -1,4 +1,5 @@
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSynth.h"
 
 #include <cmath>
 #include <cstring>
@@ -183,6 +184,11 @@ TEST_F(ClipLibrary, EveryPresetIsADecentSound) {
         EXPECT_EQ(clip->Channels(), music ? 2 : 1);
         EXPECT_GT(clip->Length(), 0.05f);
         EXPECT_LT(clip->Length(), music ? 20.f : 4.f);
+        // The length the table gives before the sound is made is the length it is made with.
+        const auto* preset = audio_synth::FindPreset(name);
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(audio_synth::Synthesize(*preset).size(),
+                  static_cast<size_t>(clip->Frames()) * static_cast<size_t>(clip->Channels()));
         const auto& s = clip->Samples();
         float peak = 0.f;
         double energy = 0.0;
