@@ -38,6 +38,7 @@ namespace {
 constexpr double kTapGap = 0.4;          // seconds between taps on menus and panels
 constexpr float kAimTolerance = 0.6f;    // degrees
 constexpr float kMaxSightDistance = 60.f;
+constexpr double kLookupRetry = 0.1;  // seconds between looks for something not there
 
 float Yaw(const vec3& d) { return std::atan2(d.x, d.z) * math::kRad2Deg; }
 float Pitch(const vec3& d) {
@@ -79,6 +80,8 @@ void Bot::Release() {
 }
 
 void Bot::OnBusEvent(const char* name) {
+    // A new stop area: what the bot knew of the last one is looked up afresh.
+    if (std::strcmp(name, "OnPlayerInStopArea") == 0) lookups_ = {};
     if (levelEnded_) return;
     const bool win = std::strcmp(name, "OnWin") == 0;
     const bool fail = std::strcmp(name, "OnFail") == 0;
@@ -100,6 +103,43 @@ void Bot::OnSceneLoaded(int buildIndex) {
     level_ = buildIndex;
     hand_ = Hand::Free;
     target_ = nullptr;
+    lookups_ = {};
+}
+
+template <class T>
+T* Bot::Find(World& world, Lookup<T>& lookup, bool includeInactive) {
+    T* t = lookup.ref.Get();
+    if (t && (includeInactive || t->GetObject()->ActiveInHierarchy())) return t;
+    if (Time::RealTime() < lookup.retryAt) return nullptr;
+    t = world.FindObjectOfType<T>(includeInactive);
+    lookup.ref = t;
+    if (!t) lookup.retryAt = Time::RealTime() + kLookupRetry;
+    return t;
+}
+
+const std::vector<Bot::Enemy>& Bot::Enemies(World& world) {
+    for (const Enemy& e : lookups_.enemies)
+        if (const EnemyController* c = e.controller.Get(); c && !c->isDeath) return lookups_.enemies;
+    // None left alive (or none looked up yet): the scene is searched, at most every so often.
+    if (Time::RealTime() < lookups_.enemiesRetryAt) return lookups_.enemies;
+    lookups_.enemies.clear();
+    std::vector<EnemyHitPoint*> points;
+    for (EnemyController* c : world.FindObjectsOfType<EnemyController>(true)) {
+        Enemy e;
+        e.controller = c;
+        c->GetObject()->GetComponentsInChildren(true, points);
+        for (EnemyHitPoint* hp : points)
+            e.hitPoints.push_back({hp, hp->GetObject()->GetComponent<Collider>()});
+        lookups_.enemies.push_back(std::move(e));
+    }
+    lookups_.enemiesRetryAt = Time::RealTime() + kLookupRetry;
+    return lookups_.enemies;
+}
+
+const Bot::Enemy* Bot::EnemyOf(const EnemyController* e) const {
+    for (const Enemy& x : lookups_.enemies)
+        if (x.controller.Get() == e) return &x;
+    return nullptr;
 }
 
 bool Bot::FreePoint(World& world, vec2* p) const {
@@ -147,6 +187,8 @@ void Bot::StartLevel(World& world) {
 
 void Bot::TapThroughPanel(World& world) {
     if (Time::RealTime() < nextActionAt_) return;
+    // Nothing to press yet: look again a little later, not every frame.
+    nextActionAt_ = Time::RealTime() + kLookupRetry;
     // The end panel's buttons, as a player sees them: active, interactable, on the panel.
     for (Button* b : world.FindObjectsOfType<Button>()) {
         Object* o = b->GetObject();
@@ -165,34 +207,43 @@ void Bot::TapThroughPanel(World& world) {
     }
 }
 
-bool Bot::AimPoint(EnemyController* enemy, vec3* point) const {
+bool Bot::AimPoint(const Enemy& enemy, vec3* point) const {
+    const EnemyController* controller = enemy.controller.Get();
+    if (!controller || !controller->GetObject()->ActiveInHierarchy()) return false;
     // Heads take the most damage: aim there when close enough to hit one reliably, else at
     // the body, the bigger target.
     Camera* cam = Camera::Main();
     const vec3 eye = cam ? cam->transform().Position() : vec3(0);
-    const float d = glm::length(enemy->transform().Position() - eye);
+    const float d = glm::length(controller->transform().Position() - eye);
     const HitPointType want = d < 16.f ? HitPointType::Head : HitPointType::Body;
-    const EnemyHitPoint* best = nullptr;
-    for (EnemyHitPoint* hp : enemy->GetObject()->GetComponentsInChildren<EnemyHitPoint>()) {
-        if (!best || (hp->hitPointType == want && best->hitPointType != want)) best = hp;
+    const HitPoint* best = nullptr;
+    const EnemyHitPoint* bestPoint = nullptr;
+    for (const HitPoint& h : enemy.hitPoints) {
+        const EnemyHitPoint* hp = h.point.Get();
+        if (!hp || !hp->GetObject()->ActiveInHierarchy()) continue;
+        if (!bestPoint || (hp->hitPointType == want && bestPoint->hitPointType != want)) {
+            best = &h;
+            bestPoint = hp;
+        }
     }
     if (!best) return false;
-    if (auto* col = best->GetObject()->GetComponent<Collider>())
+    if (const Collider* col = best->collider.Get())
         *point = col->transform().TransformPoint(col->center);
     else
-        *point = best->transform().Position();
+        *point = bestPoint->transform().Position();
     return true;
 }
 
-std::vector<EnemyController*> Bot::EnemiesInSight(World& world) const {
+std::vector<EnemyController*> Bot::EnemiesInSight(World& world) {
     std::vector<std::pair<float, EnemyController*>> seen;
     Camera* cam = Camera::Main();
     if (!cam) return {};
     const vec3 eye = cam->transform().Position();
-    for (EnemyController* e : world.FindObjectsOfType<EnemyController>()) {
-        if (e->isDeath) continue;
+    for (const Enemy& entry : Enemies(world)) {
+        EnemyController* e = entry.controller.Get();
+        if (!e || e->isDeath || !e->GetObject()->ActiveInHierarchy()) continue;
         vec3 p;
-        if (!AimPoint(e, &p)) continue;
+        if (!AimPoint(entry, &p)) continue;
         float d = glm::length(p - eye);
         if (d >= kMaxSightDistance) continue;
         // In sight: the first solid thing along the line belongs to this enemy.
@@ -233,8 +284,12 @@ bool Bot::TapButton(World& world, Object* o) {
 bool Bot::TakeCover(World& world) {
     // Hurt and the area offers cover: duck for a moment, then come out and fight on.
     PlayerController* pc = PlayerController::instance.Get();
-    auto* buttons = world.FindObjectOfType<CoverButtons>(true);
-    auto* health = pc ? pc->GetObject()->GetComponentInChildren<PlayerHealth>(true) : nullptr;
+    auto* buttons = Find(world, lookups_.cover, true);
+    PlayerHealth* health = lookups_.health.ref.Get();
+    if (!health && pc) {
+        health = pc->GetObject()->GetComponentInChildren<PlayerHealth>(true);
+        lookups_.health.ref = health;
+    }
     if (!pc || !buttons || !health) return false;
     if (pc->inCover) {
         if (Time::RealTime() >= coverUntil_ && buttons->coverOutButton &&
@@ -251,7 +306,7 @@ bool Bot::TakeCover(World& world) {
 
 bool Bot::ReloadWhenQuiet(World& world, bool targetInSight) {
     WeaponController* gun = WeaponController::instance.Get();
-    auto* hud = world.FindObjectOfType<BulletSystem>();
+    auto* hud = Find(world, lookups_.hud, false);
     if (!gun || !hud || !hud->reloadButton || targetInSight || gun->isReloading) return false;
     if (gun->currentBullet * 2 >= gun->bulletCount) return false;
     return TapButton(world, hud->reloadButton->GetObject());
@@ -269,7 +324,7 @@ bool Bot::ThrowDynamite(World& world) {
         centre /= static_cast<float>(seen.size());
         for (auto* e : seen)
             if (glm::length(e->transform().Position() - centre) > 6.f) return false;
-        auto* button = world.FindObjectOfType<DynamiteSkillButton>();
+        auto* button = Find(world, lookups_.dynamiteButton, false);
         if (!button || !TapButton(world, button->GetObject())) return false;
         throwing_ = true;
         throwAt_ = centre;
@@ -281,8 +336,9 @@ bool Bot::ThrowDynamite(World& world) {
         throwing_ = false;
         return false;
     }
+    // The stick in hand is looked for while it is steered (it comes with the throw).
     auto* stick = world.FindObjectOfType<Dynamite>();
-    auto* predictor = world.FindObjectOfType<TrajectoryPredictor>();
+    auto* predictor = Find(world, lookups_.predictor, false);
     Camera* cam = Camera::Main();
     if (!stick || !cam) return true;
     if (hand_ == Hand::Free) {
@@ -301,7 +357,7 @@ bool Bot::ThrowDynamite(World& world) {
     }
     // Steer by the landing marker the game shows: turn towards the crowd, lift or drop the
     // view until the marker lands among them, then let go.
-    auto* rig = world.FindObjectOfType<FPSCameraController>();
+    auto* rig = Find(world, lookups_.rig, false);
     const float power = rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
     const vec3 eye = cam->transform().Position();
     const float dYaw = math::DeltaAngle(Yaw(cam->transform().Forward()), Yaw(throwAt_ - eye));
@@ -351,7 +407,7 @@ void Bot::Fight(World& world) {
         ReloadWhenQuiet(world, false);
         return;
     }
-    auto* rig = world.FindObjectOfType<FPSCameraController>();
+    auto* rig = Find(world, lookups_.rig, false);
     const float power = rig && rig->draggingPower > 0 ? rig->draggingPower : 0.05f;
     if (hand_ == Hand::Free) {
         if (Time::RealTime() < nextActionAt_) return;
@@ -364,7 +420,8 @@ void Bot::Fight(World& world) {
     }
     ++framesHeld_;
     vec3 aim;
-    if (!AimPoint(enemy, &aim)) return;
+    const Enemy* entry = EnemyOf(enemy);
+    if (!entry || !AimPoint(*entry, &aim)) return;
     const vec3 eye = cam->transform().Position();
     const vec3 f = cam->transform().Forward();
     const float dYaw = math::DeltaAngle(Yaw(f), Yaw(aim - eye));

@@ -14,8 +14,16 @@
 namespace platform {
 class World;
 class Object;
+class Collider;
 }  // namespace platform
+class BulletSystem;
+class CoverButtons;
+class DynamiteSkillButton;
 class EnemyController;
+class EnemyHitPoint;
+class FPSCameraController;
+class PlayerHealth;
+class TrajectoryPredictor;
 
 namespace app {
 
@@ -36,11 +44,42 @@ public:
 
 private:
     enum class Hand { Free, Pressing, Dragging };
+    // A thing the bot looks up, kept while it is there; looked for again at most every
+    // kRetry seconds while it is not.
+    template <class T>
+    struct Lookup {
+        platform::Ref<T> ref;
+        double retryAt = 0;
+    };
+    struct HitPoint {
+        platform::Ref<EnemyHitPoint> point;
+        platform::Ref<platform::Collider> collider;
+    };
+    struct Enemy {
+        platform::Ref<EnemyController> controller;
+        std::vector<HitPoint> hitPoints;  // in the order a search finds them
+    };
+    // What the bot looked up in this stop area (and scene); forgotten when a new one begins.
+    struct Lookups {
+        Lookup<CoverButtons> cover;
+        Lookup<PlayerHealth> health;
+        Lookup<BulletSystem> hud;
+        Lookup<FPSCameraController> rig;
+        Lookup<DynamiteSkillButton> dynamiteButton;
+        Lookup<TrajectoryPredictor> predictor;
+        std::vector<Enemy> enemies;  // every enemy of the scene, active or not, in scene order
+        double enemiesRetryAt = -1;
+    };
+    template <class T>
+    T* Find(platform::World& world, Lookup<T>& lookup, bool includeInactive);
+    // The enemies (found once a stop area, and again when none of them lives).
+    const std::vector<Enemy>& Enemies(platform::World& world);
+    const Enemy* EnemyOf(const EnemyController* e) const;
     void StartLevel(platform::World& world);
     void Fight(platform::World& world);
     void TapThroughPanel(platform::World& world);
     EnemyController* PickTarget(platform::World& world);
-    bool AimPoint(EnemyController* enemy, glm::vec3* point) const;
+    bool AimPoint(const Enemy& enemy, glm::vec3* point) const;
     bool FreePoint(platform::World& world, glm::vec2* p) const;
     // Taps a HUD button if it is shown and pressable; false otherwise.
     bool TapButton(platform::World& world, platform::Object* button);
@@ -48,7 +87,7 @@ private:
     bool ReloadWhenQuiet(platform::World& world, bool targetInSight);
     bool ThrowDynamite(platform::World& world);
     // Living enemies in sight, nearest first.
-    std::vector<EnemyController*> EnemiesInSight(platform::World& world) const;
+    std::vector<EnemyController*> EnemiesInSight(platform::World& world);
     void Press(glm::vec2 p);
     void MoveTo(glm::vec2 p);
     void Release();
@@ -71,6 +110,7 @@ private:
     double nextCoverAt_ = 0;    // real time it may hide again
     glm::vec3 throwAt_{0};
     double throwStartedAt_ = 0;
+    Lookups lookups_;
 };
 
 }  // namespace app
