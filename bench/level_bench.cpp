@@ -48,7 +48,9 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.f / 60.f;
 constexpr int kFightFrames = 600;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void Step(World& w, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -247,8 +249,8 @@ public:
         for (const auto& [extra, f] : fights_) {
             if (extra == 0 || f.enemies <= base->second.enemies) continue;
             std::printf("  %5d extra: %9.1f us a frame, %6.2f us per extra enemy\n", extra,
-                        f.frameUs, (f.frameUs - base->second.frameUs) /
-                                       (f.enemies - base->second.enemies));
+                        f.frameUs,
+                        (f.frameUs - base->second.frameUs) / (f.enemies - base->second.enemies));
         }
     }
 

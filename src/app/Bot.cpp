@@ -119,7 +119,8 @@ T* Bot::Find(World& world, Lookup<T>& lookup, bool includeInactive) {
 
 const std::vector<Bot::Enemy>& Bot::Enemies(World& world) {
     for (const Enemy& e : lookups_.enemies)
-        if (const EnemyController* c = e.controller.Get(); c && !c->isDeath) return lookups_.enemies;
+        if (const EnemyController* c = e.controller.Get(); c && !c->isDeath)
+            return lookups_.enemies;
     // None left alive (or none looked up yet): the scene is searched, at most every so often.
     if (Time::RealTime() < lookups_.enemiesRetryAt) return lookups_.enemies;
     lookups_.enemies.clear();

@@ -256,10 +256,13 @@ void SdlWindow::ChoosePacing(int fps) {
     // The display's own refresh paces best (no tearing, no waking up early) when it shows
     // the frame rate asked for; the first frames tell whether the swap really waits for it.
     SDL_DisplayMode mode{};
-    const int refresh = window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
-    vsync_ = fps > 0 && refresh > 0 && std::abs(refresh - fps) <= 1 && SDL_GL_SetSwapInterval(1) == 0;
+    const int refresh =
+        window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    vsync_ =
+        fps > 0 && refresh > 0 && std::abs(refresh - fps) <= 1 && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
-    platform::Log::Info(vsync_ ? "frames paced by the display's refresh (" + std::to_string(refresh) + " Hz)"
+    platform::Log::Info(vsync_ ? "frames paced by the display's refresh (" +
+                                     std::to_string(refresh) + " Hz)"
                                : "frames paced by sleeping to each frame's deadline");
     vsyncCheckFrames_ = 0;
     vsyncCheckStart_ = SDL_GetPerformanceCounter();
@@ -483,7 +486,8 @@ float SdlWindow::WaitForNextFrame() {
             if (now - vsyncCheckStart_ < period * kVsyncCheckFrames * 7 / 10) {
                 vsync_ = false;
                 SDL_GL_SetSwapInterval(0);
-                platform::Log::Info("the swap does not wait for the display: frames paced by sleeping");
+                platform::Log::Info(
+                    "the swap does not wait for the display: frames paced by sleeping");
             }
         }
         if (!vsync_) {
@@ -491,9 +495,8 @@ float SdlWindow::WaitForNextFrame() {
             // times; the deadlines themselves keep the pace).
             if (nextDeadline_ == 0 || now > nextDeadline_ + period) nextDeadline_ = now;
             if (now < nextDeadline_)
-                std::this_thread::sleep_for(std::chrono::nanoseconds(
-                    static_cast<int64_t>(static_cast<double>(nextDeadline_ - now) * 1e9 /
-                                         static_cast<double>(freq))));
+                std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(
+                    static_cast<double>(nextDeadline_ - now) * 1e9 / static_cast<double>(freq))));
             nextDeadline_ += period;
         }
     }

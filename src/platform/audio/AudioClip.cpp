@@ -100,8 +100,7 @@ struct SynthWorker {
     }
 };
 
-std::shared_ptr<AudioClip> AudioClip::FromPreset(std::string name,
-                                                 const audio_synth::Preset& p) {
+std::shared_ptr<AudioClip> AudioClip::FromPreset(std::string name, const audio_synth::Preset& p) {
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = std::move(name);
     clip->channels_ = p.channels;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-
 namespace platform::audio_synth {
 
 // A small generator of our own: presets must not depend on (or disturb) the game's Random.

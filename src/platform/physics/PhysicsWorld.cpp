@@ -134,7 +134,7 @@ struct ColliderState {
     bool moving = false;       // a collider without a body that moved lately (Impl::Moved)
     bool boundsStale = false;  // moved within a step: Bullet's pass takes its new bounds
     uint64_t movedAtStep = 0;
-    size_t index = 0;          // in Impl::colliders
+    size_t index = 0;  // in Impl::colliders
     FollowEntry* follow = nullptr;
     vec3 sweepFrom{0};  // a trigger on a dynamic body: where it was before the step
 };
@@ -192,7 +192,9 @@ struct TriggerPair {
     bool heardHi = false;
 };
 
-bool KeyLess(const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; }
+bool KeyLess(const TriggerPair& a, const TriggerPair& b) {
+    return a.key < b.key;
+}
 
 struct ContactInfo {
     PairKey key;
@@ -573,7 +575,8 @@ struct PhysicsWorld::Impl {
                 // Read now, so that the transform's next change is heard.
                 e->transform->LocalToWorldMatrix();
                 if (e->body) SyncBody(*e->body);
-                for (size_t i = 0; i < e->colliders.size(); ++i) SyncCollider(*e->colliders[i], false);
+                for (size_t i = 0; i < e->colliders.size(); ++i)
+                    SyncCollider(*e->colliders[i], false);
             }
             movedNow.clear();
         }
@@ -684,8 +687,9 @@ struct PhysicsWorld::Impl {
     }
 
     TriggerPair* FindTriggerPair(const PairKey& k) {
-        auto it = std::lower_bound(triggerPairs.begin(), triggerPairs.end(), k,
-                                   [](const TriggerPair& p, const PairKey& key) { return p.key < key; });
+        auto it =
+            std::lower_bound(triggerPairs.begin(), triggerPairs.end(), k,
+                             [](const TriggerPair& p, const PairKey& key) { return p.key < key; });
         return it != triggerPairs.end() && it->key == k ? &*it : nullptr;
     }
 
@@ -728,11 +732,10 @@ struct PhysicsWorld::Impl {
 
         SweepFastTriggers(triggersNow);
         std::sort(triggersNow.begin(), triggersNow.end(), KeyLess);
-        triggersNow.erase(std::unique(triggersNow.begin(), triggersNow.end(),
-                                      [](const TriggerPair& a, const TriggerPair& b) {
-                                          return a.key == b.key;
-                                      }),
-                          triggersNow.end());
+        triggersNow.erase(
+            std::unique(triggersNow.begin(), triggersNow.end(),
+                        [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
+            triggersNow.end());
         // Per pair the nearest contact point counts (the first found of equally near ones).
         std::stable_sort(contactsNow.begin(), contactsNow.end(),
                          [](const ContactInfo& a, const ContactInfo& b) { return a.key < b.key; });
@@ -852,8 +855,9 @@ struct PhysicsWorld::Impl {
     }
 
     void DropContacts(ColliderState& cs) {
-        std::erase_if(contactPairs,
-                      [&](const PairKey& k) { return k.first == cs.serial || k.second == cs.serial; });
+        std::erase_if(contactPairs, [&](const PairKey& k) {
+            return k.first == cs.serial || k.second == cs.serial;
+        });
     }
 
     // ------------------------------------------------------------ registration
@@ -986,8 +990,9 @@ struct PhysicsWorld::Impl {
         // order they were made.
         std::vector<ColliderState*> members;
         members.swap(b->members);
-        std::sort(members.begin(), members.end(),
-                  [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+        std::sort(
+            members.begin(), members.end(),
+            [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
         for (ColliderState* cs : members) {
             if (cs->object) {
                 world.removeCollisionObject(cs->object.get());

@@ -120,7 +120,8 @@ T* ComponentCast(Component* c) {
     } else if constexpr (std::is_base_of_v<Component, T>) {
         if (!c) return nullptr;
         const uint32_t id = detail::ComponentTypeId<std::remove_const_t<T>>::value;
-        if (id != 0 && c->HasRegisteredType()) return c->IsBuiltOn(id) ? static_cast<T*>(c) : nullptr;
+        if (id != 0 && c->HasRegisteredType())
+            return c->IsBuiltOn(id) ? static_cast<T*>(c) : nullptr;
         return dynamic_cast<T*>(c);
     } else {
         return dynamic_cast<T*>(c);

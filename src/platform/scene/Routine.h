@@ -27,9 +27,9 @@ struct RoutineWait {
     enum class Kind : uint8_t { None, GameTime, RealTime, Frame, Until, Child };
     Kind kind = Kind::None;
     int64_t startFrame = 0;
-    double resumeAt = 0.0;                     // GameTime, RealTime
-    RoutineHandle child;                       // Child
-    bool (*until)(void* state) = nullptr;      // Until
+    double resumeAt = 0.0;                 // GameTime, RealTime
+    RoutineHandle child;                   // Child
+    bool (*until)(void* state) = nullptr;  // Until
     void* state = nullptr;
 };
 static_assert(std::is_trivially_copyable_v<RoutineWait>);

@@ -477,11 +477,15 @@ namespace {
 inline bool WaitOver(const RoutineWait& w, int64_t frame, double gameNow, double realNow) {
     switch (w.kind) {
         case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::GameTime: return frame > w.startFrame && gameNow >= w.resumeAt;
-        case RoutineWait::Kind::RealTime: return frame > w.startFrame && realNow >= w.resumeAt;
+        case RoutineWait::Kind::GameTime:
+            return frame > w.startFrame && gameNow >= w.resumeAt;
+        case RoutineWait::Kind::RealTime:
+            return frame > w.startFrame && realNow >= w.resumeAt;
         case RoutineWait::Kind::Frame: return frame > w.startFrame;
-        case RoutineWait::Kind::Until: return frame > w.startFrame && w.until && w.until(w.state);
-        case RoutineWait::Kind::Child: return false;
+        case RoutineWait::Kind::Until:
+            return frame > w.startFrame && w.until && w.until(w.state);
+        case RoutineWait::Kind::Child:
+            return false;
     }
     return true;
 }
@@ -507,7 +511,7 @@ void World::RunRoutines() {
         }
         const RoutineWait& w = e.frame.promise().wait;
         const bool over = w.kind == RoutineWait::Kind::Child ? !IsRoutineRunning(w.child)
-                                                            : WaitOver(w, frame, gameNow, realNow);
+                                                             : WaitOver(w, frame, gameNow, realNow);
         if (over) ResumeEntry(i);
     }
     inRoutinePass_ = false;
