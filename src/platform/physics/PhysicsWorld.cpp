@@ -333,11 +333,11 @@ struct PhysicsWorld::Impl {
     }
 
     // A collider without a body that moves is on the list of moving ones while it keeps
-    // moving: Bullet's pass over bounds (DynamicsWorld::updateAabbs) looks at the bodies and
-    // at these only. Each pass touches their broadphase entries, which keeps them among the
-    // broadphase's moving ones (an entry left alone for two passes goes to the resting tree,
-    // and coming back from there costs a full search). Two steps after it stopped, a
-    // collider leaves the list.
+    // moving: Bullet's pass over bounds (DynamicsWorld::updateAabbs, once a step) looks at
+    // the bodies and at these only. The pass touches their broadphase entries, which keeps
+    // them among the broadphase's moving ones (an entry left alone for two passes goes to
+    // the resting tree, and coming back from there costs a full search). Two steps after it
+    // stopped, a collider leaves the list.
     void Moved(ColliderState& cs) {
         cs.movedAtStep = steps;
         if (!cs.object) return;
