@@ -114,6 +114,8 @@ struct FollowEntry final : TransformFollower {
 
 struct ColliderState {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // its object's (never changes)
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
     uint64_t serial = 0;
     BodyState* body = nullptr;  // the enabled body it belongs to
     bool trigger = false;
@@ -280,14 +282,22 @@ struct PhysicsWorld::Impl {
     }
 
     // Builds the Bullet volume for the collider's current fields and placement.
+    // Reads the collider's fields, then places the volume.
     void RefreshShape(ColliderState& cs) {
         Collider* c = cs.collider;
         cs.trigger = c->isTrigger;
         cs.params = c->ShapeParams();
         cs.centerField = c->center;
-        cs.version = c->transform().Version();
-        cs.parent = c->transform().Parent();
-        cs.shape = c->WorldShape();
+        RefreshPlacement(cs);
+    }
+
+    // The volume for the fields as last read, where the transform is now (the collider
+    // itself is not looked at).
+    void RefreshPlacement(ColliderState& cs) {
+        const Transform& t = *cs.transform;
+        cs.version = t.Version();
+        cs.parent = t.Parent();
+        cs.shape = ShapeInWorld(cs.kind, cs.params, cs.centerField, t);
         const vec4 dims = ShapeDims(cs.shape);
         if (!cs.btShape || dims != cs.dims) {
             cs.btShape = MakeShape(cs.shape);
@@ -504,30 +514,34 @@ struct PhysicsWorld::Impl {
 
     // Takes the collider's placement (and, with `fields`, its trigger flag and shape fields).
     void SyncCollider(ColliderState& cs, bool fields) {
-        Collider* c = cs.collider;
-        const Transform& t = c->transform();
+        const Transform& t = *cs.transform;
         if (t.Parent() != cs.parent) {
             cs.parent = t.Parent();
-            BodyState* nb = FindBody(c);
+            BodyState* nb = FindBody(cs.collider);
             if (nb != cs.body) {
                 RefreshShape(cs);
                 Reattach(cs, nb);
                 return;
             }
         }
+        bool reread = false;
         if (fields) {
+            const Collider* c = cs.collider;
             if (c->isTrigger != cs.trigger) {
                 Unplace(cs);
                 RefreshShape(cs);
                 Place(cs);
                 return;
             }
-            if (c->ShapeParams() != cs.params || c->center != cs.centerField) cs.version = ~0u;
+            reread = c->ShapeParams() != cs.params || c->center != cs.centerField;
         }
-        if (t.Version() == cs.version) return;
+        if (!reread && t.Version() == cs.version) return;
         const vec4 oldDims = cs.dims;
         btCollisionShape* oldShape = cs.btShape.get();
-        RefreshShape(cs);
+        if (reread)
+            RefreshShape(cs);
+        else
+            RefreshPlacement(cs);
         const bool rebuilt = cs.btShape.get() != oldShape || cs.dims != oldDims;
         if (cs.object) {
             if (rebuilt) {
@@ -866,6 +880,8 @@ struct PhysicsWorld::Impl {
         auto owned = std::make_unique<ColliderState>();
         ColliderState& cs = *owned;
         cs.collider = c;
+        cs.transform = &c->transform();
+        cs.kind = c->ShapeKind();
         cs.serial = c->Serial();
         cs.tag.collider = &cs;
         cs.index = colliders.size();
