@@ -47,7 +47,12 @@ BENCHMARK(BM_MixBlock)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 // Making a built-in sound once, as its first load does: a gun shot, a jingle, a chapter's
 // hundred-second piece (the cost a level's load pays for its music the first time).
 void BM_Synthesize(benchmark::State& state, const char* name) {
-    for (auto _ : state) benchmark::DoNotOptimize(audio_synth::Synthesize(name));
+    const audio_synth::Preset* preset = audio_synth::FindPreset(name);
+    if (!preset) {
+        state.SkipWithError("no such preset");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(audio_synth::Synthesize(*preset));
 }
 BENCHMARK_CAPTURE(BM_Synthesize, gun_shotgun, "gun_shotgun")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Synthesize, jingle_win, "jingle_win")->Unit(benchmark::kMillisecond);

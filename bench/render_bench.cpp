@@ -166,6 +166,22 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// What waiting for the next frame costs at 60 frames a second: the thread's CPU time per
+// frame (real time is the frame period), with nothing else to do in the frame.
+void BM_FramePacing(benchmark::State& state) {
+    Bench& b = Setup();
+    if (!b.window) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    b.window->WaitForNextFrame();
+    for (auto _ : state) {
+        b.window->PumpEvents();
+        benchmark::DoNotOptimize(b.window->WaitForNextFrame());
+    }
+}
+BENCHMARK(BM_FramePacing)->Unit(benchmark::kMillisecond)->Iterations(240);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -91,6 +91,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
     cli.add_option("--size", size, "Window size WxH (default 540x960)");
     cli.add_flag("--touch", o->touch, "Read touch input (the mouse is finger 0)");
     cli.add_flag("--verbose", o->verbose, "Print info and debug log lines");
+    cli.add_flag("--stats", o->stats,
+                 "At exit print frames, fps and the game logic and drawing time per frame "
+                 "(median, 99th percentile, worst)");
     cli.add_option("--assets", o->assets, "The content folder (default: assets/)");
     cli.add_option("--audio-out", o->audioOut,
                    "Headless: mix the run's sound into this WAV file (48 kHz, 16-bit stereo)");

@@ -9,14 +9,14 @@ namespace app {
 // Everything the command line can ask for.
 struct Options {
     bool headless = false;
-    std::optional<int> scene;      // build index to start at (default 0)
-    std::string sceneFile;         // or a scene file outside the build list
-    double seconds = 0;            // headless: stop after this much game time (0 = until quit)
-    float dt = 1.f / 60.f;         // headless frame time
+    std::optional<int> scene;  // build index to start at (default 0)
+    std::string sceneFile;     // or a scene file outside the build list
+    double seconds = 0;        // headless: stop after this much game time (0 = until quit)
+    float dt = 1.f / 60.f;     // headless frame time
     std::string script;
     std::string trace;
     std::string prefs;
-    std::vector<std::pair<std::string, std::string>> set;  // --set KEY=VALUE
+    std::vector<std::pair<std::string, std::string>> set;     // --set KEY=VALUE
     std::vector<std::pair<std::string, std::string>> config;  // --config KEY=VALUE
     uint64_t seed = 1;
     bool autoplay = false;
@@ -27,6 +27,7 @@ struct Options {
     int width = 540, height = 960;
     bool touch = false;
     bool verbose = false;
+    bool stats = false;  // print frame-time figures at exit
     std::string assets;
     std::string audioOut;  // headless: mix the run's sound into this WAV file
 };

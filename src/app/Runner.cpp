@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "app/Backend.h"
 #include "app/Bot.h"
+#include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "app/Redraw.h"
 #include "app/Script.h"
@@ -69,6 +71,12 @@ void SeedPreference(const std::string& key, const std::string& value) {
     platform::PrefsStore::SetString(key, value);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
 // --audio-out: the mixer renders each frame's unscaled time into a WAV file, as the sound
 // card would have heard it. The output is attached before the first scene loads, so the
 // run is one with sound from the start.
@@ -118,6 +126,11 @@ struct Session {
     std::unique_ptr<ScriptPlayer> script;
     std::unique_ptr<Bot> bot;
     AudioRecording recording;
+    // --stats: each frame's game logic and drawing time, from the first frame on.
+    FrameStats stats;
+    Clock::time_point firstFrame;
+    bool framesBegun = false;
+    double lastLogic = 0;
 
     explicit Session(const Options& opts) : o(opts) {}
 
@@ -162,16 +175,28 @@ struct Session {
         std::string err;
         if (script && !script->BeforeFrame(dt, &err)) return Fail(err);
         if (bot) bot->BeforeFrame(world, dt);
+        const Clock::time_point t0 = Clock::now();
+        if (!framesBegun) {
+            firstFrame = t0;
+            framesBegun = true;
+        }
         platform::Input::BeginFrame();
         world.Step(dt);
+        lastLogic = SecondsSince(t0);
         recording.AfterFrame(platform::Time::UnscaledDeltaTime());
         if (!world.LoadError().empty()) return Fail(world.LoadError());
         return 0;
     }
 
+    // The frame's times, once it is drawn (headless: nothing to draw).
+    void FrameDone(double renderSeconds) {
+        if (o.stats) stats.Add(lastLogic, renderSeconds);
+    }
+
     bool TimeUp() const { return o.seconds > 0 && platform::Time::RealTime() + 1e-6 >= o.seconds; }
 
-    int Finish(int code) {
+    int Finish(int code, bool windowed = false) {
+        const double wall = framesBegun ? SecondsSince(firstFrame) : 0.0;
         world.OnApplicationQuit.Raise();
         trace.Close();
         if (!recording.Close() && code == 0)
@@ -185,6 +210,10 @@ struct Session {
                 platform::Time::RealTime(), world.ActiveSceneName().c_str(),
                 world.ActiveSceneIndex());
         }
+        if (o.stats && stats.Frames() > 0) {
+            std::printf("%s\n", stats.Report(wall, windowed).c_str());
+            std::fflush(stdout);
+        }
         return code;
     }
 };
@@ -192,6 +221,7 @@ struct Session {
 int RunHeadless(Session& s) {
     for (;;) {
         if (int code = s.Frame(s.o.dt)) return s.Finish(code);
+        s.FrameDone(0.0);
         if (s.TimeUp() || s.world.QuitRequested() || g_stop) break;
         if (s.bot && s.bot->Done()) break;
     }
@@ -213,7 +243,7 @@ int RunWindowed(Session& s) {
     for (;;) {
         if (!backend->PumpEvents() || g_stop) break;
         float dt = backend->WaitForNextFrame();
-        if (int code = s.Frame(dt)) return s.Finish(code);
+        if (int code = s.Frame(dt)) return s.Finish(code, true);
         // The screenshot is due at game time S; while the game stands paused (settings, an
         // ad), at real time S, so a paused game still gets its picture.
         const bool gamePaused = platform::Time::TimeScale() <= 0.f;
@@ -223,16 +253,18 @@ int RunWindowed(Session& s) {
         // A rewarded ad pauses the game but plays on real time: it is drawn at full rate.
         const auto* ads = s.world.FindSystem<platform::AdsStandIn>();
         const bool paused = gamePaused && !(ads && ads->ShownAd());
+        const Clock::time_point drawn = Clock::now();
         if (redraw.ShouldDraw(platform::Time::RealTime(), paused, input) || shotDue)
             backend->RenderFrame(s.world);
+        s.FrameDone(SecondsSince(drawn));
         if (shotDue) {
-            if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err));
+            if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err), true);
             break;
         }
         if (s.TimeUp() || s.world.QuitRequested()) break;
         if (s.bot && s.bot->Done()) break;
     }
-    return s.Finish(s.world.ExitCode());
+    return s.Finish(s.world.ExitCode(), true);
 }
 
 }  // namespace

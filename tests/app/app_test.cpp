@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/Script.h"
@@ -50,9 +51,10 @@ int RunArgs(std::vector<std::string> args) {
 TEST(ScriptParse, AcceptsEveryCommandAndSkipsComments) {
     std::vector<ScriptCommand> cmds;
     std::string err;
-    ASSERT_TRUE(app::ParseScript("# start\nwait 0.5\ndown 10 20\nmove 30 40 # drag\nup\n"
-                                 "tap 5 5\nclick UI/Menu/Play\nkey back\ntouch on\n\n",
-                                 "s.txt", &cmds, &err))
+    ASSERT_TRUE(
+        app::ParseScript("# start\nwait 0.5\ndown 10 20\nmove 30 40 # drag\nup\n"
+                         "tap 5 5\nclick UI/Menu/Play\nkey back\ntouch on\n\n",
+                         "s.txt", &cmds, &err))
         << err;
     ASSERT_EQ(cmds.size(), 8u);
     EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::Wait);
@@ -121,8 +123,7 @@ TEST(ScriptPlayer, TouchModeDrivesFingerZeroAndClickOnNothingFails) {
 
     std::vector<ScriptCommand> click;
     ASSERT_TRUE(app::ParseScript("\nclick UI/Nope\n", "c", &click, &err));
-    app::ScriptPlayer clicker(click, "c",
-                              [](const std::string&, glm::vec2*) { return false; });
+    app::ScriptPlayer clicker(click, "c", [](const std::string&, glm::vec2*) { return false; });
     EXPECT_FALSE(clicker.BeforeFrame(1.f / 60, &err));
     EXPECT_EQ(err, "c:2: click: no UI element at 'UI/Nope'");
     Input::SetTouchMode(false);
@@ -206,6 +207,42 @@ TEST(Runner, ProgressOutsideTheCatalogStartsTheNearestLevelAndIsRepaired) {
     platform::PrefsStore::ResetForTests();
 }
 
+// A level played headless for half a second: --stats sums up its 30 frames, and with no
+// sound output not one of the level's built-in sounds is made.
+TEST(Runner, StatsAtExitAndNoSoundMadeWithoutAnOutput) {
+    const std::string dir = test::ScratchDir("runner-stats");
+    platform::AudioClip::SynthesizeAhead(false);
+    platform::AudioClip::ClearCache();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunArgs({"--headless", "--scene", "2", "--seconds", "0.5", "--stats", "--prefs",
+                       dir + "/prefs.json"}),
+              0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("railshot: stats frames=30 fps="), std::string::npos) << out;
+    EXPECT_NE(out.find(" logic_ms p50="), std::string::npos) << out;
+    EXPECT_NE(out.find(" p99="), std::string::npos) << out;
+    EXPECT_NE(out.find(" max="), std::string::npos) << out;
+    EXPECT_EQ(out.find("render_ms"), std::string::npos) << "nothing is drawn headless";
+    const auto music = platform::AudioClip::Load("music_level");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->SamplesReady());
+    platform::AudioClip::ClearCache();
+    platform::PrefsStore::ResetForTests();
+}
+
+TEST(FrameStats, PercentilesByNearestRank) {
+    std::vector<float> ms;
+    for (int i = 1; i <= 200; ++i) ms.push_back(static_cast<float>(i));
+    const auto s = app::FrameStats::SpreadOf(ms);
+    EXPECT_EQ(s.p50, 100.f);
+    EXPECT_EQ(s.p99, 198.f);
+    EXPECT_EQ(s.max, 200.f);
+    const auto one = app::FrameStats::SpreadOf({7.f});
+    EXPECT_EQ(one.p50, 7.f);
+    EXPECT_EQ(one.p99, 7.f);
+    EXPECT_EQ(app::FrameStats::SpreadOf({}).max, 0.0);
+}
+
 TEST(Runner, BadOptionsAndBadContentExitNonZero) {
     const std::string dir = test::ScratchDir("runner-bad");
     std::ofstream(dir + "/broken.json") << "{\"objects\": [ {\"name\": \"A\", } ]}";
@@ -213,9 +250,9 @@ TEST(Runner, BadOptionsAndBadContentExitNonZero) {
     EXPECT_EQ(RunArgs({"--headless", "--seconds", "x"}), 2);
     EXPECT_EQ(RunArgs({"--headless", "--size", "big"}), 2);
     EXPECT_EQ(RunArgs({"--headless", "--set", "novalue"}), 2);
-    EXPECT_EQ(RunArgs({"--headless", "--scene-file", dir + "/broken.json", "--prefs",
-                       dir + "/p.json"}),
-              1);
+    EXPECT_EQ(
+        RunArgs({"--headless", "--scene-file", dir + "/broken.json", "--prefs", dir + "/p.json"}),
+        1);
     EXPECT_EQ(RunArgs({"--headless", "--scene-file", Data("Smoke.json"), "--script",
                        dir + "/script.txt", "--prefs", dir + "/p.json"}),
               1);

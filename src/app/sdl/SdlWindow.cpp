@@ -1,9 +1,11 @@
 #include "app/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -229,7 +231,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         return fail("OpenGL 3.3 is needed, the driver offers " +
                     std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10) + "; use --headless");
-    SDL_GL_SetSwapInterval(0);  // frames are paced by WaitForNextFrame
+    SDL_GL_SetSwapInterval(0);  // WaitForNextFrame chooses how frames are paced
 
     gpu_ = std::make_unique<Gpu>();
     gpu_->samples = ScreenSamples();
@@ -244,7 +246,26 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         platform::Log::Warning(why + "; the game runs silent");
     lastFrame_ = SDL_GetPerformanceCounter();
     nextDeadline_ = 0;
+    pacedFps_ = -1;
     return true;
+}
+
+void SdlWindow::ChoosePacing(int fps) {
+    pacedFps_ = fps;
+    nextDeadline_ = 0;
+    // The display's own refresh paces best (no tearing, no waking up early) when it shows
+    // the frame rate asked for; the first frames tell whether the swap really waits for it.
+    SDL_DisplayMode mode{};
+    const int refresh =
+        window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    vsync_ =
+        fps > 0 && refresh > 0 && std::abs(refresh - fps) <= 1 && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    platform::Log::Info(vsync_ ? "frames paced by the display's refresh (" +
+                                     std::to_string(refresh) + " Hz)"
+                               : "frames paced by sleeping to each frame's deadline");
+    vsyncCheckFrames_ = 0;
+    vsyncCheckStart_ = SDL_GetPerformanceCounter();
 }
 
 void SdlWindow::UpdateSize() {
@@ -455,17 +476,29 @@ bool SdlWindow::SaveScreenshot(const std::string& path, std::string* error) {
 float SdlWindow::WaitForNextFrame() {
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const int fps = platform::Time::TargetFrameRate();
+    if (fps != pacedFps_) ChoosePacing(fps);
     if (fps > 0) {
         const uint64_t period = freq / static_cast<uint64_t>(fps);
         uint64_t now = SDL_GetPerformanceCounter();
-        if (nextDeadline_ == 0 || now > nextDeadline_ + period) nextDeadline_ = now;
-        // Sleep most of the way, then spin the last millisecond for an even pace.
-        while (now < nextDeadline_) {
-            const uint64_t left = nextDeadline_ - now;
-            if (left * 1000 > freq * 2) SDL_Delay(static_cast<Uint32>(left * 1000 / freq - 1));
-            now = SDL_GetPerformanceCounter();
+        if (vsync_ && ++vsyncCheckFrames_ == kVsyncCheckFrames) {
+            // A swap that does not wait (no display refresh behind it) runs far too fast:
+            // pace by sleeping instead.
+            if (now - vsyncCheckStart_ < period * kVsyncCheckFrames * 7 / 10) {
+                vsync_ = false;
+                SDL_GL_SetSwapInterval(0);
+                platform::Log::Info(
+                    "the swap does not wait for the display: frames paced by sleeping");
+            }
         }
-        nextDeadline_ += period;
+        if (!vsync_) {
+            // One sleep to the frame's deadline (the thread is woken a little late at
+            // times; the deadlines themselves keep the pace).
+            if (nextDeadline_ == 0 || now > nextDeadline_ + period) nextDeadline_ = now;
+            if (now < nextDeadline_)
+                std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<int64_t>(
+                    static_cast<double>(nextDeadline_ - now) * 1e9 / static_cast<double>(freq))));
+            nextDeadline_ += period;
+        }
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     const float dt =

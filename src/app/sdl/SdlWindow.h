@@ -48,6 +48,10 @@ private:
     void PointerEvent(int type, int x, int y);
     void ConnectAudio(platform::World& world);
     void DisconnectAudio(bool detach);
+    // Frames are paced by the display's refresh (the swap waits for it) when it matches the
+    // target frame rate, else by sleeping until each frame's deadline; never by spinning.
+    void ChoosePacing(int fps);
+    static constexpr int kVsyncCheckFrames = 30;
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
@@ -61,6 +65,10 @@ private:
     platform::World* audioWorld_ = nullptr;
     struct OutputLink* link_ = nullptr;
     uint64_t lastFrame_ = 0, nextDeadline_ = 0;
+    int pacedFps_ = -1;
+    bool vsync_ = false;
+    int vsyncCheckFrames_ = 0;
+    uint64_t vsyncCheckStart_ = 0;
 };
 
 }  // namespace app

@@ -460,8 +460,10 @@ void Animator::EvaluatePose(const StateRun& run, std::vector<PoseValue>& out) {
 
 void Animator::ApplyPose() {
     if (!bound_ || current_.state < 0 || targets_.empty()) return;
+    resolved_.resize(targets_.size());
     for (size_t i = 0; i < targets_.size(); ++i) {
-        if (!ResolveBinding(i) && !targets_[i].warned) {
+        resolved_[i] = ResolveBinding(i);
+        if (!resolved_[i] && !targets_[i].warned) {
             targets_[i].warned = true;
             Log::Warning("Animator of '" + GetObject()->Path() + "': controller '" + bound_->name +
                          "' animates '" + bound_->bindings[i].path + "', which is not there");
@@ -485,7 +487,8 @@ void Animator::ApplyPose() {
             }
         }
         if (!p.set) continue;
-        Object* o = targets_[i].target.Get();
+        // (A transform only changes, and tells those that follow it, when the value differs.)
+        Object* o = resolved_[i];
         if (!o) continue;
         Transform& tr = o->transform();
         switch (bound_->bindings[i].property) {

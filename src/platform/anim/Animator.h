@@ -114,6 +114,7 @@ private:
     std::vector<ParamValue> params_;
     std::vector<Bound> targets_;
     std::vector<PoseValue> pose_, prevPose_;
+    std::vector<Object*> resolved_;  // the targets found by this pose (within one pass only)
     StateRun current_, previous_;
     bool blending_ = false;
     float blendDuration_ = 0.f, blendElapsed_ = 0.f;

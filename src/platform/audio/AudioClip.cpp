@@ -1,10 +1,13 @@
 #include "platform/audio/AudioClip.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/audio/AudioSynth.h"
@@ -16,11 +19,14 @@ namespace {
 struct Cache {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
+    std::vector<std::shared_ptr<const AudioClip>> inLoadOrder;
 };
 Cache& TheCache() {
     static Cache c;
     return c;
 }
+
+std::atomic<bool> g_synthesizeAhead{false};
 
 bool SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -40,6 +46,116 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }
 
 }  // namespace
+
+// The sound worker: one thread that makes preset samples in the order they were asked for.
+// Made on first use; at the program's end it finishes the clip at hand and stops.
+struct SynthWorker {
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<std::shared_ptr<const AudioClip>> queue;
+    bool busy = false;
+    bool stop = false;
+    std::thread thread;
+
+    static SynthWorker& Get() {
+        static SynthWorker w;
+        return w;
+    }
+    void Queue(std::shared_ptr<const AudioClip> clip) {
+        if (!clip || clip->SamplesReady()) return;
+        std::lock_guard lock(mutex);
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        queue.push_back(std::move(clip));
+        wake.notify_one();
+    }
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !queue.empty(); });
+            if (stop) return;
+            std::shared_ptr<const AudioClip> clip = std::move(queue.front());
+            queue.pop_front();
+            busy = true;
+            lock.unlock();
+            // A clip only the queue still holds (the cache was cleared) is not wanted.
+            if (clip.use_count() > 1) clip->MakeSamples();
+            clip.reset();
+            lock.lock();
+            busy = false;
+            if (queue.empty()) idle.notify_all();
+        }
+    }
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] { return queue.empty() && !busy; });
+    }
+    ~SynthWorker() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+std::shared_ptr<AudioClip> AudioClip::FromPreset(std::string name, const audio_synth::Preset& p) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name_ = std::move(name);
+    clip->channels_ = p.channels;
+    clip->frequency_ = audio_synth::kRate;
+    if (p.frames == 0) {
+        // A sound whose length is only known once it is made is made now, at load.
+        clip->samples_ = audio_synth::Synthesize(p);
+        clip->frames_ = static_cast<int>(clip->samples_.size() / static_cast<size_t>(p.channels));
+        clip->ready_.store(true, std::memory_order_release);
+        return clip;
+    }
+    clip->frames_ = static_cast<int>(p.frames);
+    clip->preset_ = &p;
+    clip->ready_.store(false, std::memory_order_release);
+    return clip;
+}
+
+void AudioClip::MakeSamples() const {
+    std::call_once(made_, [this] {
+        if (preset_) {
+            samples_ = audio_synth::Synthesize(*preset_);
+            // The clip's length was given before it was made: it is kept.
+            samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.f);
+        }
+        ready_.store(true, std::memory_order_release);
+    });
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (!ready_.load(std::memory_order_acquire)) MakeSamples();
+    return samples_;
+}
+
+void AudioClip::SynthesizeAhead(bool on) {
+    if (!on) {
+        g_synthesizeAhead.store(false);
+        return;
+    }
+    if (g_synthesizeAhead.exchange(true)) return;
+    std::vector<std::shared_ptr<const AudioClip>> loaded;
+    {
+        Cache& cache = TheCache();
+        std::lock_guard lock(cache.mutex);
+        loaded = cache.inLoadOrder;
+    }
+    for (auto& clip : loaded) SynthWorker::Get().Queue(clip);
+}
+
+bool AudioClip::SynthesizingAhead() {
+    return g_synthesizeAhead.load();
+}
+
+void AudioClip::WaitForSynthesis() {
+    SynthWorker::Get().WaitIdle();
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
                                              std::vector<float> samples, std::string* error) {
@@ -168,17 +284,23 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::str
     if (std::filesystem::is_regular_file(file, ec)) {
         clip = FromWavFile(file, error);
         if (!clip) return nullptr;
-    } else if (IsPreset(key)) {
-        clip = audio_synth::Synthesize(key);
+    } else if (const audio_synth::Preset* preset = audio_synth::FindPreset(key)) {
+        clip = FromPreset(key, *preset);
     }
     if (!clip) {
         SetError(error,
                  "unknown audio clip '" + key + "' (no " + file + " and no preset of that name)");
         return nullptr;
     }
-    std::lock_guard lock(cache.mutex);
-    auto [it, added] = cache.clips.emplace(key, std::move(clip));
-    return it->second;
+    std::shared_ptr<const AudioClip> loaded;
+    {
+        std::lock_guard lock(cache.mutex);
+        auto [it, added] = cache.clips.emplace(key, std::move(clip));
+        if (added) cache.inLoadOrder.push_back(it->second);
+        loaded = it->second;
+    }
+    if (g_synthesizeAhead.load()) SynthWorker::Get().Queue(loaded);
+    return loaded;
 }
 
 const std::vector<std::string>& AudioClip::Presets() {
@@ -186,15 +308,14 @@ const std::vector<std::string>& AudioClip::Presets() {
 }
 
 bool AudioClip::IsPreset(std::string_view name) {
-    for (const auto& p : Presets())
-        if (p == name) return true;
-    return false;
+    return audio_synth::FindPreset(name) != nullptr;
 }
 
 void AudioClip::ClearCache() {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     cache.clips.clear();
+    cache.inLoadOrder.clear();
 }
 
 bool FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out, ReadContext& ctx) {

@@ -521,9 +521,18 @@ std::vector<float> MusicLevel(Rng& rng) {
 
 // ---------------------------------------------------------------- the table
 
-std::shared_ptr<AudioClip> MonoClip(std::string_view name, Mono b, float peak) {
+// Sample frames of a buffer of `seconds` (as MakeMono makes it) and of a music loop (as
+// Loop makes it): the table knows a preset's length without making it.
+size_t FramesOf(float seconds) {
+    return static_cast<size_t>(seconds * kFs);
+}
+size_t LoopFramesOf(float bpm, int bars) {
+    return static_cast<size_t>(std::lround(60.f / bpm * 4.f * static_cast<float>(bars) * kFs));
+}
+
+Mono Finished(Mono b, float peak) {
     Finish(b, peak);
-    return AudioClip::Create(std::string(name), 1, kRate, std::move(b));
+    return b;
 }
 
 const Shot kOneShot{0.6f,  1.f,  0.004f, 2500.f, 0.9f,   7000.f, 900.f, 0.045f, 0.8f,
@@ -531,52 +540,63 @@ const Shot kOneShot{0.6f,  1.f,  0.004f, 2500.f, 0.9f,   7000.f, 900.f, 0.045f, 
 const Shot kSniper{1.8f, 1.f,  0.005f, 2000.f, 1.f,   7000.f, 600.f, 0.07f, 1.f,
                    95.f, 32.f, 0.2f,   0.4f,   900.f, 0.55f,  2.6f,  0.28f, 0.3f};
 
+// Every built-in sound: name, channels, length in frames, and how it is made (from a
+// generator seeded with its name). A new sound is one more row.
+const Preset kPresets[] = {
+    {"gun_oneshot", 1, FramesOf(kOneShot.length),
+     [](Rng& r) { return Finished(GunShot(kOneShot, r), 0.89f); }},
+    // Rows of length 0 are made when they are loaded: their length is only known then.
+    {"gun_pistol", 1, 0, [](Rng& r) { return Finished(Pistol(r), 0.85f); }},
+    {"gun_revolver", 1, 0, [](Rng& r) { return Finished(Revolver(r), 0.92f); }},
+    {"gun_shotgun", 1, 0, [](Rng& r) { return Finished(Shotgun(r), 0.95f); }},
+    {"gun_rifle", 1, 0, [](Rng& r) { return Finished(Rifle(r), 0.88f); }},
+    {"gun_automatic", 1, 0, [](Rng& r) { return Finished(Automatic(r), 0.75f); }},
+    {"gun_sniper", 1, FramesOf(kSniper.length),
+     [](Rng& r) { return Finished(GunShot(kSniper, r), 0.95f); }},
+    {"reload", 1, FramesOf(0.8f), [](Rng& r) { return Finished(Reload(r), 0.75f); }},
+    {"empty_click", 1, FramesOf(0.15f), [](Rng& r) { return Finished(EmptyClick(r), 0.6f); }},
+    {"explosion", 1, FramesOf(3.f), [](Rng& r) { return Finished(Explosion(r), 0.95f); }},
+    {"glass_break", 1, FramesOf(1.4f), [](Rng& r) { return Finished(GlassBreak(r), 0.8f); }},
+    {"hit", 1, FramesOf(0.3f), [](Rng& r) { return Finished(Hit(r), 0.8f); }},
+    {"hit_body", 1, 0, [](Rng& r) { return Finished(HitBody(r), 0.7f); }},
+    {"hit_head", 1, 0, [](Rng& r) { return Finished(HitHead(r), 0.7f); }},
+    {"footstep", 1, FramesOf(0.3f), [](Rng& r) { return Finished(Footstep(r), 0.55f); }},
+    {"ui_click", 1, FramesOf(0.1f), [](Rng& r) { return Finished(UiClick(r), 0.55f); }},
+    {"scope_zoom", 1, FramesOf(0.6f), [](Rng& r) { return Finished(ScopeZoom(r), 0.6f); }},
+    {"fuse", 1, FramesOf(1.5f),
+     [](Rng& r) {
+         Mono b = Fuse(r);
+         Finish(b, 0.5f, 1, false);  // a loop: no fade at the seam
+         return b;
+     }},
+    {"coin", 1, FramesOf(0.45f), [](Rng& r) { return Finished(Coin(r), 0.6f); }},
+    {"music_menu", 2, LoopFramesOf(96.f, 4), [](Rng& r) { return MusicMenu(r); }},
+    {"music_level", 2, LoopFramesOf(128.f, 4), [](Rng& r) { return MusicLevel(r); }},
+    {"music_dusty_creek", 2, 0, [](Rng&) { return MusicDustyCreek(); }},
+    {"jingle_win", 2, 0, [](Rng&) { return JingleWin(); }},
+    {"jingle_fail", 2, 0, [](Rng&) { return JingleFail(); }},
+};
+
 }  // namespace
 
 const std::vector<std::string>& PresetNames() {
-    static const std::vector<std::string> names = {
-        "gun_oneshot", "gun_pistol",    "gun_revolver", "gun_shotgun",
-        "gun_rifle",   "gun_automatic", "gun_sniper",   "reload",
-        "empty_click", "explosion",     "glass_break",  "hit",
-        "hit_body",    "hit_head",      "footstep",     "ui_click",
-        "scope_zoom",  "fuse",          "coin",         "jingle_win",
-        "jingle_fail", "music_menu",    "music_level",  "music_dusty_creek"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Preset& p : kPresets) out.emplace_back(p.name);
+        return out;
+    }();
     return names;
 }
 
-std::shared_ptr<AudioClip> Synthesize(std::string_view name) {
-    Rng rng(SeedOf(name));
-    if (name == "gun_oneshot") return MonoClip(name, GunShot(kOneShot, rng), 0.89f);
-    if (name == "gun_pistol") return MonoClip(name, Pistol(rng), 0.85f);
-    if (name == "gun_revolver") return MonoClip(name, Revolver(rng), 0.92f);
-    if (name == "gun_shotgun") return MonoClip(name, Shotgun(rng), 0.95f);
-    if (name == "gun_rifle") return MonoClip(name, Rifle(rng), 0.88f);
-    if (name == "gun_automatic") return MonoClip(name, Automatic(rng), 0.75f);
-    if (name == "gun_sniper") return MonoClip(name, GunShot(kSniper, rng), 0.95f);
-    if (name == "reload") return MonoClip(name, Reload(rng), 0.75f);
-    if (name == "empty_click") return MonoClip(name, EmptyClick(rng), 0.6f);
-    if (name == "explosion") return MonoClip(name, Explosion(rng), 0.95f);
-    if (name == "glass_break") return MonoClip(name, GlassBreak(rng), 0.8f);
-    if (name == "hit") return MonoClip(name, Hit(rng), 0.8f);
-    if (name == "hit_body") return MonoClip(name, HitBody(rng), 0.7f);
-    if (name == "hit_head") return MonoClip(name, HitHead(rng), 0.7f);
-    if (name == "footstep") return MonoClip(name, Footstep(rng), 0.55f);
-    if (name == "ui_click") return MonoClip(name, UiClick(rng), 0.55f);
-    if (name == "scope_zoom") return MonoClip(name, ScopeZoom(rng), 0.6f);
-    if (name == "coin") return MonoClip(name, Coin(rng), 0.6f);
-    if (name == "fuse") {
-        Mono b = Fuse(rng);
-        Finish(b, 0.5f, 1, false);  // a loop: no fade at the seam
-        return AudioClip::Create(std::string(name), 1, kRate, std::move(b));
-    }
-    if (name == "music_menu") return AudioClip::Create(std::string(name), 2, kRate, MusicMenu(rng));
-    if (name == "music_level")
-        return AudioClip::Create(std::string(name), 2, kRate, MusicLevel(rng));
-    if (name == "music_dusty_creek")
-        return AudioClip::Create(std::string(name), 2, kRate, MusicDustyCreek());
-    if (name == "jingle_win") return AudioClip::Create(std::string(name), 2, kRate, JingleWin());
-    if (name == "jingle_fail") return AudioClip::Create(std::string(name), 2, kRate, JingleFail());
+const Preset* FindPreset(std::string_view name) {
+    for (const Preset& p : kPresets)
+        if (p.name == name) return &p;
     return nullptr;
+}
+
+std::vector<float> Synthesize(const Preset& preset) {
+    Rng rng(SeedOf(preset.name));
+    return preset.make(rng);
 }
 
 }  // namespace platform::audio_synth

@@ -101,7 +101,7 @@ VoiceId AudioSystem::Start(AudioSource* source, const AudioClipRef& clip, float 
     c.kind = Command::Begin;
     c.slot = static_cast<uint16_t>(slot);
     c.gen = g.gen;
-    c.data = clip->Samples().data();
+    c.clip = clip.get();
     c.frames = clip->Frames();
     c.channels = clip->Channels();
     c.rate = clip->Frequency();
@@ -229,6 +229,8 @@ void AudioSystem::LateUpdate(float) {
 }
 
 void AudioSystem::AttachOutput(int sampleRate) {
+    // Sound is heard from now on: the built-in sounds are made (on the sound worker).
+    if (sampleRate > 0) AudioClip::SynthesizeAhead();
     outputRate_ = sampleRate;
     attached_.store(sampleRate > 0, std::memory_order_release);
 }
@@ -275,7 +277,7 @@ void AudioSystem::Render(float* out, int frames, int sampleRate) {
                 v = MixVoice{};
                 v.on = v.fresh = true;
                 v.gen = c.gen;
-                v.data = c.data;
+                v.clip = c.clip;
                 v.frames = c.frames;
                 v.channels = c.channels;
                 v.rate = c.rate;
@@ -311,7 +313,9 @@ void AudioSystem::Render(float* out, int frames, int sampleRate) {
         if (!v.on || v.paused || v.pitch <= 0.f) continue;  // pitch 0 holds the voice still
         const double step = static_cast<double>(v.rate) / sampleRate * v.pitch;
         const double length = static_cast<double>(v.frames);
-        if (!out) {
+        // A sound whose samples are still being made plays silent meanwhile, in time.
+        if (out && !v.data) v.data = v.clip ? v.clip->ReadySamples() : nullptr;
+        if (!out || !v.data) {
             v.pos += step * frames;
             if (v.loop)
                 v.pos = std::fmod(v.pos, length);

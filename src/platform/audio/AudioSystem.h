@@ -72,7 +72,7 @@ private:
         bool paused = false;
         uint16_t slot = 0;
         uint32_t gen = 0;
-        const float* data = nullptr;
+        const AudioClip* clip = nullptr;  // kept alive by the game's side of the voice
         int frames = 0;
         int channels = 1;
         int rate = 44100;
@@ -103,7 +103,8 @@ private:
         bool on = false;
         bool fresh = false;
         uint32_t gen = 0;
-        const float* data = nullptr;
+        const AudioClip* clip = nullptr;
+        const float* data = nullptr;  // the clip's samples once they are made
         int frames = 0;
         int channels = 1;
         int rate = 44100;

@@ -8,7 +8,7 @@ class BoxCollider : public Collider {
 public:
     vec3 size{1};
 
-    ColliderShape WorldShape() const override;
+    ColliderShape::Kind ShapeKind() const override { return ColliderShape::Kind::Box; }
     vec4 ShapeParams() const override { return {size, 0}; }
 };
 

@@ -11,7 +11,7 @@ public:
     float height = 2.f;
     int direction = 1;
 
-    ColliderShape WorldShape() const override;
+    ColliderShape::Kind ShapeKind() const override { return ColliderShape::Kind::Capsule; }
     vec4 ShapeParams() const override { return {radius, height, static_cast<float>(direction), 0}; }
 };
 

@@ -25,6 +25,12 @@ struct ColliderShape {
     vec3 Axis() const;  // capsule axis in world space
 };
 
+class Transform;
+// The world-space volume of a collider of `kind` with these shape fields (as ShapeParams()
+// gives them) and center, on transform `t`.
+ColliderShape ShapeInWorld(ColliderShape::Kind kind, const vec4& params, const vec3& center,
+                           const Transform& t);
+
 // Base of the 3D colliders. A collider takes part in physics while it is enabled and its
 // object is active. Its layer is its object's layer. A collider whose object (or an
 // ancestor) carries a Rigidbody belongs to that body; any other collider is static (it may
@@ -47,10 +53,14 @@ public:
     vec3 ClosestPoint(const vec3& point) const;
 
     // The current world-space volume.
-    virtual ColliderShape WorldShape() const = 0;
-    // The shape's own field values (size, radius, ...): a change rebuilds the volume at the
-    // next physics step.
+    ColliderShape WorldShape() const;
+    virtual ColliderShape::Kind ShapeKind() const = 0;
+    // The shape's own field values (size, radius, ...): what ShapeInWorld takes.
     virtual vec4 ShapeParams() const = 0;
+    // The fields (isTrigger, center, size, radius, ...) are read when the collider is enabled
+    // and again at the next physics step or query (so values set just after adding it count).
+    // A later change takes effect at the next step or query after ShapeChanged() is called.
+    void ShapeChanged();
 
     // Creation order, used to order physics callbacks.
     uint64_t Serial() const { return serial_; }

@@ -63,7 +63,7 @@ void Collider2D::OnDisable() {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->Parent())
         for (auto& c : t->GetObject()->Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->IsActiveAndEnabled())
+            if (auto* rb = ComponentCast<Rigidbody2D>(c.get()); rb && rb->IsActiveAndEnabled())
                 return rb;
     return nullptr;
 }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
+#include <unordered_map>
 
 // Debian's Bullet is built with single-precision btScalar; BT_USE_DOUBLE_PRECISION must stay
 // undefined here (a mismatch fails to link: the shape constructors take btScalar).
@@ -85,8 +84,38 @@ struct ObjectTag {
     BodyState* body = nullptr;          // a body's compound object
 };
 
+// Bullet's world with its pass over bounds limited to what can have moved (see
+// PhysicsWorld::Impl::Moved); Bullet would go over every object at every step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PhysicsWorld::Impl* impl = nullptr;
+    void updateAabbs() override;
+    // After a step: the bounds of the bodies (what the step moved), then the contacts of the
+    // broadphase's pairs at the new placement. A body whose bounds leave their margin finds
+    // its new pairs as they are set, so the broadphase need not be gone over again.
+    void ContactsAfterStep();
+
+private:
+    void UpdateBodyBounds();
+};
+
+// The physics' side of one transform it follows: the body and the colliders on that object.
+// A move of the transform puts the entry on the list of what to sync, once.
+struct FollowEntry final : TransformFollower {
+    PhysicsWorld::Impl* impl = nullptr;
+    Transform* transform = nullptr;
+    BodyState* body = nullptr;
+    std::vector<ColliderState*> colliders;
+    bool queued = false;
+    bool retired = false;  // nothing left to follow; freed once off the list
+    void TransformMoved(Transform&) override;
+};
+
 struct ColliderState {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // its object's (never changes)
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
     uint64_t serial = 0;
     BodyState* body = nullptr;  // the enabled body it belongs to
     bool trigger = false;
@@ -103,6 +132,12 @@ struct ColliderState {
     uint32_t version = ~0u;
     const Transform* parent = nullptr;
     bool dead = false;
+    bool queuedFresh = false;  // on the list of colliders whose fields are read again
+    bool moving = false;       // a collider without a body that moved lately (Impl::Moved)
+    bool boundsStale = false;  // moved within a step: Bullet's pass takes its new bounds
+    uint64_t movedAtStep = 0;
+    size_t index = 0;  // in Impl::colliders
+    FollowEntry* follow = nullptr;
     vec3 sweepFrom{0};  // a trigger on a dynamic body: where it was before the step
 };
 
@@ -112,7 +147,10 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderState*> children;  // in compound order
+    std::vector<ColliderState*> members;   // every collider that belongs to it, triggers too
     ObjectTag tag;
+    size_t index = 0;  // in Impl::bodies
+    FollowEntry* follow = nullptr;
     uint32_t version = ~0u;
     bool inWorld = false;
     bool dynamic = false;  // the mode Bullet has now
@@ -149,13 +187,19 @@ using PairKey = std::pair<uint64_t, uint64_t>;
 
 // A touching trigger pair; each side hears the exit only if it heard the entry.
 struct TriggerPair {
+    PairKey key;
     ColliderState* lo = nullptr;
     ColliderState* hi = nullptr;
     bool heardLo = false;
     bool heardHi = false;
 };
 
+bool KeyLess(const TriggerPair& a, const TriggerPair& b) {
+    return a.key < b.key;
+}
+
 struct ContactInfo {
+    PairKey key;
     ColliderState* lo = nullptr;
     ColliderState* hi = nullptr;
     float distance = 0;
@@ -170,18 +214,20 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied by FixedStep
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getDispatchInfo().m_useContinuous = true;
+        world.impl = this;
     }
     ~Impl() {
-        for (auto& [s, b] : bodies) {
+        for (auto& b : bodies) {
             if (b->inWorld) world.removeRigidBody(b->body.get());
             b->rb->state_ = nullptr;
             b->rb->world_ = nullptr;
         }
-        for (auto& [s, c] : colliders) {
+        for (auto& c : colliders) {
             if (c->object) world.removeCollisionObject(c->object.get());
             c->collider->state_ = nullptr;
             c->collider->world_ = nullptr;
         }
+        for (auto& [t, e] : follows) e->transform->SetFollower(nullptr);
     }
 
     PhysicsWorld* owner;
@@ -189,15 +235,28 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    std::map<uint64_t, std::unique_ptr<ColliderState>> colliders;
-    std::map<uint64_t, std::unique_ptr<BodyState>> bodies;
-    std::map<PairKey, TriggerPair> triggerPairs;
-    std::set<PairKey> contactPairs;
-    uint64_t syncedGlobalVersion = ~0ull;
-    std::vector<uint64_t> fresh;  // colliders registered since the last step
+    // Owned states, in no particular order (a removal moves the last one into the gap).
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    // The transforms followed, and those that moved since the last sync.
+    std::unordered_map<const Transform*, std::unique_ptr<FollowEntry>> follows;
+    std::vector<FollowEntry*> moved, movedNow;
+    std::vector<std::unique_ptr<FollowEntry>> retiredFollows;
+    // Touching pairs, sorted by key (the two serials, lower first).
+    std::vector<TriggerPair> triggerPairs;
+    std::vector<PairKey> contactPairs;
+    // Colliders whose fields are read again at the next sync (new ones, ShapeChanged()).
+    std::vector<ColliderState*> fresh, freshNow;
+    std::vector<ColliderState*> moving;  // colliders without a body that moved lately
+    uint64_t steps = 0;
+    bool stepping = false;  // inside Step, where Bullet's own pass updates the bounds
+    // What one step finds, kept to reuse the memory.
+    std::vector<TriggerPair> triggersNow, triggerExits, triggerEnters;
+    std::vector<ContactInfo> contactsNow, newContacts;
+    std::vector<PairKey> contactKeysNow;
     int dispatching = 0;
     std::vector<std::unique_ptr<ColliderState>> deadColliders;
     std::vector<std::unique_ptr<BodyState>> deadBodies;
@@ -208,7 +267,7 @@ struct PhysicsWorld::Impl {
     BodyState* FindBody(const Collider* c) const {
         for (const Transform* t = &c->transform(); t; t = t->Parent()) {
             for (auto& comp : t->GetObject()->Components()) {
-                auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                auto* rb = ComponentCast<Rigidbody>(comp.get());
                 if (rb && rb->state_) return rb->state_;
             }
         }
@@ -223,14 +282,22 @@ struct PhysicsWorld::Impl {
     }
 
     // Builds the Bullet volume for the collider's current fields and placement.
+    // Reads the collider's fields, then places the volume.
     void RefreshShape(ColliderState& cs) {
         Collider* c = cs.collider;
         cs.trigger = c->isTrigger;
         cs.params = c->ShapeParams();
         cs.centerField = c->center;
-        cs.version = c->transform().Version();
-        cs.parent = c->transform().Parent();
-        cs.shape = c->WorldShape();
+        RefreshPlacement(cs);
+    }
+
+    // The volume for the fields as last read, where the transform is now (the collider
+    // itself is not looked at).
+    void RefreshPlacement(ColliderState& cs) {
+        const Transform& t = *cs.transform;
+        cs.version = t.Version();
+        cs.parent = t.Parent();
+        cs.shape = ShapeInWorld(cs.kind, cs.params, cs.centerField, t);
         const vec4 dims = ShapeDims(cs.shape);
         if (!cs.btShape || dims != cs.dims) {
             cs.btShape = MakeShape(cs.shape);
@@ -275,10 +342,75 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A collider without a body that moves is on the list of moving ones while it keeps
+    // moving: Bullet's pass over bounds (DynamicsWorld::updateAabbs, once a step) looks at
+    // the bodies and at these only. The pass touches their broadphase entries, which keeps
+    // them among the broadphase's moving ones (an entry left alone for two passes goes to
+    // the resting tree, and coming back from there costs a full search). Two steps after it
+    // stopped, a collider leaves the list.
+    void Moved(ColliderState& cs) {
+        cs.movedAtStep = steps;
+        if (!cs.object) return;
+        if (stepping) cs.boundsStale = true;
+        if (cs.moving) return;
+        cs.moving = true;
+        moving.push_back(&cs);
+    }
+
+    void DropStill() {
+        std::erase_if(moving, [&](ColliderState* cs) {
+            if (steps - cs->movedAtStep < 2) return false;
+            cs->moving = false;
+            return true;
+        });
+    }
+
+    // New bounds: at once for a query; within a step Bullet's own pass, which comes next,
+    // computes them.
+    void UpdateBounds(btCollisionObject& o) {
+        if (!stepping) world.updateSingleAabb(&o);
+    }
+
+    void SetBody(ColliderState& cs, BodyState* body) {
+        if (cs.body) std::erase(cs.body->members, &cs);
+        cs.body = body;
+        if (body) body->members.push_back(&cs);
+    }
+
     void Reattach(ColliderState& cs, BodyState* body) {
         Unplace(cs);
-        cs.body = body;
+        SetBody(cs, body);
         Place(cs);
+    }
+
+    // ------------------------------------------------------------ followed transforms
+
+    FollowEntry& Follow(Transform& t) {
+        std::unique_ptr<FollowEntry>& e = follows[&t];
+        if (!e) {
+            e = std::make_unique<FollowEntry>();
+            e->impl = this;
+            e->transform = &t;
+            t.SetFollower(e.get());
+        }
+        return *e;
+    }
+
+    // Stops following once neither a body nor a collider is left on the transform.
+    void Unfollow(FollowEntry* e) {
+        if (!e || e->body || !e->colliders.empty()) return;
+        auto it = follows.find(e->transform);
+        if (it == follows.end()) return;
+        e->transform->SetFollower(nullptr);
+        e->retired = true;
+        if (e->queued) retiredFollows.push_back(std::move(it->second));
+        follows.erase(it);
+    }
+
+    void QueueFresh(ColliderState& cs) {
+        if (cs.queuedFresh) return;
+        cs.queuedFresh = true;
+        fresh.push_back(&cs);
     }
 
     void ApplyMass(BodyState& b) {
@@ -357,48 +489,59 @@ struct PhysicsWorld::Impl {
     }
 
     // ------------------------------------------------------------ placement sync
+    //
+    // Only what changed is looked at: the bodies and colliders of transforms that moved (the
+    // physics follows their transforms), and colliders whose fields are to be read again.
 
-    void SyncBody(BodyState& b, bool full) {
+    void SyncBody(BodyState& b) {
         const Transform& t = b.rb->transform();
-        if (t.Version() != b.version) {
-            b.version = t.Version();
-            const btTransform tr = BtTransform(t.Position(), t.Rotation());
-            b.body->setWorldTransform(tr);
-            // A dynamic body put somewhere by code jumps there; a kinematic one keeps its
-            // previous step's placement so Bullet knows how fast it moves.
-            if (b.dynamic) b.body->setInterpolationWorldTransform(tr);
-            if (b.inWorld) world.updateSingleAabb(b.body.get());
-        }
-        if (full && (b.rb->IsDynamic() != b.dynamic || b.rb->mass != b.mass ||
-                     b.rb->constraints != b.constraints))
+        if (t.Version() == b.version) return;
+        b.version = t.Version();
+        const btTransform tr = BtTransform(t.Position(), t.Rotation());
+        b.body->setWorldTransform(tr);
+        // A dynamic body put somewhere by code jumps there; a kinematic one keeps its
+        // previous step's placement so Bullet knows how fast it moves.
+        if (b.dynamic) b.body->setInterpolationWorldTransform(tr);
+        if (b.inWorld) UpdateBounds(*b.body);
+    }
+
+    // Mode, mass or constraints changed since the last step: Bullet takes the body anew.
+    void RemodeIfChanged(BodyState& b) {
+        if (b.rb->IsDynamic() != b.dynamic || b.rb->mass != b.mass ||
+            b.rb->constraints != b.constraints)
             Remode(b);
     }
 
-    void SyncCollider(ColliderState& cs, bool full) {
-        Collider* c = cs.collider;
-        const Transform& t = c->transform();
-        if (full) {
-            if (t.Parent() != cs.parent) {
-                cs.parent = t.Parent();
-                BodyState* nb = FindBody(c);
-                if (nb != cs.body) {
-                    RefreshShape(cs);
-                    Reattach(cs, nb);
-                    return;
-                }
+    // Takes the collider's placement (and, with `fields`, its trigger flag and shape fields).
+    void SyncCollider(ColliderState& cs, bool fields) {
+        const Transform& t = *cs.transform;
+        if (t.Parent() != cs.parent) {
+            cs.parent = t.Parent();
+            BodyState* nb = FindBody(cs.collider);
+            if (nb != cs.body) {
+                RefreshShape(cs);
+                Reattach(cs, nb);
+                return;
             }
+        }
+        bool reread = false;
+        if (fields) {
+            const Collider* c = cs.collider;
             if (c->isTrigger != cs.trigger) {
                 Unplace(cs);
                 RefreshShape(cs);
                 Place(cs);
                 return;
             }
-            if (c->ShapeParams() != cs.params || c->center != cs.centerField) cs.version = ~0u;
+            reread = c->ShapeParams() != cs.params || c->center != cs.centerField;
         }
-        if (t.Version() == cs.version) return;
+        if (!reread && t.Version() == cs.version) return;
         const vec4 oldDims = cs.dims;
         btCollisionShape* oldShape = cs.btShape.get();
-        RefreshShape(cs);
+        if (reread)
+            RefreshShape(cs);
+        else
+            RefreshPlacement(cs);
         const bool rebuilt = cs.btShape.get() != oldShape || cs.dims != oldDims;
         if (cs.object) {
             if (rebuilt) {
@@ -409,7 +552,8 @@ struct PhysicsWorld::Impl {
                                          btBroadphaseProxy::AllFilter);
             } else {
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                world.updateSingleAabb(cs.object.get());
+                UpdateBounds(*cs.object);
+                if (!cs.body) Moved(cs);
             }
             return;
         }
@@ -426,33 +570,41 @@ struct PhysicsWorld::Impl {
         if (it == ch.end()) return;
         cs.body->compound->updateChildTransform(static_cast<int>(it - ch.begin()), cs.childLocal,
                                                 true);
-        if (cs.body->inWorld) world.updateSingleAabb(cs.body->body.get());
+        if (cs.body->inWorld) UpdateBounds(*cs.body->body);
     }
 
-    void SyncAll(bool full) {
-        for (auto& [s, b] : bodies) SyncBody(*b, full);
-        // Syncing may re-attach colliders, which never adds or removes map entries.
-        for (auto& [s, c] : colliders) SyncCollider(*c, full);
-        syncedGlobalVersion = Transform::GlobalVersion();
-    }
-
-    // Before a query: colliders added since the last look may have had their fields set
-    // after they were enabled; everything else only needs a look when something moved.
-    void SyncIfMoved() {
-        for (uint64_t serial : fresh)
-            if (auto it = colliders.find(serial); it != colliders.end())
-                SyncCollider(*it->second, true);
-        fresh.clear();
-        if (Transform::GlobalVersion() != syncedGlobalVersion) SyncAll(false);
+    // Brings Bullet up to date with what moved or changed since the last look.
+    void SyncChanged() {
+        while (!fresh.empty() || !moved.empty()) {
+            freshNow.swap(fresh);
+            for (ColliderState* cs : freshNow) {
+                cs->queuedFresh = false;
+                SyncCollider(*cs, true);
+            }
+            freshNow.clear();
+            movedNow.swap(moved);
+            for (FollowEntry* e : movedNow) {
+                e->queued = false;
+                if (e->retired) continue;
+                // Read now, so that the transform's next change is heard.
+                e->transform->LocalToWorldMatrix();
+                if (e->body) SyncBody(*e->body);
+                for (size_t i = 0; i < e->colliders.size(); ++i)
+                    SyncCollider(*e->colliders[i], false);
+            }
+            movedNow.clear();
+        }
+        retiredFollows.clear();
     }
 
     // ------------------------------------------------------------ step
 
     void Step(float dt) {
-        SyncAll(true);
-        fresh.clear();
+        stepping = true;
+        SyncChanged();
+        for (auto& b : bodies) RemodeIfChanged(*b);
         const vec3 g = owner->gravity_;
-        for (auto& [s, b] : bodies) {
+        for (auto& b : bodies) {
             if (!b->dynamic) continue;
             Rigidbody& rb = *b->rb;
             vec3 v = rb.velocity_;
@@ -463,11 +615,11 @@ struct PhysicsWorld::Impl {
             Freeze(rb.constraints, v, w);
             b->body->setLinearVelocity(Bt(v));
             b->body->setAngularVelocity(Bt(w));
+            for (ColliderState* c : b->members)
+                if (c->trigger) c->sweepFrom = c->shape.centre;
         }
-        for (auto& [s, c] : colliders)
-            if (c->trigger && c->body && c->body->dynamic) c->sweepFrom = c->shape.centre;
         world.stepSimulation(dt, 0, dt);
-        for (auto& [s, b] : bodies) {
+        for (auto& b : bodies) {
             Rigidbody& rb = *b->rb;
             rb.acceleration_ = vec3(0);
             if (!b->dynamic) continue;
@@ -485,9 +637,12 @@ struct PhysicsWorld::Impl {
             b->version = t.Version();
         }
         // Colliders that moved with their bodies, then the touching pairs at the new placement.
-        SyncAll(false);
-        world.performDiscreteCollisionDetection();
+        SyncChanged();
+        world.ContactsAfterStep();
+        stepping = false;
         GatherAndDispatch();
+        ++steps;
+        DropStill();
     }
 
     static void Freeze(RigidbodyConstraints c, vec3& v, vec3& w) {
@@ -513,31 +668,52 @@ struct PhysicsWorld::Impl {
 
     static bool IsDynamic(const ColliderState& c) { return c.body && c.body->dynamic; }
 
+    static PairKey KeyOf(const ColliderState& a, const ColliderState& b) {
+        return a.serial < b.serial ? PairKey{a.serial, b.serial} : PairKey{b.serial, a.serial};
+    }
+
+    void AddTouch(std::vector<TriggerPair>& out, ColliderState& a, ColliderState& b) {
+        const bool aLo = a.serial < b.serial;
+        out.push_back({KeyOf(a, b), aLo ? &a : &b, aLo ? &b : &a});
+    }
+
     // A small fast trigger (a projectile) can move further in one step than the thickness of
     // what it flies through; the volume it swept counts as touched in that step.
-    void SweepFastTriggers(std::set<PairKey>& touching) {
-        for (auto& [s, c] : colliders) {
-            ColliderState& cs = *c;
-            if (!cs.trigger || !IsDynamic(cs)) continue;
-            const float r = geometry::BoundingRadius(cs.shape);
-            const vec3 a = cs.sweepFrom;
-            const vec3 b = cs.shape.centre;
-            if (glm::length(b - a) <= r) continue;  // the overlap test at the end sees it all
-            auto test = [&](ColliderState& other) {
-                if (&other == &cs || other.body == cs.body) return;
-                const PairKey key = cs.serial < other.serial ? PairKey{cs.serial, other.serial}
-                                                             : PairKey{other.serial, cs.serial};
-                if (touching.count(key)) return;
-                if (geometry::SweptSphereTouches(other.shape, a, b, r)) touching.insert(key);
-            };
-            AabbCallback<decltype(test)> cb(test);
-            broadphase.aabbTest(Bt(glm::min(a, b) - vec3(r)), Bt(glm::max(a, b) + vec3(r)), cb);
+    void SweepFastTriggers(std::vector<TriggerPair>& touching) {
+        for (auto& body : bodies) {
+            if (!body->dynamic) continue;
+            for (ColliderState* member : body->members) {
+                ColliderState& cs = *member;
+                if (!cs.trigger) continue;
+                const float r = geometry::BoundingRadius(cs.shape);
+                const vec3 a = cs.sweepFrom;
+                const vec3 b = cs.shape.centre;
+                if (glm::length(b - a) <= r) continue;  // the overlap test at the end sees it all
+                auto test = [&](ColliderState& other) {
+                    if (&other == &cs || other.body == cs.body) return;
+                    if (geometry::SweptSphereTouches(other.shape, a, b, r))
+                        AddTouch(touching, cs, other);
+                };
+                AabbCallback<decltype(test)> cb(test);
+                broadphase.aabbTest(Bt(glm::min(a, b) - vec3(r)), Bt(glm::max(a, b) + vec3(r)), cb);
+            }
         }
     }
 
+    TriggerPair* FindTriggerPair(const PairKey& k) {
+        auto it =
+            std::lower_bound(triggerPairs.begin(), triggerPairs.end(), k,
+                             [](const TriggerPair& p, const PairKey& key) { return p.key < key; });
+        return it != triggerPairs.end() && it->key == k ? &*it : nullptr;
+    }
+
+    bool HasContactPair(const PairKey& k) const {
+        return std::binary_search(contactPairs.begin(), contactPairs.end(), k);
+    }
+
     void GatherAndDispatch() {
-        std::set<PairKey> triggersNow;
-        std::map<PairKey, ContactInfo> contactsNow;
+        triggersNow.clear();
+        contactsNow.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -547,76 +723,97 @@ struct PhysicsWorld::Impl {
                 ColliderState* b = Resolve(m->getBody1(), p.m_index1);
                 if (!a || !b || a == b) continue;
                 const float d = p.getDistance();
-                const bool aLo = a->serial < b->serial;
-                const PairKey key =
-                    aLo ? PairKey{a->serial, b->serial} : PairKey{b->serial, a->serial};
                 if (a->trigger || b->trigger) {
                     if (d > kTriggerDistance) continue;
                     if (!a->body && !b->body) continue;
-                    triggersNow.insert(key);
+                    AddTouch(triggersNow, *a, *b);
                     continue;
                 }
                 if (d > kContactDistance || (!IsDynamic(*a) && !IsDynamic(*b))) continue;
-                auto [it, isNew] = contactsNow.try_emplace(key);
-                ContactInfo& ci = it->second;
-                if (!isNew && d >= ci.distance) continue;
                 // The manifold's normal points from body 1 towards body 0.
+                const bool aLo = a->serial < b->serial;
                 const vec3 n01 = Glm(p.m_normalWorldOnB);
+                ContactInfo ci;
+                ci.key = KeyOf(*a, *b);
                 ci.lo = aLo ? a : b;
                 ci.hi = aLo ? b : a;
                 ci.distance = d;
                 ci.point = (Glm(p.getPositionWorldOnA()) + Glm(p.getPositionWorldOnB())) * 0.5f;
                 ci.normalToLo = aLo ? n01 : -n01;
+                contactsNow.push_back(ci);
             }
         }
 
         SweepFastTriggers(triggersNow);
-
-        std::vector<TriggerPair> exits, enters;
-        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-            if (triggersNow.count(it->first)) {
-                ++it;
-                continue;
+        std::sort(triggersNow.begin(), triggersNow.end(), KeyLess);
+        triggersNow.erase(
+            std::unique(triggersNow.begin(), triggersNow.end(),
+                        [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
+            triggersNow.end());
+        // Per pair the nearest contact point counts (the first found of equally near ones).
+        std::stable_sort(contactsNow.begin(), contactsNow.end(),
+                         [](const ContactInfo& a, const ContactInfo& b) { return a.key < b.key; });
+        {
+            size_t w = 0;
+            for (size_t r = 0; r < contactsNow.size(); ++r) {
+                if (w > 0 && contactsNow[w - 1].key == contactsNow[r].key) {
+                    if (contactsNow[r].distance < contactsNow[w - 1].distance)
+                        contactsNow[w - 1] = contactsNow[r];
+                    continue;
+                }
+                contactsNow[w++] = contactsNow[r];
             }
-            exits.push_back(it->second);
-            it = triggerPairs.erase(it);
+            contactsNow.resize(w);
         }
-        std::vector<PairKey> enterKeys;
-        for (const PairKey& k : triggersNow) {
-            if (triggerPairs.count(k)) continue;
-            TriggerPair tp{colliders.at(k.first).get(), colliders.at(k.second).get()};
-            triggerPairs.emplace(k, tp);
-            enterKeys.push_back(k);
+
+        // Pairs that ended and pairs that began, both in key order.
+        triggerExits.clear();
+        triggerEnters.clear();
+        {
+            std::vector<TriggerPair> kept;
+            kept.reserve(triggersNow.size());
+            size_t i = 0, j = 0;
+            while (i < triggerPairs.size() || j < triggersNow.size()) {
+                if (j == triggersNow.size() ||
+                    (i < triggerPairs.size() && triggerPairs[i].key < triggersNow[j].key)) {
+                    triggerExits.push_back(triggerPairs[i++]);
+                } else if (i == triggerPairs.size() || triggersNow[j].key < triggerPairs[i].key) {
+                    kept.push_back(triggersNow[j]);
+                    triggerEnters.push_back(triggersNow[j++]);
+                } else {
+                    kept.push_back(triggerPairs[i++]);
+                    ++j;
+                }
+            }
+            triggerPairs.swap(kept);
         }
-        std::vector<ContactInfo> newContacts;
-        for (auto it = contactPairs.begin(); it != contactPairs.end();) {
-            if (contactsNow.count(*it))
-                ++it;
-            else
-                it = contactPairs.erase(it);
+        newContacts.clear();
+        contactKeysNow.clear();
+        for (const ContactInfo& ci : contactsNow) {
+            contactKeysNow.push_back(ci.key);
+            if (!HasContactPair(ci.key)) newContacts.push_back(ci);
         }
-        for (auto& [k, ci] : contactsNow)
-            if (contactPairs.insert(k).second) newContacts.push_back(ci);
+        contactPairs.swap(contactKeysNow);
 
         ++dispatching;
-        for (const TriggerPair& p : exits) SendExit(p);
-        for (const PairKey& k : enterKeys) {
+        for (const TriggerPair& p : triggerExits) SendExit(p);
+        for (const TriggerPair& enter : triggerEnters) {
             // Either side's callbacks may end the pair (by disabling a collider): the other
             // side then hears neither the entry nor the exit.
-            auto it = triggerPairs.find(k);
-            if (it == triggerPairs.end() || it->second.heardLo) continue;
-            it->second.heardLo = true;
-            ColliderState* lo = it->second.lo;
-            ColliderState* hi = it->second.hi;
+            TriggerPair* p = FindTriggerPair(enter.key);
+            if (!p || p->heardLo) continue;
+            p->heardLo = true;
+            ColliderState* lo = p->lo;
+            ColliderState* hi = p->hi;
             Deliver(*lo, *hi, true);
-            it = triggerPairs.find(k);
-            if (it == triggerPairs.end()) continue;
-            it->second.heardHi = true;
+            p = FindTriggerPair(enter.key);
+            if (!p) continue;
+            p->heardHi = true;
             Deliver(*hi, *lo, true);
         }
         for (const ContactInfo& ci : newContacts) {
             if (ci.lo->dead || ci.hi->dead) continue;
-            if (!contactPairs.count({ci.lo->serial, ci.hi->serial})) continue;
+            if (!HasContactPair(ci.key)) continue;
             SendCollision(ci);
         }
         if (--dispatching == 0) {
@@ -672,12 +869,9 @@ struct PhysicsWorld::Impl {
     }
 
     void DropContacts(ColliderState& cs) {
-        for (auto it = contactPairs.begin(); it != contactPairs.end();) {
-            if (it->first == cs.serial || it->second == cs.serial)
-                it = contactPairs.erase(it);
-            else
-                ++it;
-        }
+        std::erase_if(contactPairs, [&](const PairKey& k) {
+            return k.first == cs.serial || k.second == cs.serial;
+        });
     }
 
     // ------------------------------------------------------------ registration
@@ -686,15 +880,32 @@ struct PhysicsWorld::Impl {
         auto owned = std::make_unique<ColliderState>();
         ColliderState& cs = *owned;
         cs.collider = c;
+        cs.transform = &c->transform();
+        cs.kind = c->ShapeKind();
         cs.serial = c->Serial();
         cs.tag.collider = &cs;
+        cs.index = colliders.size();
         c->state_ = &cs;
         c->world_ = owner;
-        colliders.emplace(cs.serial, std::move(owned));
-        cs.body = FindBody(c);
+        colliders.push_back(std::move(owned));
+        SetBody(cs, FindBody(c));
         RefreshShape(cs);
         Place(cs);
-        fresh.push_back(cs.serial);
+        cs.follow = &Follow(c->transform());
+        cs.follow->colliders.push_back(&cs);
+        // Fields set right after the collider was enabled count from the next look on.
+        QueueFresh(cs);
+    }
+
+    std::unique_ptr<ColliderState> TakeOut(ColliderState& cs) {
+        const size_t i = cs.index;
+        std::unique_ptr<ColliderState> owned = std::move(colliders[i]);
+        if (i + 1 != colliders.size()) {
+            colliders[i] = std::move(colliders.back());
+            colliders[i]->index = i;
+        }
+        colliders.pop_back();
+        return owned;
     }
 
     void Remove(Collider* c, bool reportExits) {
@@ -702,20 +913,24 @@ struct PhysicsWorld::Impl {
         if (!cs) return;
         c->state_ = nullptr;
         c->world_ = nullptr;
-        auto node = colliders.extract(cs->serial);
-        std::unique_ptr<ColliderState> owned = std::move(node.mapped());
+        std::unique_ptr<ColliderState> owned = TakeOut(*cs);
         cs->dead = true;
         Unplace(*cs);
+        SetBody(*cs, nullptr);
+        if (cs->queuedFresh) std::erase(fresh, cs);
+        std::erase(moving, cs);
+        if (FollowEntry* e = cs->follow) {
+            std::erase(e->colliders, cs);
+            cs->follow = nullptr;
+            Unfollow(e);
+        }
         DropContacts(*cs);
         std::vector<TriggerPair> exits;
-        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-            if (it->second.lo == cs || it->second.hi == cs) {
-                exits.push_back(it->second);
-                it = triggerPairs.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(triggerPairs, [&](const TriggerPair& p) {
+            if (p.lo != cs && p.hi != cs) return false;
+            exits.push_back(p);
+            return true;
+        });
         // The exits are told now, while the collider still exists.
         ++dispatching;
         if (reportExits)
@@ -733,6 +948,7 @@ struct PhysicsWorld::Impl {
         b.rb = rb;
         b.serial = rb->Serial();
         b.tag.body = &b;
+        b.index = bodies.size();
         b.compound = std::make_unique<btCompoundShape>(true, 0);
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
         info.m_linearDamping = 0;
@@ -746,14 +962,16 @@ struct PhysicsWorld::Impl {
         b.body->forceActivationState(DISABLE_DEACTIVATION);
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.body->setGravity(btVector3(0, 0, 0));
-        const Transform& t = rb->transform();
-        b.version = t.Version();
+        Transform& t = rb->transform();
         const btTransform tr = BtTransform(t.Position(), t.Rotation());
+        b.version = t.Version();
         b.body->setWorldTransform(tr);
         b.body->setInterpolationWorldTransform(tr);
         rb->state_ = &b;
         rb->world_ = owner;
-        bodies.emplace(b.serial, std::move(owned));
+        bodies.push_back(std::move(owned));
+        b.follow = &Follow(t);
+        b.follow->body = &b;
         b.dynamic = rb->IsDynamic();
         RebuildBody(b);
         // Colliders already in the world below this object now belong to the body.
@@ -769,18 +987,35 @@ struct PhysicsWorld::Impl {
         if (!b) return;
         rb->state_ = nullptr;
         rb->world_ = nullptr;
-        auto node = bodies.extract(b->serial);
-        std::unique_ptr<BodyState> owned = std::move(node.mapped());
+        const size_t i = b->index;
+        std::unique_ptr<BodyState> owned = std::move(bodies[i]);
+        if (i + 1 != bodies.size()) {
+            bodies[i] = std::move(bodies.back());
+            bodies[i]->index = i;
+        }
+        bodies.pop_back();
+        if (FollowEntry* e = b->follow) {
+            e->body = nullptr;
+            b->follow = nullptr;
+            Unfollow(e);
+        }
         if (b->inWorld) world.removeRigidBody(b->body.get());
         b->inWorld = false;
         b->children.clear();
-        for (auto& [s, cs] : colliders) {
-            if (cs->body != b) continue;
+        // Its colliders go back to the world on their own (or to a body further up), in the
+        // order they were made.
+        std::vector<ColliderState*> members;
+        members.swap(b->members);
+        std::sort(
+            members.begin(), members.end(),
+            [](const ColliderState* x, const ColliderState* y) { return x->serial < y->serial; });
+        for (ColliderState* cs : members) {
             if (cs->object) {
                 world.removeCollisionObject(cs->object.get());
                 cs->object.reset();
             }
-            cs->body = FindBody(cs->collider);
+            cs->body = nullptr;
+            SetBody(*cs, FindBody(cs->collider));
             Place(*cs);
         }
         if (dispatching) deadBodies.push_back(std::move(owned));
@@ -915,6 +1150,45 @@ struct PhysicsWorld::Impl {
     }
 };
 
+void DynamicsWorld::updateAabbs() {
+    // Bodies (and the triggers that ride on them) may have moved by themselves; of the
+    // colliders without a body only those that moved lately.
+    UpdateBodyBounds();
+    for (ColliderState* cs : impl->moving) {
+        if (!cs->object || cs->body) continue;
+        if (cs->boundsStale) {
+            updateSingleAabb(cs->object.get());
+            cs->boundsStale = false;
+            continue;
+        }
+        // Unchanged bounds, handed in again: the entry stays among the moving ones.
+        btBroadphaseProxy* proxy = cs->object->getBroadphaseHandle();
+        if (proxy)
+            m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
+                                           m_dispatcher1);
+    }
+}
+
+void DynamicsWorld::UpdateBodyBounds() {
+    for (auto& b : impl->bodies) {
+        if (b->inWorld) updateSingleAabb(b->body.get());
+        for (ColliderState* cs : b->members)
+            if (cs->object) updateSingleAabb(cs->object.get());
+    }
+}
+
+void DynamicsWorld::ContactsAfterStep() {
+    UpdateBodyBounds();
+    m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(),
+                                             getDispatchInfo(), m_dispatcher1);
+}
+
+void FollowEntry::TransformMoved(Transform&) {
+    if (queued || retired) return;
+    queued = true;
+    impl->moved.push_back(this);
+}
+
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {}
@@ -927,8 +1201,8 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::OnDestroying(Object* object, Component* component) {
     // The disable hooks have taken everything out already; this catches what they missed.
     auto drop = [this](Component* c) {
-        if (auto* col = dynamic_cast<Collider*>(c); col && col->state_) Unregister(col, false);
-        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->state_) Unregister(rb);
+        if (auto* col = ComponentCast<Collider>(c); col && col->state_) Unregister(col, false);
+        if (auto* rb = ComponentCast<Rigidbody>(c); rb && rb->state_) Unregister(rb);
     };
     if (component) {
         drop(component);
@@ -951,6 +1225,9 @@ void PhysicsWorld::Register(Collider* c) {
 }
 void PhysicsWorld::Unregister(Collider* c, bool reportExits) {
     if (c && c->state_) impl_->Remove(c, reportExits);
+}
+void PhysicsWorld::ShapeChanged(Collider* c) {
+    if (c && c->state_) impl_->QueueFresh(*c->state_);
 }
 void PhysicsWorld::Register(Rigidbody* rb) {
     if (rb && !rb->state_) impl_->Add(rb);
@@ -976,7 +1253,7 @@ bool PhysicsWorld::Raycast(const vec3& origin, const vec3& direction, RaycastHit
                            float maxDistance, uint32_t layerMask) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0) || impl_->colliders.empty()) return false;
-    impl_->SyncIfMoved();
+    impl_->SyncChanged();
     const vec3 dir = direction / len;
     float best = maxDistance;
     vec3 bestN(0);
@@ -1003,7 +1280,7 @@ void PhysicsWorld::RaycastAll(const vec3& origin, const vec3& direction, float m
     out.clear();
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0) || impl_->colliders.empty()) return;
-    impl_->SyncIfMoved();
+    impl_->SyncChanged();
     const vec3 dir = direction / len;
     std::vector<std::pair<std::pair<float, uint64_t>, RaycastHit>> found;
     auto test = [&](const ColliderState& cs) {
@@ -1025,7 +1302,7 @@ void PhysicsWorld::OverlapSphere(const vec3& centre, float radius, uint32_t laye
                                  std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0) || impl_->colliders.empty()) return;
-    impl_->SyncIfMoved();
+    impl_->SyncChanged();
     std::vector<const ColliderState*> found;
     auto test = [&](const ColliderState& cs) {
         if (!Impl::OnMask(cs, layerMask)) return;

@@ -10,8 +10,10 @@ namespace platform {
 
 // The 3D physics of a world (on Bullet, kept out of this header). Colliders and bodies
 // register themselves while enabled. Each engine physics step (FixedStep, 0.02 s):
-//   1. colliders and bodies take their objects' placement (objects moved by code, kinematic
-//      bodies) and any changed shape fields;
+//   1. colliders and bodies whose objects moved (by code, animation, kinematic bodies) take
+//      their new placement; new colliders and those told of with ShapeChanged() take their
+//      fields; bodies take a changed mode, mass or constraints. Nothing else is looked at: the
+//      physics follows the transforms it needs and hears when they move;
 //   2. dynamic bodies get gravity, forces and drag (see Rigidbody), Bullet resolves contacts
 //      and moves them, and their objects take the new placement;
 //   3. touching pairs are found at the new placement, and the callbacks run in a fixed
@@ -47,6 +49,7 @@ public:
     // Called by the components.
     void Register(Collider* c);
     void Unregister(Collider* c, bool reportExits);
+    void ShapeChanged(Collider* c);
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
     Rigidbody* BodyOf(const Collider* c) const;

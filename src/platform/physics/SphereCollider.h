@@ -8,7 +8,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
-    ColliderShape WorldShape() const override;
+    ColliderShape::Kind ShapeKind() const override { return ColliderShape::Kind::Sphere; }
     vec4 ShapeParams() const override { return {radius, 0, 0, 0}; }
 };
 

@@ -36,17 +36,17 @@ void RenderList::Walk(const Object* o) {
     for (const auto& c : o->Components()) {
         Component* comp = c.get();
         if (!comp->Enabled()) continue;
-        if (auto* m = dynamic_cast<MeshRenderer*>(comp))
+        if (auto* m = ComponentCast<MeshRenderer>(comp))
             meshes.push_back(m);
-        else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(comp))
+        else if (auto* s = ComponentCast<SkinnedMeshRenderer>(comp))
             skinnedMeshes.push_back(s);
-        else if (auto* l = dynamic_cast<LineRenderer*>(comp)) {
+        else if (auto* l = ComponentCast<LineRenderer>(comp)) {
             if (l->PositionCount() >= 2) lines.push_back(l);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+        } else if (auto* p = ComponentCast<ParticleSystem>(comp)) {
             if (p->ParticleCount() > 0) particles.push_back(p);
-        } else if (auto* li = dynamic_cast<Light*>(comp))
+        } else if (auto* li = ComponentCast<Light>(comp))
             lights.push_back(li);
-        else if (auto* cam = dynamic_cast<Camera*>(comp))
+        else if (auto* cam = ComponentCast<Camera>(comp))
             cameras.push_back(cam);
     }
     for (const Transform* child : o->transform().Children()) Walk(child->GetObject());

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/scene/Handle.h"
 #include "platform/scene/Object.h"
@@ -12,6 +14,14 @@ class Collider;
 class Collider2D;
 struct Collision;
 struct TypeInfo;
+
+namespace detail {
+// The type id of component class T, given when T is registered (0 while it is not).
+template <class T>
+struct ComponentTypeId {
+    static inline uint32_t value = 0;
+};
+}  // namespace detail
 
 // Base of every component. Hooks, in the order the engine calls them:
 //   Awake       once, the first time the object is active in the hierarchy (enabled or not)
@@ -37,6 +47,12 @@ public:
     World* GetWorld() const { return object_->GetWorld(); }
     const TypeInfo* Type() const { return type_; }
     std::string_view TypeName() const;
+    // Whether this component's registered type is the type with that id or built on it
+    // (false when its own type is not registered).
+    bool IsBuiltOn(uint32_t typeId) const {
+        return typeId / 64 < lineageWords_ && ((lineage_[typeId / 64] >> (typeId % 64)) & 1u);
+    }
+    bool HasRegisteredType() const { return lineage_ != nullptr; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -53,7 +69,9 @@ public:
     RoutineHandle InvokeRealtime(float seconds, std::function<void()> fn);
 
     template <class T>
-    T* GetComponent() const { return object_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
 
     // Hooks.
     virtual void Awake() {}
@@ -82,6 +100,8 @@ private:
     Handle handle_;
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    const uint64_t* lineage_ = nullptr;  // its type's ids (own and bases) as bits
+    uint32_t lineageWords_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableHooked_ = false;  // OnEnable ran and OnDisable has not
@@ -91,6 +111,28 @@ private:
     uint8_t hookMask_ = kHookUpdate | kHookLate | kHookFixed;
     int32_t slot_[3] = {-1, -1, -1};  // index in the world's update, late and fixed lists
 };
+
+// The component as a T, or nullptr when it is not one (nor built on one). Registered types
+// answer from the type ids given at registration; only a type that is not registered (or
+// a class that is not a component) falls back to the language's dynamic_cast.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_const_t<T>, Component>) {
+        return c;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        if (!c) return nullptr;
+        const uint32_t id = detail::ComponentTypeId<std::remove_const_t<T>>::value;
+        if (id != 0 && c->HasRegisteredType())
+            return c->IsBuiltOn(id) ? static_cast<T*>(c) : nullptr;
+        return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 // Destroys an object (with its children) or a component at the end of the frame, or after
 // `delay` seconds of game time.

@@ -7,11 +7,13 @@
 namespace platform {
 
 Object::Object(World* world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(this) {
+    : transform_(this), world_(world), name_(std::move(name)) {
     handle_ = HandleTable::Issue(this);
 }
 
-Object::~Object() { HandleTable::Release(handle_); }
+Object::~Object() {
+    HandleTable::Release(handle_);
+}
 
 std::string Object::Path() const {
     std::string p = name_;
@@ -26,7 +28,9 @@ void Object::SetActive(bool active) {
     RefreshActive(inWorld_);
 }
 
-void Object::OnParentChanged() { RefreshActive(inWorld_); }
+void Object::OnParentChanged() {
+    RefreshActive(inWorld_);
+}
 
 void Object::RefreshActive(bool runHooks) {
     const Transform* p = transform_.Parent();
@@ -47,6 +51,10 @@ void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->type_ = Registry::Find(std::type_index(typeid(*raw)));
+    if (raw->type_) {
+        raw->lineage_ = raw->type_->lineage.data();
+        raw->lineageWords_ = static_cast<uint32_t>(raw->type_->lineage.size());
+    }
     components_.push_back(std::move(c));
     if (world_ && inWorld_) world_->OnComponentAttached(raw);
 }

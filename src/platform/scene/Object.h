@@ -12,6 +12,8 @@ namespace platform {
 
 class Component;
 class World;
+template <class T>
+T* ComponentCast(Component* c);
 
 // A scene object: name, tag, layer, own active flag, transform and an ordered list of
 // components. It is active in the hierarchy when its own flag and every ancestor's are set.
@@ -56,23 +58,36 @@ public:
     // Adds a component by its registered type name (nullptr when unknown).
     Component* AddComponentByName(std::string_view typeName);
 
+    // Lookups by type find components of that type or of a type built on it, in order.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        AppendComponents(out);
         return out;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // This object's and its descendants' components, depth first in child order; inactive
+    // objects (and what is below them) only with includeInactive.
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        AppendComponentsInChildren(includeInactive, out);
+        return out;
+    }
+    // The same into `out` (emptied first): a caller that keeps the vector searches without
+    // allocating.
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+        out.clear();
+        AppendComponentsInChildren(includeInactive, out);
+    }
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -83,42 +98,47 @@ public:
 private:
     friend class World;
     friend class Component;
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
+    }
+    template <class T>
+    void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool runHooks);
 
-    World* world_;
-    Handle handle_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What frames and searches touch most comes first (the components go first when the
+    // object is freed, so they are last).
+    Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object enters the world
     bool destroying_ = false;
     bool keepAcrossScenes_ = false;
     bool inWorld_ = false;  // built and hooked up (false while a scene or template is built)
-    Transform transform_;
+    int layer_ = 0;
+    World* world_;
+    Handle handle_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T>
 T* Object::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (T* t = GetComponent<T>()) return t;
     for (Transform* c : transform_.Children())
-        if (auto* t = c->GetObject()->template GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = c->GetObject()->template GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* c : transform_.Children()) {
-        auto sub = c->GetObject()->template GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), sub.begin(), sub.end());
-    }
-    return out;
+void Object::AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    AppendComponents(out);
+    for (Transform* c : transform_.Children())
+        c->GetObject()->AppendComponentsInChildren(includeInactive, out);
 }
 
 template <class T>

@@ -38,31 +38,39 @@ bool TypeInfo::IsA(std::string_view typeName) const {
     return false;
 }
 
-bool Registry::Add(std::unique_ptr<TypeInfo> info) {
+const TypeInfo* Registry::Add(std::unique_ptr<TypeInfo> info) {
     auto& t = T();
     if (t.byName.count(info->name)) {
         Log::Error("Component type registered twice: " + info->name);
-        return false;
+        return nullptr;
     }
     TypeInfo* raw = info.get();
+    raw->id = static_cast<uint32_t>(t.types.size() + 1);
     t.byName[raw->name] = raw;
     t.byType[raw->type] = raw;
     t.types.push_back(std::move(info));
-    return true;
+    return raw;
 }
 
 void Registry::Flatten(TypeInfo& info) {
     if (info.flattened) return;
     info.flattened = true;
+    // Every type is registered before the first lookup (registrations run before main), so
+    // the ids of all bases are known here.
+    info.lineage.assign(info.id / 64 + 1, 0);
+    info.lineage[info.id / 64] |= uint64_t{1} << (info.id % 64);
     // Base fields and operations come after the type's own, so a type can override them.
     for (auto b : info.bases) {
         auto it = T().byType.find(b);
         if (it == T().byType.end()) continue;
         Flatten(*it->second);
-        for (auto& f : it->second->fields)
+        const TypeInfo& base = *it->second;
+        for (auto& f : base.fields)
             if (!info.FindField(f.name)) info.fields.push_back(f);
-        for (auto& o : it->second->ops)
+        for (auto& o : base.ops)
             if (!info.FindOp(o.name)) info.ops.push_back(o);
+        if (base.lineage.size() > info.lineage.size()) info.lineage.resize(base.lineage.size(), 0);
+        for (size_t i = 0; i < base.lineage.size(); ++i) info.lineage[i] |= base.lineage[i];
     }
 }
 
@@ -170,6 +178,8 @@ std::string EnumRegistry::NameOf(std::type_index e, int value) {
     return std::to_string(value);
 }
 
-bool EnumRegistry::Has(std::type_index e) { return T().enums.count(e) != 0; }
+bool EnumRegistry::Has(std::type_index e) {
+    return T().enums.count(e) != 0;
+}
 
 }  // namespace platform

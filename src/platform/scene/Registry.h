@@ -37,10 +37,18 @@ struct OpInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
+    // Given at registration, from 1 on; lookups by type compare ids, not names.
+    uint32_t id = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<std::type_index> bases;
+    // The ids of this type and of every registered type it is built on (through the bases
+    // its registration names), as bits.
+    std::vector<uint64_t> lineage;
+    // Whether a component is this type or built on it, by the language's own test. Only the
+    // check of the registrations uses it (a type must name every registered base).
+    bool (*isInstance)(const Component*) = nullptr;
     bool flattened = false;
 
     const FieldInfo* FindField(std::string_view n) const;
@@ -56,11 +64,11 @@ public:
 
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
-        info_.fields.push_back(FieldInfo{
-            name, FieldCodec<F>::Expected(),
-            [member](Component* c, const nlohmann::json& j, ReadContext& ctx) {
-                return FieldCodec<F>::Read(j, static_cast<T*>(c)->*member, ctx);
-            }});
+        info_.fields.push_back(
+            FieldInfo{name, FieldCodec<F>::Expected(),
+                      [member](Component* c, const nlohmann::json& j, ReadContext& ctx) {
+                          return FieldCodec<F>::Read(j, static_cast<T*>(c)->*member, ctx);
+                      }});
         return *this;
     }
 
@@ -69,9 +77,8 @@ public:
                      [fn](Component* c, const Value&) { (static_cast<T*>(c)->*fn)(); });
     }
     TypeBuilder& Op(const char* name, void (T::*fn)(int)) {
-        return AddOp(name, ArgKind::Int, [fn](Component* c, const Value& v) {
-            (static_cast<T*>(c)->*fn)(v.AsInt());
-        });
+        return AddOp(name, ArgKind::Int,
+                     [fn](Component* c, const Value& v) { (static_cast<T*>(c)->*fn)(v.AsInt()); });
     }
     TypeBuilder& Op(const char* name, void (T::*fn)(float)) {
         return AddOp(name, ArgKind::Float, [fn](Component* c, const Value& v) {
@@ -79,9 +86,8 @@ public:
         });
     }
     TypeBuilder& Op(const char* name, void (T::*fn)(bool)) {
-        return AddOp(name, ArgKind::Bool, [fn](Component* c, const Value& v) {
-            (static_cast<T*>(c)->*fn)(v.AsBool());
-        });
+        return AddOp(name, ArgKind::Bool,
+                     [fn](Component* c, const Value& v) { (static_cast<T*>(c)->*fn)(v.AsBool()); });
     }
     TypeBuilder& Op(const char* name, void (T::*fn)(std::string)) {
         return AddOp(name, ArgKind::String, [fn](Component* c, const Value& v) {
@@ -107,7 +113,8 @@ public:
     }
 
 private:
-    TypeBuilder& AddOp(const char* name, ArgKind k, std::function<void(Component*, const Value&)> f) {
+    TypeBuilder& AddOp(const char* name, ArgKind k,
+                       std::function<void(Component*, const Value&)> f) {
         info_.ops.push_back(OpInfo{name, k, std::move(f)});
         return *this;
     }
@@ -123,9 +130,12 @@ public:
         info->type = typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info->create = [] { return std::unique_ptr<Component>(new T()); };
+        info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         TypeBuilder<T> b(*info);
         reflect(b);
-        return Add(std::move(info));
+        const TypeInfo* added = Add(std::move(info));
+        if (added) detail::ComponentTypeId<T>::value = added->id;
+        return added != nullptr;
     }
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
@@ -141,7 +151,7 @@ public:
                              std::string_view componentType = {});
 
 private:
-    static bool Add(std::unique_ptr<TypeInfo> info);
+    static const TypeInfo* Add(std::unique_ptr<TypeInfo> info);
     static void Flatten(TypeInfo& info);
 };
 
@@ -165,13 +175,14 @@ private:
 #define RAILSHOT_CAT2(a, b) a##b
 #define RAILSHOT_CAT(a, b) RAILSHOT_CAT2(a, b)
 // Registers component type `Type` under its own name; the braces that follow fill `t`.
-#define RAILSHOT_COMPONENT(Type)                                                          \
-    static void RAILSHOT_CAT(RailshotReflect_, Type)(::platform::TypeBuilder<Type> & t); \
-    [[maybe_unused]] static const bool RAILSHOT_CAT(kRailshotRegistered_, Type) =        \
+#define RAILSHOT_COMPONENT(Type)                                                            \
+    static void RAILSHOT_CAT(RailshotReflect_, Type)(::platform::TypeBuilder<Type> & t);    \
+    [[maybe_unused]] static const bool RAILSHOT_CAT(kRailshotRegistered_, Type) =           \
         ::platform::Registry::Register<Type>(#Type, &RAILSHOT_CAT(RailshotReflect_, Type)); \
-    static void RAILSHOT_CAT(RailshotReflect_, Type)([[maybe_unused]] ::platform::TypeBuilder<Type> & t)
+    static void RAILSHOT_CAT(RailshotReflect_,                                              \
+                             Type)([[maybe_unused]] ::platform::TypeBuilder<Type> & t)
 
 // Registers the member names of enumeration `Type`: RAILSHOT_ENUM(WeaponType, {{"Pistol", 0}})
-#define RAILSHOT_ENUM(Type, ...)                                              \
+#define RAILSHOT_ENUM(Type, ...)                                            \
     [[maybe_unused]] static const bool RAILSHOT_CAT(kRailshotEnum_, Type) = \
         ::platform::EnumRegistry::Register<Type>(__VA_ARGS__)

@@ -5,41 +5,6 @@
 
 namespace platform {
 
-void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
-    RoutineWait& w = h.promise().wait;
-    w = std::move(request);
-    w.startFrame = Time::FrameCount();
-    if (w.kind == RoutineWait::Kind::GameTime) w.resumeAt += Time::GameTime();
-    if (w.kind == RoutineWait::Kind::RealTime) w.resumeAt += Time::RealTime();
-}
-
-detail::WaitAwaiter Wait(float seconds) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::GameTime;
-    w.resumeAt = seconds;
-    return {std::move(w)};
-}
-
-detail::WaitAwaiter WaitRealtime(float seconds) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::RealTime;
-    w.resumeAt = seconds;
-    return {std::move(w)};
-}
-
-detail::WaitAwaiter NextFrame() {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Frame;
-    return {std::move(w)};
-}
-
-detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Until;
-    w.until = std::move(predicate);
-    return {std::move(w)};
-}
-
 bool Routine::ChildAwaiter::await_ready() {
     World* w = World::Current();
     Component* owner = w ? w->RunningRoutineOwner() : nullptr;

@@ -8,7 +8,10 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
-#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "platform/scene/Time.h"
 
 namespace platform {
 
@@ -18,14 +21,18 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
+// What a routine waits for: plain values, copied as they are. A predicate stays in the
+// routine's own frame (in the awaiter of its co_await) and is reached through `state`.
 struct RoutineWait {
     enum class Kind : uint8_t { None, GameTime, RealTime, Frame, Until, Child };
     Kind kind = Kind::None;
-    double resumeAt = 0.0;
     int64_t startFrame = 0;
-    std::function<bool()> until;
-    RoutineHandle child;
+    double resumeAt = 0.0;                 // GameTime, RealTime
+    RoutineHandle child;                   // Child
+    bool (*until)(void* state) = nullptr;  // Until
+    void* state = nullptr;
 };
+static_assert(std::is_trivially_copyable_v<RoutineWait>);
 
 class Routine {
 public:
@@ -83,21 +90,56 @@ inline Routine::ChildAwaiter Routine::operator co_await() && {
 }
 
 namespace detail {
+// A wait on a clock or for the next frame. Only the fields of its kind are written: the
+// check reads no others.
 struct WaitAwaiter {
-    RoutineWait request;
+    RoutineWait::Kind kind;
+    double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);
+    void await_suspend(Routine::Handle h) const noexcept {
+        RoutineWait& w = h.promise().wait;
+        w.kind = kind;
+        w.startFrame = Time::FrameCount();
+        if (kind == RoutineWait::Kind::GameTime) w.resumeAt = Time::GameTime() + seconds;
+        if (kind == RoutineWait::Kind::RealTime) w.resumeAt = Time::RealTime() + seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+// Holds the predicate while the routine waits (the awaiter lives in the routine's frame
+// until the co_await is over).
+template <class F>
+struct UntilAwaiter {
+    F predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) {
+        RoutineWait& w = h.promise().wait;
+        w.kind = RoutineWait::Kind::Until;
+        w.startFrame = Time::FrameCount();
+        w.until = [](void* p) { return static_cast<bool>((*static_cast<F*>(p))()); };
+        w.state = &predicate;
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 // Waits `seconds` of game time (stands still at time scale 0).
-detail::WaitAwaiter Wait(float seconds);
+inline detail::WaitAwaiter Wait(float seconds) {
+    return {RoutineWait::Kind::GameTime, seconds};
+}
 // Waits `seconds` of unscaled time.
-detail::WaitAwaiter WaitRealtime(float seconds);
+inline detail::WaitAwaiter WaitRealtime(float seconds) {
+    return {RoutineWait::Kind::RealTime, seconds};
+}
 // Waits until the next frame's routine pass.
-detail::WaitAwaiter NextFrame();
-// Waits until the predicate holds, checked once per frame from the next frame on.
-detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
+inline detail::WaitAwaiter NextFrame() {
+    return {RoutineWait::Kind::Frame};
+}
+// Waits until the predicate holds, checked once per frame from the next frame on. Any
+// callable returning bool (kept, by value, for as long as the routine waits).
+template <class F>
+detail::UntilAwaiter<std::decay_t<F>> WaitUntil(F&& predicate) {
+    return {std::forward<F>(predicate)};
+}
 
 }  // namespace platform

@@ -12,19 +12,40 @@ namespace platform {
 void Transform::MarkDirty() {
     ++version_;
     ++s_globalVersion;
-    if (dirty_) {
-        // Children of a dirty transform are dirty already, but their versions still move.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    if (follower_) follower_->TransformMoved(*this);
+    // Reading a world placement brings every parent up to date first, so below a dirty
+    // transform everything is dirty already: nothing there has been read since it changed.
+    if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    if (parent_) --parent_->cleanChildren_;
+    for (size_t i = 0; cleanChildren_ > 0 && i < children_.size(); ++i)
+        if (!children_[i]->dirty_) children_[i]->MarkDirty();
+}
+
+void Transform::Unlink() {
+    if (!parent_) return;
+    if (!dirty_) --parent_->cleanChildren_;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetFollower(TransformFollower* follower) {
+    follower_ = follower;
+    // A follower learns of changes from the next one on; one still unread counts as news.
+    if (follower_ && dirty_) follower_->TransformMoved(*this);
 }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    mat4 local = glm::translate(mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(mat4(1), localScale_);
+    // Translation * rotation * scale, written out (the same numbers, without two matrix
+    // products).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    mat4 local;
+    local[0] = vec4(r[0] * localScale_.x, 0.f);
+    local[1] = vec4(r[1] * localScale_.y, 0.f);
+    local[2] = vec4(r[2] * localScale_.z, 0.f);
+    local[3] = vec4(localPosition_, 1.f);
     if (parent_) {
         world_ = parent_->LocalToWorldMatrix() * local;
         worldRotation_ = parent_->Rotation() * localRotation_;
@@ -33,17 +54,25 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    if (parent_) ++parent_->cleanChildren_;
 }
 
+// Writing the value a transform already has changes nothing: animations holding a pose and
+// code that sets the same placement every frame leave the world placement and every cache of
+// it alone.
 void Transform::SetLocalPosition(const vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const quat& q) {
-    localRotation_ = glm::normalize(q);
+    const quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 void Transform::SetLocalScale(const vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -52,7 +81,9 @@ const mat4& Transform::LocalToWorldMatrix() const {
     UpdateWorld();
     return world_;
 }
-mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 vec3 Transform::Position() const {
     UpdateWorld();
@@ -121,12 +152,13 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     quat wr = Rotation();
     vec3 ws = LossyScale();
     World* world = owner_->GetWorld();
-    if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    } else if (world) {
+    // Dirty before it moves: it joins its new parent as a child whose placement is to be
+    // worked out again.
+    MarkDirty();
+    if (parent_)
+        Unlink();
+    else if (world)
         world->RemoveRoot(owner_);
-    }
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);

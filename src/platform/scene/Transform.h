@@ -7,6 +7,20 @@
 namespace platform {
 
 class Object;
+class Transform;
+
+// A system that keeps its own copy of world placements (the physics) follows the
+// transforms it needs: it hears when a followed transform's world placement changes (its
+// own values or a parent's). After hearing, it must read the transform's world placement
+// (LocalToWorldMatrix) before it can count on hearing of the next change: a change below
+// a transform whose world placement nobody has read yet is not told again.
+class TransformFollower {
+public:
+    virtual void TransformMoved(Transform& t) = 0;
+
+protected:
+    ~TransformFollower() = default;
+};
 
 // Placement of a scene object: local position, rotation and scale relative to its parent,
 // and the ordered list of children. World values are derived and cached.
@@ -66,8 +80,13 @@ public:
     // A child by name, or a path of names "A/B/C" below this transform.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
-    // Number of times the world placement changed (for caches of other systems).
+    // Moves on when the world placement may have changed since it was last read (for caches
+    // of other systems: read it together with the placement). Setting a value a transform
+    // already has is no change.
     uint32_t Version() const { return version_; }
+    // One follower at a time (nullptr for none); see TransformFollower.
+    void SetFollower(TransformFollower* follower);
+    TransformFollower* Follower() const { return follower_; }
     // Bumped whenever any transform's world placement changes, so a cache over many
     // transforms can tell in one read that nothing moved.
     static uint64_t GlobalVersion() { return s_globalVersion; }
@@ -77,17 +96,25 @@ private:
     friend class World;
     void MarkDirty();
     void UpdateWorld() const;
+    // Takes this transform out of its parent's children (the world's own bookkeeping of
+    // destroyed trees and re-parenting).
+    void Unlink();
 
+    // What marking a change walks comes first, together in memory.
     Object* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformFollower* follower_ = nullptr;
+    uint32_t version_ = 0;
+    // Children whose world placement is up to date: marking a change walks only into those
+    // (below a dirty child everything is dirty already).
+    mutable uint32_t cleanChildren_ = 0;
+    mutable bool dirty_ = true;
     vec3 localPosition_{0};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1};
     mutable mat4 world_{1};
     mutable quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
-    uint32_t version_ = 0;
     static inline uint64_t s_globalVersion = 0;
 };
 

@@ -62,7 +62,9 @@ void World::AddRoot(Object* o) {
     if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
 }
 
-void World::RemoveRoot(Object* o) { std::erase(roots_, o); }
+void World::RemoveRoot(Object* o) {
+    std::erase(roots_, o);
+}
 
 Object* World::Find(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -327,16 +329,13 @@ void World::DestroyNow(Object* o) {
             if (comps[i]->awoken_) comps[i]->OnDestroy();
     }
     collect();  // whatever the last round of hooks still made goes without hooks
-    for (Object* x : all)
-        ForEachSystem([&](WorldSystem& s) { s.OnDestroying(x, nullptr); });
+    for (Object* x : all) ForEachSystem([&](WorldSystem& s) { s.OnDestroying(x, nullptr); });
     // Routines started by the destroy hooks die with their owners too.
     for (Component* c : comps) StopRoutinesOf(c);
-    if (Transform* p = o->transform_.parent_) {
-        std::erase(p->children_, &o->transform_);
-        o->transform_.parent_ = nullptr;
-    } else {
+    if (o->transform_.parent_)
+        o->transform_.Unlink();
+    else
         RemoveRoot(o);
-    }
     for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
 }
 
@@ -402,24 +401,28 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     return id;
 }
 
-bool World::ResumeEntry(size_t index) {
-    Routine::Handle frame = routines_[index].frame;
-    int prev = runningRoutine_;
+inline bool World::ResumeEntry(size_t index) {
+    RoutineEntry* e = &routines_[index];
+    const Routine::Handle frame = e->frame;
+    const int prev = runningRoutine_;
     runningRoutine_ = static_cast<int>(index);
-    routines_[index].running = true;
+    e->running = true;
     frame.resume();
     runningRoutine_ = prev;
-    RoutineEntry& e = routines_[index];  // the list may have grown meanwhile
-    e.running = false;
-    if (frame.done() || e.dead) {
-        e.dead = true;
-        frame.destroy();
-        e.frame = {};
-        routinesDirty_ = true;
-        if (runningRoutine_ < 0 && !inRoutinePass_) CompactRoutines();
-        return false;
-    }
-    return true;
+    e = &routines_[index];  // the list may have grown meanwhile
+    e->running = false;
+    if (!frame.done() && !e->dead) return true;
+    EndEntry(index);
+    return false;
+}
+
+void World::EndEntry(size_t index) {
+    RoutineEntry& e = routines_[index];
+    e.dead = true;
+    e.frame.destroy();
+    e.frame = {};
+    routinesDirty_ = true;
+    if (runningRoutine_ < 0 && !inRoutinePass_) CompactRoutines();
 }
 
 void World::CompactRoutines() {
@@ -470,23 +473,33 @@ Component* World::RunningRoutineOwner() const {
         HandleTable::Get(routines_[static_cast<size_t>(runningRoutine_)].owner));
 }
 
-bool World::WaitSatisfied(const RoutineWait& w) const {
-    const int64_t frame = Time::FrameCount();
+namespace {
+// Whether a wait other than for a child routine is over.
+inline bool WaitOver(const RoutineWait& w, int64_t frame, double gameNow, double realNow) {
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
+        case RoutineWait::Kind::None:
+            return true;
         case RoutineWait::Kind::GameTime:
-            return frame > w.startFrame && Time::GameTime() + kTimeEpsilon >= w.resumeAt;
+            return frame > w.startFrame && gameNow >= w.resumeAt;
         case RoutineWait::Kind::RealTime:
-            return frame > w.startFrame && Time::RealTime() + kTimeEpsilon >= w.resumeAt;
-        case RoutineWait::Kind::Frame: return frame > w.startFrame;
-        case RoutineWait::Kind::Until: return frame > w.startFrame && w.until && w.until();
-        case RoutineWait::Kind::Child: return !IsRoutineRunning(w.child);
+            return frame > w.startFrame && realNow >= w.resumeAt;
+        case RoutineWait::Kind::Frame:
+            return frame > w.startFrame;
+        case RoutineWait::Kind::Until:
+            return frame > w.startFrame && w.until && w.until(w.state);
+        case RoutineWait::Kind::Child:
+            return false;
     }
     return true;
 }
+}  // namespace
 
 void World::RunRoutines() {
     inRoutinePass_ = true;
+    // The clocks stand still during the pass.
+    const int64_t frame = Time::FrameCount();
+    const double gameNow = Time::GameTime() + kTimeEpsilon;
+    const double realNow = Time::RealTime() + kTimeEpsilon;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
@@ -499,7 +512,10 @@ void World::RunRoutines() {
             routinesDirty_ = true;
             continue;
         }
-        if (WaitSatisfied(e.frame.promise().wait)) ResumeEntry(i);
+        const RoutineWait& w = e.frame.promise().wait;
+        const bool over = w.kind == RoutineWait::Kind::Child ? !IsRoutineRunning(w.child)
+                                                             : WaitOver(w, frame, gameNow, realNow);
+        if (over) ResumeEntry(i);
     }
     inRoutinePass_ = false;
     if (routinesDirty_) CompactRoutines();
@@ -577,8 +593,8 @@ void World::Step(float unscaledDt) {
     RunPendingStarts();
     fixedAccumulator_ += Time::DeltaTime();
     const double fixed = Time::FixedDeltaTime();
-    for (int steps = 0; fixed > 0 && fixedAccumulator_ + kTimeEpsilon >= fixed &&
-                        steps < kMaxFixedStepsPerFrame;
+    for (int steps = 0;
+         fixed > 0 && fixedAccumulator_ + kTimeEpsilon >= fixed && steps < kMaxFixedStepsPerFrame;
          ++steps) {
         fixedAccumulator_ -= fixed;
         Time::BeginFixedStep();
@@ -656,8 +672,8 @@ bool World::LoadScene(int buildIndex, std::string* error) {
     const std::string path = ScenePath(buildIndex);
     if (path.empty()) {
         if (error)
-            *error = "scene build index " + std::to_string(buildIndex) + " is not in the build list (" +
-                     std::to_string(buildList_.size()) + " scenes)";
+            *error = "scene build index " + std::to_string(buildIndex) +
+                     " is not in the build list (" + std::to_string(buildList_.size()) + " scenes)";
         return false;
     }
     std::string err;
@@ -794,10 +810,7 @@ void World::DiscardBuilt(Object* root) {
         all.push_back(x);
         return false;
     });
-    if (Transform* p = root->transform_.parent_) {
-        std::erase(p->children_, &root->transform_);
-        root->transform_.parent_ = nullptr;
-    }
+    root->transform_.Unlink();
     for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
 }
 

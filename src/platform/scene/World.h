@@ -86,11 +86,14 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Object* r : roots_) {
-            auto v = r->GetComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), v.begin(), v.end());
-        }
+        FindObjectsOfType(includeInactive, out);
         return out;
+    }
+    // The same into `out` (emptied first), reusing its memory.
+    template <class T>
+    void FindObjectsOfType(bool includeInactive, std::vector<T*>& out) const {
+        out.clear();
+        for (Object* r : roots_) r->AppendComponentsInChildren(includeInactive, out);
     }
     void DestroyObject(Object* object, float delay = 0.f);
     void DestroyComponent(Component* component, float delay = 0.f);
@@ -207,8 +210,8 @@ private:
     template <int Hook>
     void RunHookList();
     void RunRoutines();
-    bool WaitSatisfied(const RoutineWait& w) const;
     bool ResumeEntry(size_t index);
+    void EndEntry(size_t index);
     void EndFrame();
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);

@@ -639,8 +639,8 @@ Ease DefaultEase() {
     return sys ? sys->defaultEase : Ease::OutQuad;
 }
 
-detail::WaitAwaiter WaitForCompletion(Tween tween) {
-    return WaitUntil([tween] { return !tween.IsActive(); });
+detail::UntilAwaiter<TweenEnded> WaitForCompletion(Tween tween) {
+    return WaitUntil(TweenEnded{tween});
 }
 
 }  // namespace Tweens

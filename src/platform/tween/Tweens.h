@@ -91,7 +91,11 @@ void SetDefaultEase(Ease ease);
 Ease DefaultEase();
 
 // Waits until the tween is no longer active (completed, killed, or its target destroyed).
-detail::WaitAwaiter WaitForCompletion(Tween tween);
+struct TweenEnded {
+    Tween tween;
+    bool operator()() const { return !tween.IsActive(); }
+};
+detail::UntilAwaiter<TweenEnded> WaitForCompletion(Tween tween);
 
 }  // namespace Tweens
 }  // namespace platform

@@ -49,13 +49,13 @@ const RectTransform::Parts& RectTransform::UiParts() {
         parts_ = Parts{};
         for (auto& comp : GetObject()->Components()) {
             Component* c = comp.get();
-            if (auto* g = dynamic_cast<Graphic*>(c))
+            if (auto* g = ComponentCast<Graphic>(c))
                 parts_.graphics.emplace_back(g);
-            else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && !parts_.group)
+            else if (auto* cg = ComponentCast<CanvasGroup>(c); cg && !parts_.group)
                 parts_.group = cg;
-            else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !parts_.canvas)
+            else if (auto* cv = ComponentCast<Canvas>(c); cv && !parts_.canvas)
                 parts_.canvas = cv;
-            else if (auto* m = dynamic_cast<RectMask2D*>(c); m && !parts_.mask)
+            else if (auto* m = ComponentCast<RectMask2D>(c); m && !parts_.mask)
                 parts_.mask = m;
         }
         partsValid_ = true;

@@ -419,6 +419,13 @@ TEST_F(AnimatorTest, TracksKeyTheObjectAndItsChildrenAndBlend) {
     EXPECT_NEAR(body->transform().LocalPosition().y, 0.f, 1e-5f);
     EXPECT_NEAR(body->transform().LocalPosition().x, 5.f, 1e-5f);
     EXPECT_NEAR(arm->transform().LocalEulerAngles().x, 0.f, 1e-3f);
+
+    // Holding a pose writes nothing: the transforms (and all that follows them) are left be.
+    const uint32_t bodyVersion = body->transform().Version();
+    const uint32_t armVersion = arm->transform().Version();
+    w.Step(3);
+    EXPECT_EQ(body->transform().Version(), bodyVersion);
+    EXPECT_EQ(arm->transform().Version(), armVersion);
 }
 
 TEST_F(AnimatorTest, DisabledFrozenAndTimeScaleZeroStandStill) {

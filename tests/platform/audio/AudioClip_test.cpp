@@ -1,4 +1,5 @@
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSynth.h"
 
 #include "platform/audio/WavWriter.h"
 
@@ -186,6 +187,12 @@ TEST_F(ClipLibrary, EveryPresetIsADecentSound) {
         EXPECT_EQ(clip->Channels(), stereo ? 2 : 1);
         EXPECT_GT(clip->Length(), 0.05f);
         EXPECT_LT(clip->Length(), music ? 120.f : 4.f);
+        // A length the table gives before the sound is made is the length it is made with.
+        const auto* preset = audio_synth::FindPreset(name);
+        ASSERT_NE(preset, nullptr);
+        if (preset->frames != 0)
+            EXPECT_EQ(audio_synth::Synthesize(*preset).size(),
+                      static_cast<size_t>(clip->Frames()) * static_cast<size_t>(clip->Channels()));
         const auto& s = clip->Samples();
         float peak = 0.f;
         double energy = 0.0;

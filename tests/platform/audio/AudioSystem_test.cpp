@@ -175,6 +175,43 @@ TEST_F(AudioTest, OneShotsEndOnTheirOwnHeadless) {
     EXPECT_EQ(Sys()->ActiveVoiceCount(), 0);
 }
 
+// A built-in sound plays in time before its samples exist: silent until they are made,
+// then heard from where the voice has got to. Headless, none is ever made.
+TEST_F(AudioTest, APresetPlaysInTimeSilentUntilItsSamplesAreMade) {
+    AudioClip::SynthesizeAhead(false);
+    AudioClip::ClearCache();
+    const AudioClipRef music = AudioClip::Load("music_level");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->SamplesReady());
+    EXPECT_NEAR(music->Length(), 7.5f, 0.01f);  // four bars at 128 a minute
+    AudioSource* s = MakeSource(music, AudioGroup::Music, false);
+    s->Play();
+    tw.Advance(1.f);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_FALSE(music->SamplesReady()) << "nothing heard, nothing made";
+    EXPECT_EQ(Rms(4, 0), 0.0);
+
+    music->Samples();  // asked for: made here
+    EXPECT_GT(Rms(4, 2), 0.01);
+    tw.Advance(6.6f);  // the voice kept its time while it was silent
+    EXPECT_FALSE(s->IsPlaying());
+    AudioClip::ClearCache();
+}
+
+TEST_F(AudioTest, AnOutputHasThePresetsMadeOnTheSoundWorker) {
+    AudioClip::SynthesizeAhead(false);
+    AudioClip::ClearCache();
+    const AudioClipRef early = AudioClip::Load("coin");
+    Sys()->AttachOutput(kRate);
+    const AudioClipRef late = AudioClip::Load("hit");
+    AudioClip::WaitForSynthesis();
+    EXPECT_TRUE(early->SamplesReady()) << "loaded before the output came";
+    EXPECT_TRUE(late->SamplesReady());
+    Sys()->DetachOutput();
+    AudioClip::SynthesizeAhead(false);
+    AudioClip::ClearCache();
+}
+
 TEST_F(AudioTest, ClipPlaysForItsLengthLoopsPausesAndStops) {
     AudioSource* s = MakeSource(Sine(300.f, 0.5f), AudioGroup::SFX, false);
     s->Play();

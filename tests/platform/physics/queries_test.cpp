@@ -154,11 +154,24 @@ TEST_F(QueryTest, QueriesSeeCollidersMovedByCodeThisFrame) {
     EXPECT_EQ(hit.object()->Name(), "Child");
     EXPECT_NEAR(hit.distance, 24.5f, kTol);
 
+    // Two moves of the parent, with the parent (not the child) read between them.
+    parent->transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(parent->transform().Position().z, 0.f, kTol);
+    parent->transform().SetPosition({0, 0, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, -20}, {0, 0, 1}, &hit));
+    EXPECT_EQ(hit.object()->Name(), "Child");
+    EXPECT_NEAR(hit.distance, 34.5f, kTol);
+
     // Fields set right after the collider was added count for the next query.
     BoxCollider* late = Box("Late", {0, 5, 0}, vec3(1));
     late->size = vec3(4);
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, &hit));
     EXPECT_NEAR(hit.distance, 3, kTol);
+    // Later ones once the physics is told.
+    late->size = vec3(8);
+    late->ShapeChanged();
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, &hit));
+    EXPECT_NEAR(hit.distance, 1, kTol);
 }
 
 TEST_F(QueryTest, DisabledAndInactiveCollidersAreNotHit) {

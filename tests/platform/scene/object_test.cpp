@@ -64,11 +64,90 @@ TEST_F(Objects, WorldPlacementComposesThroughParents) {
     ExpectSameRotation(c.LocalRotation(), math::Euler(0, -90, 0));
     ExpectNear(p.InverseTransformPoint(p.TransformPoint({1, 2, 3})), {1, 2, 3});
 
-    // Moving the parent moves the child (the cached world values follow).
+    // Moving the parent moves the child (the cached world values follow); a cache that read
+    // the child's placement with its version sees the version move on.
+    ExpectNear(c.Position(), {10, 5, 0});
     const uint32_t v = c.Version();
     p.SetLocalPosition({0, 0, 0});
     EXPECT_GT(c.Version(), v);
     ExpectNear(c.Position(), {0, 5, 0});
+}
+
+// A system that follows a transform hears of a change once until it reads the placement
+// again; writing the value a transform has is no change.
+TEST_F(Objects, AFollowerHearsOfChangesUntilItReadsAgain) {
+    struct Counter : platform::TransformFollower {
+        int heard = 0;
+        void TransformMoved(Transform&) override { ++heard; }
+    } follower;
+    Object* parent = tw.Create("Parent");
+    Object* child = tw.Create("Child", parent);
+    Transform& c = child->transform();
+    c.SetFollower(&follower);
+    EXPECT_EQ(follower.heard, 1) << "never read yet: news at once";
+    c.Position();
+    parent->transform().SetLocalPosition({1, 0, 0});
+    parent->transform().SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(follower.heard, 2) << "told once until read";
+    ExpectNear(c.Position(), {2, 0, 0});
+    parent->transform().SetLocalPosition({2, 0, 0});
+    c.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(follower.heard, 2) << "the same values are no change";
+    parent->transform().SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(follower.heard, 3);
+    c.SetFollower(nullptr);
+}
+
+// Whatever order moves, re-parenting and reads come in, every read gives the placement
+// worked out afresh from the local values.
+TEST_F(Objects, CachedWorldPlacementsFollowEveryChange) {
+    std::vector<Object*> objects;
+    for (int i = 0; i < 15; ++i)
+        objects.push_back(tw.Create("N" + std::to_string(i), i ? objects[(i - 1) / 2] : nullptr));
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto expected = [](const Transform* t) {
+        platform::mat4 m(1);
+        for (; t; t = t->Parent()) {
+            const platform::mat4 local = glm::translate(platform::mat4(1), t->LocalPosition()) *
+                                         glm::mat4_cast(t->LocalRotation()) *
+                                         glm::scale(platform::mat4(1), t->LocalScale());
+            m = local * m;
+        }
+        return vec3(m[3]);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        Transform& t = objects[next(15)]->transform();
+        switch (next(5)) {
+            case 0:
+                t.SetLocalPosition(vec3(next(9), next(9), next(9)) - vec3(4));
+                break;
+            case 1:
+                t.SetLocalEulerAngles(vec3(next(360), next(360), 0));
+                break;
+            case 2:
+                t.SetLocalScale(vec3(1 + next(3)));
+                break;
+            case 3: {
+                Transform& p = objects[next(15)]->transform();
+                t.SetParent(next(4) ? &p : nullptr, next(2) == 0);  // refused under itself
+                break;
+            }
+            default: {
+                SCOPED_TRACE(step);
+                const vec3 want = expected(&t);
+                ExpectNear(t.Position(), want, 1e-3f * (1.f + glm::length(want)));
+                break;
+            }
+        }
+    }
+    for (Object* o : objects) {
+        const vec3 want = expected(&o->transform());
+        ExpectNear(o->transform().Position(), want, 1e-3f * (1.f + glm::length(want)));
+    }
 }
 
 TEST_F(Objects, ReparentingKeepsWorldPlacementOrLocalValues) {

@@ -85,6 +85,44 @@ TEST(Registry, OperationsByNameWithEachKindOfArgument) {
     EXPECT_FALSE(ref);
 }
 
+// Lookups by type trust the bases a registration names: every registered type of the game
+// and the engine must name each registered type it is built on, or GetComponent<Base>()
+// would miss it.
+TEST(Registry, EveryTypeNamesTheRegisteredTypesItIsBuiltOn) {
+    const auto all = Registry::All();
+    ASSERT_GT(all.size(), 50u) << "the whole game is linked in";
+    int checked = 0;
+    for (const platform::TypeInfo* t : all) {
+        if (!t->create) continue;  // abstract: checked through the types built on it
+        const std::unique_ptr<platform::Component> c = t->create();
+        ASSERT_NE(c, nullptr) << t->name;
+        for (const platform::TypeInfo* base : all) {
+            const bool named = base->id / 64 < t->lineage.size() &&
+                               ((t->lineage[base->id / 64] >> (base->id % 64)) & 1u);
+            EXPECT_EQ(named, base->isInstance(c.get()))
+                << t->name << (named ? " names " : " does not name ") << base->name;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+TEST(Registry, LookupsByTypeFindDerivedTypesAndUnregisteredOnes) {
+    // Components of a class nobody registered are still found, by the slower test.
+    struct Unlisted : CoreProbe {};
+    test::TestWorld tw;
+    Object* o = tw.Create("O");
+    auto* quiet = o->AddComponent<coretest::CoreQuiet>();
+    auto* unlisted = o->AddComponent<Unlisted>();
+    EXPECT_EQ(o->GetComponent<CoreProbe>(), unlisted);
+    EXPECT_EQ(o->GetComponent<coretest::CoreProbeBase>(), unlisted);
+    EXPECT_EQ(o->GetComponent<Unlisted>(), unlisted);
+    EXPECT_EQ(o->GetComponent<coretest::CoreQuiet>(), quiet);
+    EXPECT_EQ(platform::ComponentCast<CoreProbe>(quiet), nullptr);
+    EXPECT_EQ(platform::ComponentCast<platform::Component>(quiet), quiet);
+    EXPECT_EQ(o->GetComponents<platform::Component>().size(), 2u);
+}
+
 TEST(Registry, ActionListsCallInOrderAndSkipTargetsThatAreGone) {
     test::TestWorld tw;
     Object* o = tw.Create("O");

@@ -45,6 +45,11 @@ public:
         co_await platform::WaitUntil([this] { return go; });
         Mark("until");
     }
+    // The predicate is kept, with its own state, for as long as the routine waits.
+    Routine Countdown(int checks) {
+        co_await platform::WaitUntil([left = checks]() mutable { return --left == 0; });
+        Mark("counted");
+    }
     Routine Child(std::string name) {
         Mark(name + "-in");
         co_await platform::Wait(0.05f);
@@ -161,6 +166,15 @@ TEST_F(Routines, WaitUntilChecksFromTheNextFrame) {
     s->go = true;
     tw.Step();
     EXPECT_TRUE(s->Saw("until"));
+}
+
+TEST_F(Routines, AWaitKeepsItsPredicateWithItsState) {
+    const int64_t start = Time::FrameCount();
+    s->StartRoutine(s->Countdown(3));
+    tw.Step(2);
+    EXPECT_FALSE(s->Saw("counted"));
+    tw.Step();
+    EXPECT_EQ(s->FrameOf("counted"), start + 3) << "checked once a frame from the next on";
 }
 
 TEST_F(Routines, AwaitingAChildRoutineResumesTheParentWhenTheChildEnds) {
