@@ -37,10 +37,6 @@ void SetLabel(const platform::Ref<platform::Text>& t, const std::string& text) {
 }
 }  // namespace
 
-bool GunShopButtonsControl::RewardedReady() {
-    return RewardedAdReady();
-}
-
 void GunShopButtonsControl::Awake() {
     _weaponData = WeaponData::Load();
     if (platform::Button* b = _RWButton.Get())
@@ -112,7 +108,7 @@ void GunShopButtonsControl::StateControl(platform::Object* item) {
                 ShowButton(_RWButton, true);
                 SetLabel(_watchedRWCount, std::to_string(GunMarketView::WatchedCount(gun.weapon)) +
                                               "/" + buy.Label());
-                if (platform::Button* b = _RWButton.Get()) b->SetInteractable(RewardedReady());
+                if (platform::Button* b = _RWButton.Get()) b->SetInteractable(RewardedAdReady());
                 AdControl::OnLoadRewarded.Unsubscribe(this,
                                                       &GunShopButtonsControl::RewardedControl);
                 AdControl::OnLoadRewarded.Subscribe(this, &GunShopButtonsControl::RewardedControl);
@@ -155,7 +151,7 @@ void GunShopButtonsControl::DiamondWeapon() {
 
 void GunShopButtonsControl::RWWeapon() {
     GunMarketView* view = _gunMarketView.Get();
-    if (!view || view->IsOwned() || !RewardedReady()) return;
+    if (!view || view->IsOwned() || !RewardedAdReady()) return;
     // The ad counts toward the gun on screen when it was asked for, whatever the carousel
     // shows when the ad ends; the gun is bought with the last ad its price needs.
     const WeaponType type = view->gunShopModel.weaponType;

@@ -48,8 +48,6 @@ public:
     // Scrolls the carousel to the centred gun again, which refreshes every view and button.
     void SetScrollTo();
 
-    // Whether a rewarded ad can be shown now.
-    static bool RewardedReady();
     // A watched ad counts toward the gun; the last one its price needs buys it.
     void EarnRewarded(WeaponType type);
 
