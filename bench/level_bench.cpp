@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "enemies/EnemyController.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/Trace.h"
 #include "app/Validator.h"
 #include "core/EventManager.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Backend.h"
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "app/Redraw.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/GameHooks.h"
 #include "app/Script.h"
 #include "hud/DynamiteCanvas.h"

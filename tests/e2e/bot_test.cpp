@@ -2,7 +2,7 @@
 // and wins it.
 #include <gtest/gtest.h>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "app/GameHooks.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"

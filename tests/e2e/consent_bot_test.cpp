@@ -2,7 +2,7 @@
 // as a finger would, the flow finishes and the ad start is released.
 #include <gtest/gtest.h>
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 #include "platform/input/Input.h"
 #include "platform/outside/ConsentFormView.h"
 #include "platform/outside/ServiceSettings.h"

@@ -1,0 +1,94 @@
+#pragma once
+// The bot behind --autoplay: it plays like a person, through the same input as a finger.
+// It reads where things are (enemies, the camera, buttons on screen) and what the HUD would
+// tell a player (ammunition, health, the end panel), and it presses: it taps to start, drags
+// the view onto the nearest living enemy, lifts to shoot, and taps through the end panel.
+// It never changes game state itself.
+//
+// What it knows how to do lives in skills (BotSkill.h), one per thing a player does: answer
+// the consent form, sit through an ad, shop, fight, go through the end panel. Each frame the
+// skills of the moment's phase are asked in order and the first with something to do takes
+// the hand. A new feature teaches the bot by adding a skill in its own file and one line in
+// Bot::Bot.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/bot/BotSkill.h"
+
+namespace platform {
+class World;
+class Object;
+}  // namespace platform
+
+namespace app {
+
+class Bot {
+public:
+    explicit Bot(int levelsToFinish);
+    ~Bot();
+
+    // Feeds this frame's input (call before Input::BeginFrame).
+    void BeforeFrame(platform::World& world, float dt);
+    // Every raise of the game's event bus.
+    void OnBusEvent(const char* name);
+    // A scene became active.
+    void OnSceneLoaded(int buildIndex);
+    // The K levels are finished and the last panel led on to the next scene.
+    bool Done() const { return finished_ >= levelsToFinish_ && sceneAfterEnd_; }
+    // "result: win level=2 t=41.250 gold=100 diamonds=0" per finished level, in order.
+    const std::vector<std::string>& Results() const { return results_; }
+    // Rewarded ads it sat through (tapped an offer, waited the ad out, closed it).
+    int AdsWatched() const { return adsWatched_; }
+
+    // --- The hand, for the skills ---
+    enum class Hand { Free, Pressing, Dragging };
+    Hand hand() const { return hand_; }
+    glm::vec2 Pointer() const { return pointer_; }
+    // Finger (or mouse) down at p; the hand is then dragging until Release.
+    void PressAndHold(glm::vec2 p);
+    void MoveTo(glm::vec2 p);
+    void Release();
+    // A tap at p: down now, up next frame; the next tap waits the tap gap.
+    void TapAt(glm::vec2 p);
+    // Taps a UI object (a button) if it is shown, pressable and the hand is ready.
+    bool TapButton(platform::World& world, platform::Object* button);
+    // A point on screen with no UI over it, for presses that aim or start the level.
+    bool FreePoint(platform::World& world, glm::vec2* p) const;
+    // The hand's next press or tap waits until then (real time).
+    bool Ready() const;
+    void WaitUntil(double realTime) { nextActionAt_ = realTime; }
+    // The coming frame's time in seconds.
+    float FrameSeconds() const { return frameSeconds_; }
+
+    // --- What the bot knows of the run ---
+    int Level() const { return level_; }
+    bool LevelEnded() const { return levelEnded_; }
+    // Prints the finished level's result line with the wallets' balances (once per level).
+    void TellResult();
+    // Counts a rewarded ad the bot started watching.
+    void CountAd() { ++adsWatched_; }
+
+private:
+    void Add(std::unique_ptr<BotSkill> skill);
+    bool StepPhase(BotPhase phase, platform::World& world);
+
+    std::vector<std::unique_ptr<BotSkill>> skills_;
+    int levelsToFinish_;
+    int finished_ = 0;
+    bool levelEnded_ = false;
+    bool sceneAfterEnd_ = false;
+    int level_ = -1;
+    std::vector<std::string> results_;
+    std::string pendingResult_;
+    int adsWatched_ = 0;
+
+    Hand hand_ = Hand::Free;
+    glm::vec2 pointer_{0};
+    double nextActionAt_ = 0;  // real time of the next tap or press
+    float frameSeconds_ = 1.f / 60.f;
+};
+
+}  // namespace app

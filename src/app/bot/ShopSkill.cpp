@@ -1,0 +1,107 @@
+#include "app/bot/ShopSkill.h"
+
+#include <algorithm>
+
+#include "app/bot/Bot.h"
+#include "economy/DiamondManager.h"
+#include "economy/GoldManager.h"
+#include "economy/GunMarketView.h"
+#include "economy/GunShopButtonsControl.h"
+#include "economy/GunShopManager.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "weapons/WeaponData.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+constexpr int kMaxShopSteps = 600;  // frames in the shop before the bot gives up a wish
+}  // namespace
+
+void ShopSkill::OnSceneLoaded(Bot&, int) {
+    done_ = false;
+    steps_ = 0;
+}
+
+namespace {
+// How much a gun does for the bot: damage times magazine at its current level.
+int Worth(const Weapon& gun) {
+    return gun.DamageBody() * gun.BulletCount();
+}
+}  // namespace
+
+bool ShopSkill::Step(Bot& bot, World& world) {
+    if (done_) return false;
+    // Between levels: open the main menu's gun shop, buy the best gun the wallets pay for (or
+    // upgrade the gun in hand), then close the shop, all through taps.
+    Object* open = world.Find("UI/MainMenu/ShopButton");
+    GunShopManager* shop = nullptr;
+    for (GunShopManager* m : world.FindObjectsOfType<GunShopManager>(true)) shop = m;
+    if (!open || !shop) {
+        done_ = true;
+        return false;
+    }
+    Object* panel = shop->GetObject();
+    if (!panel->ActiveInHierarchy()) {
+        if (opened_) {  // closed again: on to the level
+            done_ = true;
+            opened_ = false;
+            return false;
+        }
+        if (bot.TapButton(world, open)) opened_ = true;
+        return true;
+    }
+    auto* buttons = panel->GetComponent<GunShopButtonsControl>();
+    Carousel* carousel = shop->_carousel.Get();
+    if (!buttons || !carousel || !carousel->IsSettled() || !buttons->_gunMarketView) return true;
+    // The wish: the best gun bought outright, else the next level of the gun in hand.
+    const auto weapons = WeaponData::Load();
+    const Weapon& held = weapons->GetSelectedWeapon();
+    GunMarketView* want = nullptr;
+    Button* press = nullptr;
+    int best = Worth(held);
+    for (GunMarketView* v : shop->Views()) {
+        if (v->IsOwned() || !v->GetObject()->ActiveSelf()) continue;
+        const BuyModel* gold = v->gunShopModel.Find(BuyType::Gold);
+        const BuyModel* diamond = v->gunShopModel.Find(BuyType::Diamond);
+        Button* pay = nullptr;
+        if (gold && gold->Price() <= GoldManager::Gold())
+            pay = buttons->_goldButton.Get();
+        else if (diamond && diamond->Price() <= DiamondManager::Diamond())
+            pay = buttons->_diamondButton.Get();
+        if (pay && Worth(v->Gun()) > best) {
+            best = Worth(v->Gun());
+            want = v;
+            press = pay;
+        }
+    }
+    if (!want && !held.IsMaxLevel() && held.NextWeaponInfo().cost <= DiamondManager::Diamond()) {
+        for (GunMarketView* v : shop->Views())
+            if (v->gunShopModel.weaponType == held.weapon) want = v;
+        press = buttons->_upgradeButton.Get();
+    }
+    // A wish the shop never lets it have (a locked button) does not keep the level waiting.
+    if (++steps_ > kMaxShopSteps) want = nullptr;
+    if (!want || !press) {
+        for (Button* b : panel->GetComponentsInChildren<Button>())
+            if (b->GetObject()->Name() == "CloseButton") bot.TapButton(world, b->GetObject());
+        return true;
+    }
+    // Bring the gun to the middle with the arrows, then press its button.
+    GunMarketView* centred = buttons->_gunMarketView.Get();
+    if (centred != want) {
+        const auto items = carousel->VisibleItems();
+        const auto at = std::find(items.begin(), items.end(), centred->GetObject());
+        const auto to = std::find(items.begin(), items.end(), want->GetObject());
+        for (Button* b : panel->GetComponentsInChildren<Button>())
+            if (b->GetObject()->Name() == (to > at ? "Next" : "Prev"))
+                bot.TapButton(world, b->GetObject());
+        return true;
+    }
+    bot.TapButton(world, press->GetObject());
+    return true;
+}
+
+}  // namespace app
