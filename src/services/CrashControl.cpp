@@ -1,6 +1,8 @@
 #include "services/CrashControl.h"
 
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/World.h"
 #include "services/CloudServicesManager.h"
 
 namespace {
@@ -26,4 +28,23 @@ void CrashControl::CrashWarning(const std::string& message) {
     g_reporting = true;
     CloudServicesManager::SendEvent("Crash_" + TruncateToString(message, kMessageLength), "-1");
     g_reporting = false;
+}
+
+void CrashControl::CrashError(const std::string& message) {
+    platform::Time::SetTimeScale(0.f);
+    CrashWarning(message);
+    // The start-up scene, not the first-run cinematic: the cinematic's end completes a level,
+    // which would skip one of the player's levels.
+    platform::World* world = platform::World::Current();
+    if (!world) return;
+    // The new start takes the clock back once its scene is in.
+    static constexpr uint64_t kResumeKey = 0x43726173;
+    world->OnSceneLoaded.Unlisten(kResumeKey);
+    world->OnSceneLoaded.Listen(
+        [world](int) {
+            platform::Time::SetTimeScale(1.f);
+            world->OnSceneLoaded.Unlisten(kResumeKey);
+        },
+        kResumeKey);
+    world->LoadScene(kRestartScene);
 }

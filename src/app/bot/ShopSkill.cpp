@@ -50,6 +50,12 @@ bool ShopSkill::Step(Bot& bot, World& world) {
             opened_ = false;
             return false;
         }
+        // A shop button still locked (not reached its level yet): nothing to buy here.
+        auto* button = open->GetComponent<Button>();
+        if (!button || !button->IsInteractable()) {
+            done_ = true;
+            return false;
+        }
         if (bot.TapButton(world, open)) opened_ = true;
         return true;
     }

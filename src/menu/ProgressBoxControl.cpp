@@ -1,0 +1,17 @@
+#include "menu/ProgressBoxControl.h"
+
+#include "core/LevelData.h"
+#include "platform/scene/Registry.h"
+
+RAILSHOT_COMPONENT(ProgressBoxControl) {
+    t.Field("_pass", &ProgressBoxControl::_pass).Field("_current", &ProgressBoxControl::_current);
+}
+
+void ProgressBoxControl::Start() {
+    Show(transform().SiblingIndex(), LevelData::Load()->LastLevel());
+}
+
+void ProgressBoxControl::Show(int index, int lastLevel) {
+    if (platform::Object* pass = _pass.Get()) pass->SetActive(index < lastLevel);
+    if (platform::Object* current = _current.Get()) current->SetActive(index == lastLevel);
+}
