@@ -97,7 +97,7 @@ void MenuButtons::Lock() {
     if (Text* text = _openLevelText.Get()) text->SetText(label);
     if (!_canvasGroup) {
         CanvasGroup* group = GetObject()->AddComponent<CanvasGroup>();
-        group->alpha = 0.6f;
+        group->alpha = 0.75f;
         group->interactable = false;
         _canvasGroup = group;
     }

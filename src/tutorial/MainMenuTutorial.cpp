@@ -127,6 +127,7 @@ void MainMenuTutorial::DoSetSwipeHand(Object* target, float way) {
     if (!target || !hand) return;
     CloseHandClick();
     swipeTarget_ = target;
+    swipeWay_ = way;
     hand->SetActive(true);
     Tweens::Kill(hand);
     if (Object* click = _clickHand.Get()) Tweens::Kill(click);

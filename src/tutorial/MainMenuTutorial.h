@@ -43,6 +43,8 @@ public:
     bool SwipeHandShown() const;
     // The tapping hand has arrived and taps.
     bool ClickHandTapping() const { return tapping_; }
+    // The way the swiping hand swipes (+1 or -1).
+    float GetSwipeWay() const { return swipeWay_; }
 
 private:
     void DoSetClickHand(platform::Object* target, bool isParent);
@@ -56,4 +58,5 @@ private:
     bool tapping_ = false;
     platform::Ref<platform::Object> clickTarget_;
     platform::Ref<platform::Object> swipeTarget_;
+    float swipeWay_ = 1.f;
 };

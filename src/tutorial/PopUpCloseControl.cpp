@@ -1,7 +1,12 @@
 #include "tutorial/PopUpCloseControl.h"
 
 #include "platform/scene/Registry.h"
+#include "platform/ui/Button.h"
 #include "tutorial/MainMenuTutorial.h"
+
+namespace {
+constexpr uint64_t kFollowKey = 0x506f7055;  // "PopU"
+}  // namespace
 
 RAILSHOT_COMPONENT(PopUpCloseControl) {
     t.Field("_closeButton", &PopUpCloseControl::_closeButton)
@@ -20,8 +25,21 @@ void PopUpCloseControl::OnDisable() {
     // A scene that is going away takes the hands with it: nothing to point at then.
     MainMenuTutorial* hands = MainMenuTutorial::Instance();
     if (!hands || !hands->GetObject()->ActiveInHierarchy()) return;
-    if (platform::Object* button = _menuButton.Get(); button && button->ActiveInHierarchy())
-        hands->SetClickHand(button, true);
-    else
+    platform::Object* button = _menuButton.Get();
+    if (!button || !button->ActiveInHierarchy()) {
         hands->CloseHandClick();
+        return;
+    }
+    hands->SetClickHand(button, true);
+    // The hand has shown the way once the player presses the button (unless something else,
+    // a lesson, has taken the hand meanwhile).
+    if (auto* b = button->GetComponent<platform::Button>()) {
+        platform::Ref<platform::Object> pointed = button;
+        b->onClick.Unsubscribe(hands, kFollowKey);
+        b->onClick.Subscribe(hands, std::function<void()>([pointed] {
+                                 MainMenuTutorial* h = MainMenuTutorial::Instance();
+                                 if (h && h->ClickTarget() == pointed.Get()) h->CloseHandClick();
+                             }),
+                             kFollowKey);
+    }
 }
