@@ -52,6 +52,10 @@ void GunTutorial::OnEnable() {
         if (Button* button = b.Get(); button && button->interactable) _buttonsActive.push_back(b);
     for (const Ref<Button>& b : _buttonsActive)
         if (Button* button = b.Get()) button->SetInteractable(false);
+    // The way in: the shop button (an unlock pop-up, if one comes, takes the hand first and
+    // gives it back to the button when closed).
+    if (MainMenuTutorial* hands = MainMenuTutorial::Instance())
+        if (Button* shop = _button.Get()) hands->SetClickHand(shop->GetObject(), true);
 }
 
 void GunTutorial::OnDisable() {

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Carousel.h"
 #include "platform/ui/EventSystem.h"
 #include "tutorial/MainMenuTutorial.h"
 #include "tutorial/PointingHand.h"
@@ -25,6 +26,7 @@ constexpr double kStuckSeconds = 12.0;  // in the menu with nothing moving on
 
 void TutorialSkill::OnSceneLoaded(Bot&, int) {
     swipeFrame_ = -1;
+    reversed_ = false;
     lastMove_ = Time::RealTime();
 }
 
@@ -55,9 +57,16 @@ bool TutorialSkill::Swipe(Bot& bot, World& world, Object* over, float way) {
     if (swipeFrame_ < 0) {
         vec2 at;
         if (!over || !UiScreenCenter(over, &at) || !bot.Ready()) return over != nullptr;
+        if (auto* carousel = over->GetComponent<Carousel>()) {
+            if (!carousel->IsSettled()) return true;
+            // At the end of the list the hand's way leads nowhere: the bot looks the other way.
+            const int i = carousel->CurrentIndex(), n = carousel->VisibleCount();
+            const float w = reversed_ ? -way : way;
+            if ((w > 0 && i >= n - 1) || (w < 0 && i <= 0)) reversed_ = !reversed_;
+        }
         if (bot.hand() == Bot::Hand::Dragging) bot.Release();
         swipeFrom_ = at;
-        swipeWay_ = way;
+        swipeWay_ = reversed_ ? -way : way;
         swipeFrame_ = 0;
         bot.PressAndHold(at);
         return true;
