@@ -1,6 +1,7 @@
 #include "menu/ChapterNameControl.h"
 
 #include "core/LevelData.h"
+#include "menu/MenuPlace.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Text.h"
 
@@ -30,10 +31,12 @@ std::string ChapterNameControl::Format(const std::string& format, const std::str
 
 void ChapterNameControl::Awake() {
     const auto data = LevelData::Load();
-    const int chapter = data->LastChapter();
+    if (data->GetChapterCount() == 0) return;  // no catalog: the authored texts stay
+    const MenuPlace place = MenuPlace::Current(*data);
+    const ChapterInfo& chapter = data->_chapters[static_cast<size_t>(place.chapter)];
     if (platform::Text* label = _chapterName.Get())
-        label->SetText(Format(chapterFormat, data->GetCurrentChapter().chapterName, chapter + 1));
+        label->SetText(Format(chapterFormat, chapter.chapterName, place.chapter + 1));
     if (platform::Text* label = _levelName.Get())
-        label->SetText(Format(levelFormat, data->GetCurrentLevelInfo().levelName,
-                              data->LastLevel() + 1));
+        label->SetText(
+            Format(levelFormat, chapter.GetCurrentLevel(place.level).levelName, place.level + 1));
 }

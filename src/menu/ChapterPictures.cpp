@@ -1,6 +1,7 @@
 #include "menu/ChapterPictures.h"
 
 #include "core/LevelData.h"
+#include "menu/MenuPlace.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/SceneFile.h"
@@ -67,12 +68,12 @@ void ChapterPictures::ShowChapter(int index) {
 void CurrentChapterUIControl::Awake() {
     const auto data = LevelData::Load();
     FillUp(*data);
-    ShowChapter(data->LastChapter());
+    ShowChapter(MenuPlace::Current(*data).chapter);
 }
 
 void NextChapterUIControl::Awake() {
     const auto data = LevelData::Load();
     FillUp(*data);
     const int count = _bg ? static_cast<int>(_bg->transform().ChildCount()) : 0;
-    ShowChapter(NextIndex(data->LastChapter(), count));
+    ShowChapter(NextIndex(MenuPlace::Current(*data).chapter, count));
 }

@@ -23,7 +23,7 @@ public:
     void FillUp(const LevelData& data);
 };
 
-// The current chapter ("LastChapter").
+// The chapter of the level behind the menu (MenuPlace).
 class CurrentChapterUIControl : public ChapterPictures {
 public:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "menu/ProgressBoxControl.h"
 
 #include "core/LevelData.h"
+#include "menu/MenuPlace.h"
 #include "platform/scene/Registry.h"
 
 RAILSHOT_COMPONENT(ProgressBoxControl) {
@@ -8,7 +9,7 @@ RAILSHOT_COMPONENT(ProgressBoxControl) {
 }
 
 void ProgressBoxControl::Start() {
-    Show(transform().SiblingIndex(), LevelData::Load()->LastLevel());
+    Show(transform().SiblingIndex(), MenuPlace::Current(*LevelData::Load()).level);
 }
 
 void ProgressBoxControl::Show(int index, int lastLevel) {

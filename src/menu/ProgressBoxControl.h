@@ -1,6 +1,7 @@
 #pragma once
 // One box of the menu's row of the chapter's levels. Its place among its siblings is the level
-// index it stands for: levels before "LastLevel" show `_pass`, the current one `_current`.
+// index it stands for: levels before the current one (MenuPlace) show `_pass`, the current
+// one `_current`.
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

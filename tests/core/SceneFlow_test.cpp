@@ -10,6 +10,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "support/BusRecorder.h"
+#include "support/SeasonedPlayer.h"
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -85,6 +86,7 @@ TEST_F(SceneFlowTest, StartUpLoadsTheSavedLevelOnceTheCinematicWasPlayed) {
 
 TEST_F(SceneFlowTest, LevelOpensItsMenuThenTheFirstTapStartsIt) {
     PrefsStore::SetInt("PlayedCinematicLevel", 1);
+    PrefsStore::SetInt("TutorialDoneLesson", 1);  // taught before: no lesson holds the start
     Load(2);
     test::BusRecorder bus;
     GameManager* gm = GameManager::instance.Get();
@@ -172,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, LevelSceneTapTest, ::testing::Values(false, tr
 TEST_P(LevelSceneTapTest, ATapThatBeginsOnAButtonNeverStartsTheLevel) {
     Input::SetTouchMode(GetParam());
     PrefsStore::SetInt("PlayedCinematicLevel", 1);
+    test::SeasonedPlayer();
     Load(2);
     tw.Advance(1.f);  // the start menu has opened
     GameManager* gm = GameManager::instance.Get();

@@ -19,6 +19,7 @@
 #include "platform/storage/Prefs.h"
 #include "services/RemoteConfigManager.h"
 #include "support/OutsideTest.h"
+#include "support/SeasonedPlayer.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
 
@@ -36,6 +37,7 @@ struct AdLevel {
         platform::Screen::SetSize(1080, 1920);
         DynamiteCanvas::SetCompletedDynamite(100);       // the refill offer is on the HUD
         platform::PrefsStore::SetInt("FirstPlayRW", 1);  // played before: ads are allowed
+        test::SeasonedPlayer();
         std::string err;
         EXPECT_TRUE(w.world.LoadBuildList(&err)) << err;
         EXPECT_TRUE(w.world.LoadScene(scene, &err)) << err;

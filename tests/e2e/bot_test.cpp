@@ -40,6 +40,8 @@ TEST(Bot, BuysTheBestGunItCanAffordBeforeTheLevel) {
     platform::Screen::SetSize(1080, 1920);
     platform::PrefsStore::SetInt("PlayedCinematicLevel", 1);
     platform::PrefsStore::SetInt("LastLevel", 4);
+    platform::PrefsStore::SetInt("PlayedLevel", 4);
+    platform::PrefsStore::SetInt("TutorialDoneLesson", 1);
     platform::PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
     platform::PrefsStore::SetInt("Gold", 520);  // what the four levels before pay
     app::Bot bot(1);

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "support/SeasonedPlayer.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
 
@@ -30,6 +31,7 @@ protected:
         std::string error;
         ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
         PrefsStore::SetInt("PlayedCinematicLevel", 1);
+        test::SeasonedPlayer();
     }
     void Open(int gold, int diamonds) {
         PrefsStore::SetInt("Gold", gold);
@@ -140,6 +142,7 @@ TEST_F(GunShopTest, BuyActionsTestTheBalanceThemselves) {
         SCOPED_TRACE(c.name);
         PrefsStore::DeleteAll();
         PrefsStore::SetInt("PlayedCinematicLevel", 1);
+        test::SeasonedPlayer();
         Open(c.gold, c.diamonds);
         Centre(WeaponType::MiniShotgun);
         for (int tap = 0; tap < 2; ++tap)  // the same frame: a double tap

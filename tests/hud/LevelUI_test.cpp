@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerHealth.h"
 #include "support/BusRecorder.h"
+#include "support/SeasonedPlayer.h"
 #include "support/TestWorld.h"
 #include "support/UiTest.h"
 #include "weapons/WeaponController.h"
@@ -31,6 +32,7 @@ protected:
         std::string error;
         ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
         PrefsStore::SetInt("PlayedCinematicLevel", 1);
+        test::SeasonedPlayer();
     }
     void TearDown() override { platform::Time::SetTimeScale(1.f); }
     void Load(int index) {

@@ -43,6 +43,7 @@ TEST_P(ChapterOneLevel, EveryAreaFacesItsGroupAndTheLevelIsWonOnceAllAreFelled) 
     const int level = GetParam();
     std::string error;
     ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
+    platform::PrefsStore::SetInt("TutorialDoneLesson", 1);  // taught before: the first tap starts it
     ASSERT_TRUE(tw.world.LoadScene(level + 1, &error)) << error;
     ASSERT_TRUE(StepUntil(
         [] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
