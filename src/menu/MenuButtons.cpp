@@ -85,8 +85,8 @@ void MenuButtons::Lock() {
     unlocked_ = false;
     Log::Debug("Set Unlock Level : " + std::to_string(_openLevel));
     if (!_lock) {
-        if (Object* made = GetWorld()->Instantiate(kLockTemplate, vec3(0), quat(1, 0, 0, 0),
-                                                   GetObject())) {
+        if (Object* made =
+                GetWorld()->Instantiate(kLockTemplate, vec3(0), quat(1, 0, 0, 0), GetObject())) {
             _lock = made;
             if (!_openLevelText) _openLevelText = made->GetComponentInChildren<Text>(true);
         }

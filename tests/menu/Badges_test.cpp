@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/GunShopData.h"
-#include "platform/scene/Registry.h"
 #include "menu/MenuNotification.h"
 #include "menu/WeaponNotification.h"
+#include "platform/scene/Registry.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponData.h"

@@ -130,9 +130,9 @@ TEST_F(ShellFixture, TheReviewIsAskedForWhenTheRuleHoldsOnceForEachProgress) {
         bool asked;
     };
     // "RATE_US_SHOW" 3: at level index 0 and 3 once a level has been completed.
-    for (Case c : {Case{3, 3, 3, true}, Case{3, 3, 3, false},  // the same progress: once
-                   Case{0, 5, 3, true}, Case{2, 7, 3, false}, Case{0, 0, 3, false},
-                   Case{4, 9, 2, true}}) {
+    for (Case c :
+         {Case{3, 3, 3, true}, Case{3, 3, 3, false},  // the same progress: once
+          Case{0, 5, 3, true}, Case{2, 7, 3, false}, Case{0, 0, 3, false}, Case{4, 9, 2, true}}) {
         PrefsStore::SetInt("LastLevel", c.lastLevel);
         PrefsStore::SetInt("PlayedLevel", c.played);
         remote->remoteConfigData[remote->Key("RATE_US_SHOW")] = c.period;

@@ -19,8 +19,8 @@ namespace app {
 using namespace platform;
 
 namespace {
-constexpr int kSwipeFrames = 12;       // press, move over ten frames, release
-constexpr float kSwipeLength = 420.f;  // pixels, about half the carousel
+constexpr int kSwipeFrames = 12;        // press, move over ten frames, release
+constexpr float kSwipeLength = 420.f;   // pixels, about half the carousel
 constexpr double kStuckSeconds = 12.0;  // in the menu with nothing moving on
 }  // namespace
 

@@ -25,7 +25,7 @@ private:
     glm::vec2 swipeFrom_{0};
     float swipeWay_ = 1.f;
     bool reversed_ = false;  // swiping against the hand's way (it led to the list's end)
-    double lastMove_ = 0;  // real time something last moved on in the menu
+    double lastMove_ = 0;    // real time something last moved on in the menu
 };
 
 }  // namespace app
