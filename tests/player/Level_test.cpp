@@ -43,7 +43,8 @@ TEST_P(ChapterOneLevel, EveryAreaFacesItsGroupAndTheLevelIsWonOnceAllAreFelled) 
     const int level = GetParam();
     std::string error;
     ASSERT_TRUE(tw.world.LoadBuildList(&error)) << error;
-    platform::PrefsStore::SetInt("TutorialDoneLesson", 1);  // taught before: the first tap starts it
+    // Taught before: the first tap starts it.
+    platform::PrefsStore::SetInt("TutorialDoneLesson", 1);
     ASSERT_TRUE(tw.world.LoadScene(level + 1, &error)) << error;
     ASSERT_TRUE(StepUntil(
         [] { return GameManager::instance && GameManager::instance->isMainMenuOpened; }, 5.f));
