@@ -38,8 +38,8 @@ struct LevelInfo {
 
 struct ChapterInfo {
     std::string chapterName;
-    std::string chapterBG;    // picture asset name (authored, not read by the game)
-    std::string chapterIcon;  // picture asset name (authored, not read by the game)
+    std::string chapterBG;    // the menu's picture of the chapter: a UI template name
+    std::string chapterIcon;  // the menu's emblem of the chapter: a UI template name
     std::vector<LevelInfo> _levels;
 
     // The level at min(i, count - 1); an index before the start gives the first level, and a
