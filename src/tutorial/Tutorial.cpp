@@ -80,7 +80,9 @@ Routine Tutorial::Intro() {
     tutorialStart = true;
     if (GameManager* gm = GameManager::instance.Get()) {
         gm->PlayableStart();
-        gm->GameStart();  // the lesson starts the level, without the usual first tap
+        // The lesson starts the level, without the usual first tap (once: a level that was not
+        // held at start may have been started by a tap during the welcome).
+        if (!gm->isGameStart) gm->GameStart();
     }
     if (UIManager* ui = UIManager::instance.Get()) {
         ui->CloseReloadButton();

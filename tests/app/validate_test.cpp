@@ -125,4 +125,25 @@ TEST_F(Validate, EachFaultIsReportedWithItsFileAndJsonPath) {
         << out;
 }
 
+TEST_F(Validate, ALessonWiredWrongIsReported) {
+    // The first level's lesson starts the level itself, but the level is no longer held.
+    json level1 = ReadJson(Asset("scenes/Chapter1_Level1.json"));
+    level1["objects"][1]["components"][0].erase("stopPlayableAtStart");
+    WriteJson(Asset("scenes/Chapter1_Level1.json"), level1);
+    // The dynamite lesson lost one of the enemies it makes harmless.
+    json level4 = ReadJson(Asset("scenes/Chapter1_Level4.json"));
+    const size_t lesson = IndexOf(level4["objects"], "name", "Lesson");
+    level4["objects"][lesson]["components"][0].erase("enemy2");
+    WriteJson(Asset("scenes/Chapter1_Level4.json"), level4);
+    int code = -1;
+    const std::string out = Run(&code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("the GameManager needs stopPlayableAtStart"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find(Asset("scenes/Chapter1_Level4.json") + ": /objects/" + std::to_string(lesson) +
+                 "/components/0 (Lesson): the dynamite lesson needs the two enemies"),
+        std::string::npos)
+        << out;
+}
+
 }  // namespace
