@@ -17,11 +17,11 @@
 #pragma GCC diagnostic pop
 
 #include "app/sdl/AudioOutput.h"
-#include "app/sdl/Fonts.h"
-#include "app/sdl/Gl.h"
-#include "app/sdl/SceneRenderer.h"
-#include "app/sdl/UiRenderer.h"
-#include "app/sdl/WorldGather.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/Gl.h"
+#include "app/gl/SceneRenderer.h"
+#include "app/gl/UiRenderer.h"
+#include "app/gl/WorldGather.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"

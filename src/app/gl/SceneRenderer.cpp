@@ -1,4 +1,4 @@
-#include "app/sdl/SceneRenderer.h"
+#include "app/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>

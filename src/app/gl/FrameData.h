@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/sdl/Meshes.h"
+#include "app/gl/Meshes.h"
 
 namespace app {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/sdl/Fonts.h"
-#include "app/sdl/FrameData.h"
-#include "app/sdl/Gl.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/FrameData.h"
+#include "app/gl/Gl.h"
 
 namespace app {
 

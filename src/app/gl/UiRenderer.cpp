@@ -1,4 +1,4 @@
-#include "app/sdl/UiRenderer.h"
+#include "app/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>

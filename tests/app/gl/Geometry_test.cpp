@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "app/sdl/Fonts.h"
-#include "app/sdl/Meshes.h"
-#include "app/sdl/SceneRenderer.h"
-#include "app/sdl/UiRenderer.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/Meshes.h"
+#include "app/gl/SceneRenderer.h"
+#include "app/gl/UiRenderer.h"
 #include "platform/scene/Math.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // carried onto the object's plane.
 #include <gtest/gtest.h>
 
-#include "app/sdl/Fonts.h"
-#include "app/sdl/FrameData.h"
-#include "app/sdl/SceneRenderer.h"
-#include "app/sdl/WorldGather.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/FrameData.h"
+#include "app/gl/SceneRenderer.h"
+#include "app/gl/WorldGather.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/TextMesh.h"
 #include "support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "app/sdl/Meshes.h"
+#include "app/gl/Meshes.h"
 
 #include <cmath>
 #include <map>

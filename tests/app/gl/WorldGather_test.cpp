@@ -1,9 +1,9 @@
 // What the window draws of a world: the render components and the UI model's draw list.
 #include <gtest/gtest.h>
 
-#include "app/sdl/Fonts.h"
-#include "app/sdl/FrameData.h"
-#include "app/sdl/WorldGather.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/FrameData.h"
+#include "app/gl/WorldGather.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

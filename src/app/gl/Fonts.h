@@ -12,7 +12,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "app/sdl/FrameData.h"
+#include "app/gl/FrameData.h"
 
 namespace app {
 

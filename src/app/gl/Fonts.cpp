@@ -1,4 +1,4 @@
-#include "app/sdl/Fonts.h"
+#include "app/gl/Fonts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "app/sdl/WorldGather.h"
+#include "app/gl/WorldGather.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
 
-#include "app/sdl/Fonts.h"
-#include "app/sdl/FrameData.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/FrameData.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"

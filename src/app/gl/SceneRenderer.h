@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sdl/Fonts.h"
-#include "app/sdl/FrameData.h"
-#include "app/sdl/Gl.h"
-#include "app/sdl/Meshes.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/FrameData.h"
+#include "app/gl/Gl.h"
+#include "app/gl/Meshes.h"
 
 namespace app {
 

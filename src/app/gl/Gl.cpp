@@ -1,4 +1,4 @@
-#include "app/sdl/Gl.h"
+#include "app/gl/Gl.h"
 
 #include <vector>
 
