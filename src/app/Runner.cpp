@@ -27,6 +27,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Time.h"
+#include "platform/outside/Haptics.h"
 #include "platform/scene/World.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Prefs.h"
@@ -38,6 +39,9 @@ std::unique_ptr<WindowBackend> CreateWindowBackend() {
     return nullptr;
 }
 platform::UrlOpener::Backend DesktopUrlOpener() {
+    return nullptr;
+}
+platform::Haptics::Backend DesktopHaptics() {
     return nullptr;
 }
 #endif
@@ -238,6 +242,7 @@ int RunWindowed(Session& s) {
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
     platform::UrlOpener::Install(DesktopUrlOpener());
+    platform::Haptics::Install(DesktopHaptics());
     backend->PumpEvents();
     RedrawPolicy redraw;
     for (;;) {
