@@ -29,6 +29,13 @@ std::string DailyBonusControl::CountdownText(int64_t secondsLeft) {
     return buf;
 }
 
+bool DailyBonusControl::IsClaimableNow() const {
+    if (hasKey.empty() || !PrefsStore::HasKey(hasKey)) return true;
+    int64_t at = 0;
+    if (!DeviceClock::ParseIso8601(PrefsStore::GetString(hasKey), &at)) return true;
+    return at + kWaitSeconds - DeviceClock::UtcNowSeconds() <= 0;
+}
+
 void DailyBonusControl::Awake() {
     if (platform::Button* b = _addButton.Get())
         b->onClick.Subscribe(this, &DailyBonusControl::TakeBonus);

@@ -51,6 +51,10 @@ public:
     void SaveLastClaimTime();
     void SetText();
 
+    // Whether the wait is over (or never began), read from the stored claim alone: nothing is
+    // changed (a badge or a look from outside may ask at any time).
+    bool IsClaimableNow() const;
+
     // "23:59:59": the hours (all of them: a clock set back shows the whole wait), minutes and
     // seconds left.
     static std::string CountdownText(int64_t secondsLeft);
