@@ -138,7 +138,9 @@ void DailyBonusControl::CalculateTimeToNextClaim() {
 }
 
 void DailyBonusControl::UpdateCountdownText() {
-    if (platform::Text* t = countdownText.Get()) t->SetText(CountdownText(timeToNextClaim));
+    // The whole seconds still to wait after the one running now: a fresh claim reads
+    // 23:59:59, the last second 00:00:00.
+    if (platform::Text* t = countdownText.Get()) t->SetText(CountdownText(timeToNextClaim - 1));
 }
 
 void DailyBonusControl::DeleteKey() {

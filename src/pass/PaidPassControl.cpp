@@ -89,7 +89,9 @@ void PaidPassControl::SetPosition() {
 }
 
 platform::Routine PaidPassControl::PositionWhenLaidOut() {
-    // The list is laid out at its start: until it has rows, try again a little later.
+    // The list lays its rows out at its start, which comes after this frame's enabling: until
+    // it has rows, try again a little later.
+    co_await platform::NextFrame();
     for (int tries = 0; tries < 50; ++tries) {
         platform::Carousel* list = _list.Get();
         if (!list) co_return;
