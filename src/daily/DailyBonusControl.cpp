@@ -22,10 +22,9 @@ RAILSHOT_COMPONENT(DailyBonusControl) {
 std::string DailyBonusControl::CountdownText(int64_t secondsLeft) {
     if (secondsLeft < 0) secondsLeft = 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld",
-                  static_cast<long long>(secondsLeft / 3600),
-                  static_cast<long long>(secondsLeft / 60 % 60),
-                  static_cast<long long>(secondsLeft % 60));
+    std::snprintf(
+        buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(secondsLeft / 3600),
+        static_cast<long long>(secondsLeft / 60 % 60), static_cast<long long>(secondsLeft % 60));
     return buf;
 }
 

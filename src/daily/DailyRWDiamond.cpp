@@ -20,13 +20,16 @@ void DailyRWDiamond::Awake() {
 void DailyRWDiamond::InitValues() {
     _amount = kAmount;
     StartTimeCounter();
-    AdControl::OnLoadRewarded.Unsubscribe(static_cast<DailyBonusControl*>(this), &DailyBonusControl::CheckRewardedLoaded);
-    AdControl::OnLoadRewarded.Subscribe(static_cast<DailyBonusControl*>(this), &DailyBonusControl::CheckRewardedLoaded);
+    AdControl::OnLoadRewarded.Unsubscribe(static_cast<DailyBonusControl*>(this),
+                                          &DailyBonusControl::CheckRewardedLoaded);
+    AdControl::OnLoadRewarded.Subscribe(static_cast<DailyBonusControl*>(this),
+                                        &DailyBonusControl::CheckRewardedLoaded);
     SetUIInfo();
 }
 
 void DailyRWDiamond::OnDisable() {
-    AdControl::OnLoadRewarded.Unsubscribe(static_cast<DailyBonusControl*>(this), &DailyBonusControl::CheckRewardedLoaded);
+    AdControl::OnLoadRewarded.Unsubscribe(static_cast<DailyBonusControl*>(this),
+                                          &DailyBonusControl::CheckRewardedLoaded);
     DailyBonusControl::OnDisable();
 }
 

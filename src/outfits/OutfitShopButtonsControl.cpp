@@ -92,13 +92,12 @@ void OutfitShopButtonsControl::StateControl(platform::Object* item) {
                 break;
             case BuyType::Rewarded:
                 ShowButton(_RWButton, true);
-                SetLabel(_watchedRWCount,
-                         std::to_string(OutfitMarketView::WatchedCount(
-                             view->outfitShopModel.outfitType)) +
-                             "/" + buy.Label());
+                SetLabel(_watchedRWCount, std::to_string(OutfitMarketView::WatchedCount(
+                                              view->outfitShopModel.outfitType)) +
+                                              "/" + buy.Label());
                 Interactable(_RWButton, RewardedAdReady());
-                AdControl::OnLoadRewarded.Unsubscribe(
-                    this, &OutfitShopButtonsControl::RewardedControl);
+                AdControl::OnLoadRewarded.Unsubscribe(this,
+                                                      &OutfitShopButtonsControl::RewardedControl);
                 AdControl::OnLoadRewarded.Subscribe(this,
                                                     &OutfitShopButtonsControl::RewardedControl);
                 break;

@@ -13,11 +13,11 @@
 
 struct OutfitShopModel {
     OutfitGroupType gunGroupType = OutfitGroupType::Hand;
-    std::string lockSprite;  // the view's icon while locked
-    std::string openSprite;  // the view's icon once owned
-    std::string mainSprite;  // the large picture
+    std::string lockSprite;                        // the view's icon while locked
+    std::string openSprite;                        // the view's icon once owned
+    std::string mainSprite;                        // the large picture
     OutfitType outfitType = OutfitType::MikiHand;  // "OutfitType" in the list
-    std::vector<BuyModel> buyTypes;  // empty: the outfit is free
+    std::vector<BuyModel> buyTypes;                // empty: the outfit is free
     // Pictures are shapes drawn by name, so the glove's and the sleeve's colours come with
     // them: the icons and the large picture are tinted with these.
     platform::Color handColor = platform::Color::White();

@@ -26,7 +26,7 @@ public:
     platform::Ref<platform::Text> _passName;
     platform::Ref<platform::Text> _amountText;  // what it pays (optional)
     platform::Ref<platform::Image> _passIcon;
-    platform::Ref<platform::Object> _claimImage;  // claimable
+    platform::Ref<platform::Object> _claimImage;    // claimable
     platform::Ref<PaidPassRewarded> _doubleButton;  // double with an ad (optional)
 
     // This panel's copy of the reward (a doubled amount lives here, not in the data).

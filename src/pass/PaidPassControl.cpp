@@ -54,8 +54,9 @@ void PaidPassControl::SetRankState() {
     // Past the last tier the progress texts use the last one.
     const int tiers = static_cast<int>(_data->paidPasses.size());
     const int need =
-        tiers == 0 ? 0
-                   : _data->paidPasses[static_cast<size_t>(std::min(rankLevel, tiers - 1))].needRank;
+        tiers == 0
+            ? 0
+            : _data->paidPasses[static_cast<size_t>(std::min(rankLevel, tiers - 1))].needRank;
     if (platform::Text* t = _currentRankText.Get()) t->SetText(std::to_string(currentXp));
     if (platform::Text* t = _needRankText.Get()) t->SetText("/" + std::to_string(need) + " Xp");
     if (platform::Image* fill = _rankHandler.Get())
@@ -76,7 +77,8 @@ void PaidPassControl::InstantiateBoxes() {
     _isNotificationCount = 0;
     SetNotification(0);
     for (size_t i = 0; i < content->transform().ChildCount(); ++i) {
-        auto* box = content->transform().GetChild(i)->GetObject()->GetComponent<PaidPassBoxControl>();
+        auto* box =
+            content->transform().GetChild(i)->GetObject()->GetComponent<PaidPassBoxControl>();
         if (box) box->SetButtons(i < tiers ? &_data->paidPasses[i] : nullptr);
     }
     if (platform::Carousel* list = _list.Get()) list->StartAutoArranging();
@@ -97,8 +99,7 @@ platform::Routine PaidPassControl::PositionWhenLaidOut() {
         if (!list) co_return;
         const int rows = list->VisibleCount();
         if (rows > 0) {
-            if (platform::RectTransform* content = _content.Get())
-                max = content->sizeDelta.y;
+            if (platform::RectTransform* content = _content.Get()) max = content->sizeDelta.y;
             platform::Log::Debug("Max : " + std::to_string(rows));
             list->JumpTo(std::clamp(rankLevel, 0, rows - 1));
             co_return;
@@ -137,7 +138,6 @@ int PaidPassControl::ClaimableCount() {
     int count = 0;
     for (int i = 0; i < reached && i < static_cast<int>(data->paidPasses.size()); ++i)
         for (const PaidPassModel& m : data->paidPasses[static_cast<size_t>(i)].passModels)
-            if (!m.IsClaimed())
-                ++count;
+            if (!m.IsClaimed()) ++count;
     return count;
 }

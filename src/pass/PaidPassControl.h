@@ -23,18 +23,18 @@ public:
     platform::Ref<platform::Object> passsPanel;       // the panel object
     platform::Ref<platform::RectTransform> _content;  // the tier rows, one child per tier
     platform::Ref<platform::Carousel> _list;          // scrolls the rows (vertical)
-    platform::TemplateRef _rowTemplate;  // makes the rows the content lacks (optional)
+    platform::TemplateRef _rowTemplate;               // makes the rows the content lacks (optional)
     platform::Ref<platform::Text> _currentRankText;
     platform::Ref<platform::Text> _needRankText;
     platform::Ref<platform::Text> _rankLevelText;
-    platform::Ref<platform::Image> _rankHandler;  // the tier progress fill
-    platform::Ref<platform::Object> _notification;  // the badge
+    platform::Ref<platform::Image> _rankHandler;      // the tier progress fill
+    platform::Ref<platform::Object> _notification;    // the badge
     platform::Ref<platform::Text> _notificationText;  // the badge's count (optional)
 
     std::shared_ptr<const PaidPassData> _data;
     int rankLevel = 0;  // tiers completed
     int totalRank = 0;
-    int currentXp = 0;  // points into the tier in progress
+    int currentXp = 0;             // points into the tier in progress
     int _isNotificationCount = 0;  // rewards that can be claimed
     float max = 0.f;
 

@@ -93,14 +93,16 @@ std::vector<std::string> PaidPassData::Validate() const {
             if ((m.isGold || m.isDiamond) && m.goldCount < 1)
                 problems.push_back(where + "/goldCount: a gold or diamond reward pays at least 1");
             if (!m.isGold && !m.isDiamond && !item)
-                problems.push_back(where + ": the reward gives nothing (gold, diamonds or an item)");
+                problems.push_back(where +
+                                   ": the reward gives nothing (gold, diamonds or an item)");
             if (m.notItem && m.item.itemSaveId.empty())
                 problems.push_back(where + "/item/itemSaveId: a flag item needs its key");
             if (!keys.insert(m.ClaimKey()).second)
                 problems.push_back(where + ": claim key " + m.ClaimKey() +
                                    " is used by another reward (one claim would take both)");
             if (m.isPremiumPass != (j == 1))
-                problems.push_back(where + "/isPremiumPass: element 0 is the free reward, 1 the premium");
+                problems.push_back(where +
+                                   "/isPremiumPass: element 0 is the free reward, 1 the premium");
         }
     }
     return problems;

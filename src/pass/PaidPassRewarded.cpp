@@ -12,7 +12,8 @@ RAILSHOT_COMPONENT(PaidPassRewarded) {
 }
 
 void PaidPassRewarded::Awake() {
-    if (platform::Button* b = button.Get()) b->onClick.Subscribe(this, &PaidPassRewarded::ShowRewarded);
+    if (platform::Button* b = button.Get())
+        b->onClick.Subscribe(this, &PaidPassRewarded::ShowRewarded);
 }
 
 void PaidPassRewarded::OnDestroy() {

@@ -70,24 +70,44 @@ float SettingsManager::StoredSensitivity() const {
 void SettingsManager::ApplyStored() {
     // Any other stored value leaves that setting as it is.
     switch (PrefsStore::GetInt(kQualityKey, 0)) {
-        case 0: GraphicLevel(1); break;
-        case 1: GraphicLevel(0); break;
-        default: break;
+        case 0:
+            GraphicLevel(1);
+            break;
+        case 1:
+            GraphicLevel(0);
+            break;
+        default:
+            break;
     }
     switch (PrefsStore::GetInt(kHapticKey, 0)) {
-        case 0: HapticOn(); break;
-        case 1: HapticOff(); break;
-        default: break;
+        case 0:
+            HapticOn();
+            break;
+        case 1:
+            HapticOff();
+            break;
+        default:
+            break;
     }
     switch (PrefsStore::GetInt(kMusicKey, 0)) {
-        case 0: MusicOn(); break;
-        case 1: MusicOff(); break;
-        default: break;
+        case 0:
+            MusicOn();
+            break;
+        case 1:
+            MusicOff();
+            break;
+        default:
+            break;
     }
     switch (PrefsStore::GetInt(kSfxKey, 0)) {
-        case 0: SfxOn(); break;
-        case 1: SfxOff(); break;
-        default: break;
+        case 0:
+            SfxOn();
+            break;
+        case 1:
+            SfxOff();
+            break;
+        default:
+            break;
     }
     const float sensitivity = StoredSensitivity();
     if (platform::Slider* s = sensitivySlider.Get()) {

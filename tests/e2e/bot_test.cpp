@@ -2,12 +2,12 @@
 // and wins it.
 #include <gtest/gtest.h>
 
-#include "app/bot/Bot.h"
 #include "app/GameHooks.h"
+#include "app/bot/Bot.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
-#include "platform/scene/Time.h"
 #include "platform/outside/DeviceClock.h"
+#include "platform/scene/Time.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponData.h"

@@ -58,10 +58,9 @@ protected:
     }
     void Centre(OutfitType type) {
         for (int i = 0; i < 10 && Centred() != type; ++i)
-            Click(std::string(kShop) + (shop->_shopData->IndexOf(type) >
-                                                shop->_shopData->IndexOf(Centred())
-                                            ? "/Next"
-                                            : "/Prev"));
+            Click(std::string(kShop) +
+                  (shop->_shopData->IndexOf(type) > shop->_shopData->IndexOf(Centred()) ? "/Next"
+                                                                                        : "/Prev"));
         ASSERT_EQ(Centred(), type);
     }
     OutfitType Centred() {
@@ -193,7 +192,8 @@ TEST_F(OutfitTest, TheBuyActionsCheckTheWalletThemselves) {
 TEST_F(OutfitTest, TheAllFilterShowsEveryOutfitAndTheFreeOneIsOwned) {
     OpenShop(0);
     std::vector<int> sent;
-    EventManager::OnSetFilter.Subscribe(shop, std::function<void(int)>([&](int g) { sent.push_back(g); }));
+    EventManager::OnSetFilter.Subscribe(
+        shop, std::function<void(int)>([&](int g) { sent.push_back(g); }));
     Click(std::string(kShop) + "/Hands");
     Click(std::string(kShop) + "/All");
     EXPECT_EQ(sent, (std::vector<int>{0, -1}));

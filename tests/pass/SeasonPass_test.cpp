@@ -94,7 +94,7 @@ protected:
     void Claim(int tier, int track, bool withAd = false) {
         for (int i = 0; i < 40 && panel->_list->CurrentIndex() != tier - 1; ++i)
             Tap(tw.world.Find(panel->_list->CurrentIndex() < tier - 1 ? "UI/SeasonPass/Down"
-                                                                       : "UI/SeasonPass/Up"));
+                                                                      : "UI/SeasonPass/Up"));
         PaidPassButton* reward = Reward(tier, track);
         Tap(withAd ? reward->_doubleButton->GetObject() : reward->GetObject());
     }

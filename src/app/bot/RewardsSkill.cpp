@@ -70,10 +70,17 @@ bool RewardsSkill::Step(Bot& bot, World& world) {
     for (;;) {
         bool took = false;
         switch (stage_) {
-            case Stage::Daily: took = Daily(bot, world); break;
-            case Stage::Pass: took = Pass(bot, world); break;
-            case Stage::Outfit: took = Outfit(bot, world); break;
-            case Stage::Done: return false;
+            case Stage::Daily:
+                took = Daily(bot, world);
+                break;
+            case Stage::Pass:
+                took = Pass(bot, world);
+                break;
+            case Stage::Outfit:
+                took = Outfit(bot, world);
+                break;
+            case Stage::Done:
+                return false;
         }
         if (took) return true;
         // The stage had nothing to do: on to the next one in the same frame.

@@ -19,8 +19,8 @@ std::function<bool(float strength, int milliseconds)> DesktopHaptics() {
             }
             return h;
         }();
-        return device && SDL_HapticRumblePlay(device, strength,
-                                              static_cast<Uint32>(milliseconds)) == 0;
+        return device &&
+               SDL_HapticRumblePlay(device, strength, static_cast<Uint32>(milliseconds)) == 0;
     };
 }
 
