@@ -7,8 +7,8 @@ namespace platform {
 
 namespace {
 constexpr QualityPreset kPresets[QualitySettings::kCount] = {
-    {"Low", false, false, 0.5f},
-    {"High", true, true, 1.f},
+    {"Low", false, false, 0.5f, 0.6f, false},
+    {"High", true, true, 1.f, 1.f, true},
 };
 std::atomic<int> g_level{QualitySettings::kHigh};
 }  // namespace

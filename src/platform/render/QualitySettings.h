@@ -1,6 +1,7 @@
 #pragma once
 // The graphics quality presets: what the renderer spends on a frame. Preset 0 is low (for
-// weak phones: no fog, no blob shadows, half the particles), preset 1 high (everything).
+// weak phones: the world at 60 % of the screen's resolution under a sharp UI, no
+// anti-aliasing, no fog, no blob shadows, half the particles), preset 1 high (everything).
 // The game picks one (the settings panel); the renderer reads the current one each frame.
 namespace platform {
 
@@ -9,6 +10,8 @@ struct QualityPreset {
     bool fog;                // scene fog (without it the far world is drawn plain)
     bool shadows;            // the soft blob shadows under characters and props
     float particleFraction;  // the share of live particles drawn
+    float resolutionScale;   // the world is drawn at this share of the screen's pixels
+    bool antiAliasing;       // multisampled edges
 };
 
 class QualitySettings {
