@@ -18,6 +18,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerHealth.h"
+#include "services/AdsFixture.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponData.h"
 #include "weapons/WeaponManager.h"
@@ -203,4 +204,50 @@ TEST_F(OutfitTest, TheAllFilterShowsEveryOutfitAndTheFreeOneIsOwned) {
     // The first outfit has an empty buy list: owned without a buy.
     EXPECT_TRUE(shop->Views().front()->IsOwned());
     EXPECT_FALSE(shop->Views().back()->IsOwned());
+}
+
+namespace {
+
+// The shop on a scripted ad service that always has an ad.
+class OutfitAdTest : public OutfitTest {
+protected:
+    void SetUp() override {
+        platform::AdMediationService::SetInstanceForTests(&ads);
+        ads.initialized = true;
+        OutfitTest::SetUp();
+    }
+    void TearDown() override { platform::AdMediationService::SetInstanceForTests(nullptr); }
+    ScriptedAds ads;
+};
+
+}  // namespace
+
+TEST_F(OutfitAdTest, TheNinjaIsEarnedWithItsFifthWatchedAd) {
+    OpenShop(0);
+    if (auto* remote = tw.world.FindObjectOfType<RemoteConfigManager>())
+        remote->_RWRemainingCount = 10;
+    Centre(OutfitType::NinjaHand);
+    EXPECT_EQ(TextOf("Buttons/Ad/Count"), "0/5");
+    for (int watched = 1; watched <= 5; ++watched) {
+        SCOPED_TRACE(watched);
+        ads.ready = true;
+        ScriptedAds::Loaded();
+        tw.Step();
+        Click(std::string(kShop) + "/Buttons/Ad");
+        if (watched == 3) {
+            ScriptedAds::Hidden();  // closed early: this one does not count
+            tw.Advance(0.3f);
+            EXPECT_EQ(PrefsStore::GetInt("NinjaHandRW"), 2);
+            ads.ready = true;
+            ScriptedAds::Loaded();
+            tw.Step();
+            Click(std::string(kShop) + "/Buttons/Ad");
+        }
+        ScriptedAds::Rewarded();
+        tw.Advance(0.9f);
+        EXPECT_EQ(PrefsStore::GetInt("NinjaHandRW"), watched);
+        EXPECT_EQ(PrefsStore::GetInt("IsBoughtNinjaHand"), watched == 5 ? 1 : 0);
+    }
+    EXPECT_EQ(PrefsStore::GetInt("SelectedOutfit"), static_cast<int>(OutfitType::NinjaHand));
+    EXPECT_EQ(Health(), 200);
 }
