@@ -12,6 +12,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/World.h"
@@ -75,6 +76,8 @@ struct Gatherer {
         d.model = o.transform().LocalToWorldMatrix();
         d.color = Rgba(r.material.color);
         d.softDisc = r.material.name == kBlobShadow;
+        // The low quality preset draws no blob shadows.
+        if (d.softDisc && !platform::QualitySettings::Current().shadows) return;
         d.emission = r.material.unlit || d.softDisc ? 1.f : 0.f;
         d.layer = o.Layer();
         frame->meshes.push_back(d);
@@ -117,7 +120,12 @@ struct Gatherer {
         ParticleDraw d;
         d.layer = o.Layer();
         d.particles.reserve(static_cast<size_t>(p.ParticleCount()));
+        // The quality preset's share of the particles, spread evenly over the system.
+        const float share = platform::QualitySettings::Current().particleFraction;
+        float kept = 0.f;
         for (const platform::Particle& q : p.Particles()) {
+            if ((kept += share) < 1.f) continue;
+            kept -= 1.f;
             Particle out;
             out.position = p.WorldPosition(q);
             out.size = p.SizeOf(q);
@@ -191,7 +199,7 @@ void GatherEnvironment(const platform::Light* sun, Environment* env) {
         const glm::vec3 a = Rgb(rs->ambientLight);
         env->ambientSky = a * 1.15f;
         env->ambientGround = a * 0.75f;
-        env->fog = rs->fog;
+        env->fog = rs->fog && platform::QualitySettings::Current().fog;
         env->fogColor = Rgb(rs->fogColor);
         env->fogMode = rs->fogMode == platform::FogMode::Linear        ? 0
                        : rs->fogMode == platform::FogMode::Exponential ? 1
