@@ -2,9 +2,9 @@
 // particles (the lower resolution is the window's, beyond the gathered frame).
 #include <gtest/gtest.h>
 
-#include "app/sdl/Fonts.h"
-#include "app/sdl/FrameData.h"
-#include "app/sdl/WorldGather.h"
+#include "app/gl/Fonts.h"
+#include "app/gl/FrameData.h"
+#include "app/gl/WorldGather.h"
 #include "platform/input/Screen.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
