@@ -40,5 +40,7 @@ public:
 std::unique_ptr<WindowBackend> CreateWindowBackend();
 // Opens web addresses with the desktop's browser (nullptr without a window backend).
 std::function<bool(const std::string& url)> DesktopUrlOpener();
+// A short rumble on the desktop's haptic device (nullptr without a window backend).
+std::function<bool(float strength, int milliseconds)> DesktopHaptics();
 
 }  // namespace app

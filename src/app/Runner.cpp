@@ -10,18 +10,19 @@
 #include <vector>
 
 #include "app/Backend.h"
-#include "app/bot/Bot.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "app/Redraw.h"
 #include "app/Script.h"
 #include "app/Trace.h"
+#include "app/bot/Bot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/outside/AdsStandIn.h"
 #include "platform/outside/Device.h"
+#include "platform/outside/Haptics.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/scene/Log.h"
@@ -38,6 +39,9 @@ std::unique_ptr<WindowBackend> CreateWindowBackend() {
     return nullptr;
 }
 platform::UrlOpener::Backend DesktopUrlOpener() {
+    return nullptr;
+}
+platform::Haptics::Backend DesktopHaptics() {
     return nullptr;
 }
 #endif
@@ -238,6 +242,7 @@ int RunWindowed(Session& s) {
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
     platform::UrlOpener::Install(DesktopUrlOpener());
+    platform::Haptics::Install(DesktopHaptics());
     backend->PumpEvents();
     RedrawPolicy redraw;
     for (;;) {

@@ -25,3 +25,17 @@ std::string BuyModel::Label() const {
     auto res = std::to_chars(buf, buf + sizeof buf, count);
     return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
 }
+
+void BuyModel::ValidateList(const std::vector<BuyModel>& list, const std::string& where,
+                            std::vector<std::string>& problems) {
+    for (size_t b = 0; b < list.size(); ++b) {
+        const BuyModel& buy = list[b];
+        const int t = static_cast<int>(buy.buyType);
+        if (t < 0 || t > static_cast<int>(BuyType::Owned))
+            problems.push_back(where + "/buyTypes/" + std::to_string(b) + ": unknown buy type " +
+                               std::to_string(t));
+        else if (buy.buyType != BuyType::Owned && buy.Price() <= 0)
+            problems.push_back(where + "/buyTypes/" + std::to_string(b) +
+                               ": a price or ad count must be at least 1");
+    }
+}

@@ -20,10 +20,15 @@ bool WeaponNotification::AnyAffordable(const GunShopData& shop, const WeaponData
                                        float gold, float diamond) {
     for (const GunShopModel& gun : shop.guns) {
         if (weapons.GetWeapon(gun.weaponType).IsBoughtWeapon()) continue;
-        for (const BuyModel& buy : gun.buyTypes) {
-            if (buy.buyType == BuyType::Gold && buy.count <= gold) return true;
-            if (buy.buyType == BuyType::Diamond && buy.count <= diamond) return true;
-        }
+        if (Affordable(gun.buyTypes, gold, diamond)) return true;
+    }
+    return false;
+}
+
+bool WeaponNotification::Affordable(const std::vector<BuyModel>& ways, float gold, float diamond) {
+    for (const BuyModel& buy : ways) {
+        if (buy.buyType == BuyType::Gold && buy.count <= gold) return true;
+        if (buy.buyType == BuyType::Diamond && buy.count <= diamond) return true;
     }
     return false;
 }

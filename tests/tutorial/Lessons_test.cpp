@@ -152,6 +152,7 @@ protected:
     void Open(int gold) {
         PrefsStore::SetInt("PlayedLevel", 2);  // the shop is open
         PrefsStore::SetInt("IsShowPopUpShopButton", 1);
+        PrefsStore::SetInt("IsShowPopUpDailyButton", 1);
         PrefsStore::SetInt("TutorialDoneLesson", 1);
         PrefsStore::SetInt("Gold", gold);
         Load(3);

@@ -5,6 +5,7 @@
 
 #include "app/bot/BasicSkills.h"
 #include "app/bot/FightSkill.h"
+#include "app/bot/RewardsSkill.h"
 #include "app/bot/ShopSkill.h"
 #include "app/bot/TutorialSkill.h"
 #include "core/GameManager.h"
@@ -42,6 +43,7 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     Add(std::make_unique<TutorialSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
+    Add(std::make_unique<RewardsSkill>());
     Add(std::make_unique<StartSkill>());
     Add(std::make_unique<FightSkill>());
 }
