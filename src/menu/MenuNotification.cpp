@@ -1,5 +1,7 @@
 #include "menu/MenuNotification.h"
 
+#include "menu/MenuButtons.h"
+
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
@@ -32,6 +34,11 @@ bool MenuNotification::Shown() const {
 }
 
 void MenuNotification::Refresh() {
+    // A button still locked has nothing for the player yet.
+    if (const MenuButtons* button = GetComponent<MenuButtons>(); button && !button->IsUnlocked()) {
+        SetShown(false);
+        return;
+    }
     if (const std::optional<bool> shown = Check()) SetShown(*shown);
 }
 

@@ -8,6 +8,7 @@
 // - asked: a component derived from it overrides Check(), which the badge asks once a second
 //   (real time, from start, while it is enabled; the routine ends once it is found disabled
 //   after a wait). Check() answers nothing (std::nullopt) to leave the badge as it is.
+// On a button still locked (its MenuButtons) the badge stays hidden.
 // With no `_notification` wired the badge marker "ui/MenuBadge" is made on the button's corner.
 #include <optional>
 
