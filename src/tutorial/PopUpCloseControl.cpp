@@ -17,6 +17,9 @@ void PopUpCloseControl::Update() {
     if (_isSetTutorial) return;
     MainMenuTutorial* hands = MainMenuTutorial::Instance();
     if (!hands) return;
+    // Whatever the hand showed before (a lesson's way) gets it back if the announced button
+    // cannot be pressed yet.
+    _resumeTarget = hands->ClickHandShown() ? hands->ClickTarget() : nullptr;
     hands->SetClickHand(_closeButton.Get(), true);
     _isSetTutorial = true;
 }
@@ -26,8 +29,14 @@ void PopUpCloseControl::OnDisable() {
     MainMenuTutorial* hands = MainMenuTutorial::Instance();
     if (!hands || !hands->GetObject()->ActiveInHierarchy()) return;
     platform::Object* button = _menuButton.Get();
-    if (!button || !button->ActiveInHierarchy()) {
-        hands->CloseHandClick();
+    auto* pressable = button ? button->GetComponent<platform::Button>() : nullptr;
+    if (!button || !button->ActiveInHierarchy() || (pressable && !pressable->IsInteractable())) {
+        // A lesson holds the menu (the first-gun lesson locks the other buttons): the hand
+        // goes back to the lesson's way.
+        if (platform::Object* resume = _resumeTarget.Get())
+            hands->SetClickHand(resume, true);
+        else
+            hands->CloseHandClick();
         return;
     }
     hands->SetClickHand(button, true);

@@ -149,10 +149,10 @@ TEST_F(LessonTest, TheDynamiteLessonKeepsItsEnemiesHarmlessUntilTheThrow) {
 
 class GunLessonTest : public LessonTest {
 protected:
-    void Open(int gold) {
+    void Open(int gold, bool dailyPopUpSeen = true) {
         PrefsStore::SetInt("PlayedLevel", 2);  // the shop is open
         PrefsStore::SetInt("IsShowPopUpShopButton", 1);
-        PrefsStore::SetInt("IsShowPopUpDailyButton", 1);
+        PrefsStore::SetInt("IsShowPopUpDailyButton", dailyPopUpSeen ? 1 : 0);
         PrefsStore::SetInt("TutorialDoneLesson", 1);
         PrefsStore::SetInt("Gold", gold);
         Load(3);
@@ -192,6 +192,18 @@ TEST_F(GunLessonTest, WalksThroughBuyingTheFirstGunWithGoldOnce) {
     EXPECT_TRUE(GameManager::instance->isGamePlayable);
     EXPECT_TRUE(SettingsButton()->interactable);
     EXPECT_FALSE(hands->ClickHandShown());
+}
+
+TEST_F(GunLessonTest, AnotherButtonsPopUpGivesTheHandBackToTheLesson) {
+    Open(600, false);  // the daily bonus unlocks on the same visit
+    ASSERT_TRUE(lesson->Running());
+    MainMenuTutorial* hands = MainMenuTutorial::Instance();
+    Object* ok = tw.world.Find("UI/PopUpDailyButton/Card/CloseButton");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(hands->ClickTarget(), ok);
+    Click(ok);
+    // The daily button is locked while the lesson runs: the hand shows the shop again.
+    EXPECT_EQ(hands->ClickTarget(), tw.world.Find("UI/MainMenu/ShopButton"));
 }
 
 TEST_F(GunLessonTest, WithoutAGunTheGoldPaysForTheLessonWaitsForALaterVisit) {

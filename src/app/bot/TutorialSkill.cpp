@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Carousel.h"
 #include "platform/ui/EventSystem.h"
 #include "tutorial/MainMenuTutorial.h"
@@ -39,6 +40,9 @@ void TutorialSkill::OnBusEvent(Bot&, const char* name) {
 bool TutorialSkill::TapWhereHandPoints(Bot& bot, World& world, Object* target) {
     vec2 at;
     if (!target || !UiScreenCenter(target, &at)) return false;
+    // A button that does not respond is not worth a tap (a player would see it is locked).
+    if (auto* button = target->GetComponent<Button>(); button && !button->IsInteractable())
+        return false;
     // Only where a finger would reach it: nothing else lies over the spot.
     auto* ui = world.FindSystem<EventSystem>();
     Object* top = ui ? ui->Raycast(at) : nullptr;
