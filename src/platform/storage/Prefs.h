@@ -36,6 +36,10 @@ public:
     static bool Save();
     // Writes the file if anything changed since the last save.
     static void SaveIfDirty();
+    // Called after every save that reached the file (the browser then copies its file
+    // system to the browser's storage). One hook; nullptr removes it.
+    using SavedHook = void (*)();
+    static void SetSavedHook(SavedHook hook);
 
     // Opens (or creates) the store's file and reads it. With no file open the store lives in
     // memory only (tests). Returns false when anything of the file was damaged and set aside,
