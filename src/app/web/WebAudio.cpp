@@ -12,12 +12,14 @@ namespace app {
 namespace {
 
 // Emscripten's OpenAL keeps its Web Audio context in AL.currentCtx.
+// clang-format off
 EM_JS(void, SetAudioContextRunning, (int running), {
-    if (typeof AL == = 'undefined' || !AL.currentCtx) return;
+    if (typeof AL == 'undefined' || !AL.currentCtx) return;
     var ctx = AL.currentCtx.audioCtx;
-    if (running&& ctx.state == = 'suspended') ctx.resume();
-    if (!running&& ctx.state == = 'running') ctx.suspend();
+    if (running&& ctx.state == 'suspended') ctx.resume();
+    if (!running&& ctx.state == 'running') ctx.suspend();
 });
+// clang-format on
 
 }  // namespace
 

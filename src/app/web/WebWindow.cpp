@@ -33,8 +33,9 @@ constexpr double kMaxPixelRatio = 2.0;
 // The preferences live in IndexedDB through Emscripten's IDBFS, mounted at /prefs and read
 // before the game starts (web/pre.js). After a save the file system is copied there; a save
 // during a copy asks for one more.
+// clang-format off
 EM_JS(void, FlushStorage, (), {
-    if (typeof FS == = 'undefined') return;
+    if (typeof FS == 'undefined') return;
     if (Module.railshotSyncing) {
         Module.railshotSyncAgain = true;
         return;
@@ -52,9 +53,31 @@ EM_JS(void, FlushStorage, (), {
     };
     FS.syncfs(false, done);
 });
+// clang-format on
 
-EM_JS(void, OpenInBrowser, (const char* url),
-      { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
+// Whether the browser draws WebGL in software (SwiftShader, llvmpipe): there every
+// anti-aliasing sample costs the CPU, so frames are drawn without.
+// clang-format off
+EM_JS(int, SoftwareWebGL, (), {
+    var gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl) return 0;
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    name = name.toLowerCase();
+    var soft = ['swiftshader', 'llvmpipe', 'softpipe', 'software'];
+    for (var i = 0; i < soft.length; i++)
+        if (name.indexOf(soft[i]) >= 0) return 1;
+    return 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, OpenInBrowser, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+});
+// clang-format on
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     auto* w = static_cast<WebWindow*>(user);
@@ -155,7 +178,7 @@ bool WebWindow::Open(const WindowOptions& options, std::string* error) {
     a.alpha = EM_FALSE;
     a.depth = EM_TRUE;
     a.stencil = EM_FALSE;
-    a.antialias = EM_TRUE;
+    a.antialias = SoftwareWebGL() ? EM_FALSE : EM_TRUE;
     a.premultipliedAlpha = EM_FALSE;
     a.preserveDrawingBuffer = EM_FALSE;
     a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
