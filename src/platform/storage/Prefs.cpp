@@ -744,6 +744,7 @@ void PrefsStore::ResetForTests() {
     S().path.clear();
     S().fileIsGood = false;
     g_lastSaveFailed = false;
+    g_savedHook = nullptr;
 }
 
 }  // namespace platform

@@ -49,7 +49,7 @@ public:
     static const std::string& FilePath();
     // $XDG_DATA_HOME/railshot/prefs.json (or ~/.local/share/railshot/prefs.json).
     static std::string DefaultPath();
-    // Forgets everything in memory without touching the file (tests).
+    // Forgets everything in memory (the saved hook too) without touching the file (tests).
     static void ResetForTests();
 
     // The reader and writer of the file's text, without a file (tools and the fuzzer).
