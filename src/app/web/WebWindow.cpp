@@ -74,6 +74,12 @@ EM_JS(int, SoftwareWebGL, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, ReloadPage, (), {
+    location.reload();
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, OpenInBrowser, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
 });
@@ -130,6 +136,19 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
     // A press that will never see its release (another window took the focus).
     static_cast<WebWindow*>(user)->ReleaseEverything();
     return EM_FALSE;
+}
+
+// A phone takes the GPU from a page now and then (memory, a long time hidden). The
+// preferences are saved when it goes; when it comes back the page starts again from them.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    platform::Log::Warning("the browser took the WebGL context away");
+    platform::PrefsStore::Save();
+    return EM_TRUE;  // asks the browser to give it back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    ReloadPage();
+    return EM_TRUE;
 }
 
 const char* OnBeforeUnload(int, const void*, void* user) {
@@ -216,6 +235,8 @@ bool WebWindow::Open(const WindowOptions& options, std::string* error) {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
     emscripten_set_beforeunload_callback(this, OnBeforeUnload);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, OnContextRestored);
     platform::PrefsStore::SetSavedHook(&FlushStorage);
     return true;
 }
