@@ -55,9 +55,11 @@ set_target_properties(PkgConfig::BULLET PROPERTIES
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 add_compile_definitions(RAILSHOT_NO_THREADS=1)
-# Objects are compiled at -O1 (the web preset): Emscripten 3.1.6's clang 14 crashes splitting
-# some of the game's coroutines at -O2 and above. The link optimises the whole program
-# (wasm-opt) at -O2.
+# Objects are compiled at -O2 (the web preset), but Emscripten 3.1.6's clang 14 crashes
+# splitting the coroutine of the engine's delayed calls above -O1: that file is made at -O1.
+# The link optimises the whole program (wasm-opt) at -O2.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/scene/Component.cpp
+                            PROPERTIES COMPILE_OPTIONS -O1)
 add_link_options(-O2)
 # Bad content is reported, never fatal: the readers catch the JSON library's exceptions.
 add_compile_options(-fexceptions)
