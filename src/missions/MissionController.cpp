@@ -49,7 +49,8 @@ float MissionController::PivotFor(int played, int count) {
 void MissionController::OpenPanel() {
     if (RectTransform* content = _content.Get()) {
         content->SetPivot(vec2(0.5f, PivotFor(_missionData->PlayedLevel(), _missionData->GetLevelsCount())));
-        content->transform().SetLocalPosition(vec3(0.f));
+        // The content's anchor is the viewport's pivot: no offset from it is local position 0.
+        content->SetAnchoredPosition(vec2(0.f));
     }
     Show(_panel, true);
 }

@@ -25,7 +25,9 @@ void MissionMapScroll::ScrollBy(float dy) {
     const float lo = std::min(v.min.y - r.min.y, v.max.y - r.max.y);
     const float hi = std::max(v.min.y - r.min.y, v.max.y - r.max.y);
     dy = std::clamp(dy, lo, hi);
-    vec3 p = c->transform().Position();
-    p.y += dy;
-    c->transform().SetPosition(p);
+    // Screen pixels to the content's own units.
+    const float local = c->rect().Height();
+    const float scale = local > 0.f ? r.Height() / local : 1.f;
+    if (scale <= 0.f) return;
+    c->SetAnchoredPosition(c->anchoredPosition + vec2(0.f, dy / scale));
 }

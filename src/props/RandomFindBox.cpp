@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "hud/UIManager.h"
 #include "missions/MissionWinCanvasControl.h"
 #include "platform/anim/PlayableDirector.h"
 #include "platform/scene/Log.h"
@@ -69,6 +70,10 @@ Routine RandomFindBox::SwitchToRevolver() {
         gun->bulletCount = 0;
         gun->currentBullet = kShots;
     }
+    // A reload would fill the gun from no spare rounds, leaving it empty: the game could then
+    // never end. The reload button stays away until the game is over.
+    if (PlayerController* pc = PlayerController::instance.Get()) pc->lockReload = true;
+    if (UIManager* ui = UIManager::instance.Get()) ui->CloseReloadButton();
     EventManager::OnBulletUpdate.Raise();
 }
 
@@ -111,6 +116,7 @@ void RandomFindBox::Found() {
 
 void RandomFindBox::RestoreGun() {
     if (weaponData && gunSaved_) weaponData->SetGun(static_cast<int>(weaponType));
+    if (PlayerController* pc = PlayerController::instance.Get()) pc->lockReload = false;
 }
 
 Routine RandomFindBox::EndAfter(bool won) {

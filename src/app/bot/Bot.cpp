@@ -5,7 +5,9 @@
 
 #include "app/bot/BasicSkills.h"
 #include "app/bot/FightSkill.h"
+#include "app/bot/MissionSkill.h"
 #include "app/bot/ShopSkill.h"
+#include "app/bot/SniperSkill.h"
 #include "core/GameManager.h"
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
@@ -38,9 +40,11 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     // In order of precedence within each phase.
     Add(std::make_unique<ConsentSkill>());
     Add(std::make_unique<AdSkill>());
+    Add(std::make_unique<MissionSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
     Add(std::make_unique<StartSkill>());
+    Add(std::make_unique<SniperSkill>());
     Add(std::make_unique<FightSkill>());
 }
 
@@ -141,6 +145,12 @@ void Bot::TellResult() {
     results_.push_back(pendingResult_ + money);
     pendingResult_.clear();
     std::printf("%s\n", results_.back().c_str());
+    std::fflush(stdout);
+}
+
+void Bot::TellLine(const std::string& line) {
+    results_.push_back(line);
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
