@@ -36,9 +36,11 @@ void SetLabel(const Ref<Text>& label, const std::string& text) {
 void MissionController::Awake() {
     if (!AwakeSingleton()) return;
     _missionData = MissionData::Load();
-    if (Button* b = _playButton.Get()) b->onClick.Subscribe(this, &MissionController::OpenMissionLevel);
+    if (Button* b = _playButton.Get())
+        b->onClick.Subscribe(this, &MissionController::OpenMissionLevel);
     if (Button* b = _closeButton.Get()) b->onClick.Subscribe(this, &MissionController::ClosePopUp);
-    if (Button* b = _exitMapButton.Get()) b->onClick.Subscribe(this, &MissionController::CloseMission);
+    if (Button* b = _exitMapButton.Get())
+        b->onClick.Subscribe(this, &MissionController::CloseMission);
     if (Button* b = _openMapButton.Get()) b->onClick.Subscribe(this, &MissionController::OpenPanel);
 }
 
@@ -48,7 +50,8 @@ float MissionController::PivotFor(int played, int count) {
 
 void MissionController::OpenPanel() {
     if (RectTransform* content = _content.Get()) {
-        content->SetPivot(vec2(0.5f, PivotFor(_missionData->PlayedLevel(), _missionData->GetLevelsCount())));
+        content->SetPivot(
+            vec2(0.5f, PivotFor(_missionData->PlayedLevel(), _missionData->GetLevelsCount())));
         // The content's anchor is the viewport's pivot: no offset from it is local position 0.
         content->SetAnchoredPosition(vec2(0.f));
     }

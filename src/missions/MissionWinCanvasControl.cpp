@@ -134,7 +134,8 @@ void MissionWinCanvasControl::Kill() {
 
 void MissionWinCanvasControl::SetHealth(float health) {
     _health = health;
-    Colour(_healthText.Get(), health / static_cast<float>(std::max(1, Mission().recommedHealthCount)));
+    Colour(_healthText.Get(),
+           health / static_cast<float>(std::max(1, Mission().recommedHealthCount)));
     char text[32];
     std::snprintf(text, sizeof text, "%02.0f", std::round(health));
     SetLabel(_healthText, text);

@@ -95,7 +95,8 @@ void SniperCombat::Update() {
 void SniperCombat::GetAim() {
     StartRoutine(ShootSystem());
     if (AudioSource* s = zoomSound.Get()) s->Play();
-    if (FPSCameraController* rig = fPSCameraController.Get()) rig->ChangeSensivity(kScopeSensitivity);
+    if (FPSCameraController* rig = fPSCameraController.Get())
+        rig->ChangeSensivity(kScopeSensitivity);
     EventManager::OnButtonClick.Raise();
     if (PlayerController* pc = PlayerController::instance.Get()) pc->lockCover = true;
     if (UIManager* ui = UIManager::instance.Get()) ui->CloseCoverButtons();
@@ -141,11 +142,13 @@ void SniperCombat::HandleRaycastHit(const RaycastHit& hit) {
     if (Explosive* bottle = target->GetComponent<Explosive>()) bottle->Explode();
     if (ShootableObject* prop = target->GetComponent<ShootableObject>()) prop->Shoot();
     // Not yet: a boss's hit point comes here once bosses exist:
-    //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(kBossDamage, kBossDamage).
+    //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(kBossDamage,
+    //   kBossDamage).
     if (Barrel* barrel = target->GetComponentInParent<Barrel>()) barrel->Explosive();
     static const int wall = Layers::NameToLayer("Wall");
     if (wall >= 0 && target->Layer() == wall && bulletImpactTemplate && GetWorld())
-        GetWorld()->Instantiate(*bulletImpactTemplate.Get(), hit.point, math::LookRotation(hit.normal));
+        GetWorld()->Instantiate(*bulletImpactTemplate.Get(), hit.point,
+                                math::LookRotation(hit.normal));
 }
 
 Routine SniperCombat::InstantiateBloodEffect(RaycastHit hit) {

@@ -16,7 +16,7 @@ class RandomFindBox : public platform::Component {
 public:
     // Scene data.
     std::vector<platform::Ref<platform::Object>> randomTimeline;  // alternative shuffles
-    platform::Ref<platform::Object> findText;  // "find the prize" hint
+    platform::Ref<platform::Object> findText;                     // "find the prize" hint
 
     std::shared_ptr<const WeaponData> weaponData;
     WeaponType weaponType = WeaponType::Revolver;  // the player's own gun, saved at the start

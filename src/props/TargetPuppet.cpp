@@ -21,6 +21,7 @@ void TargetPuppet::Death() {
     if (Collider* c = GetComponent<Collider>()) c->SetEnabled(false);
     EventManager::OnKillEnemy.Raise();
     Transform* parent = transform().Parent();
-    TargetParent* range = parent ? parent->GetObject()->GetComponentInParent<TargetParent>() : nullptr;
+    TargetParent* range =
+        parent ? parent->GetObject()->GetComponentInParent<TargetParent>() : nullptr;
     if (range) range->DecreaseEnemyCount();
 }

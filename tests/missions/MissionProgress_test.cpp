@@ -33,7 +33,8 @@ TEST(MissionModelTest, MoreStarsPayLessAutomaticallyAndNeverNothing) {
     for (const Case& c : cases) {
         const MissionModel m = Model(c.gold, c.diamond, c.stars);
         EXPECT_EQ(m.GetGold(), c.payGold) << c.gold << " gold, " << c.stars << " stars";
-        EXPECT_EQ(m.GetDiamond(), c.payDiamond) << c.diamond << " diamonds, " << c.stars << " stars";
+        EXPECT_EQ(m.GetDiamond(), c.payDiamond)
+            << c.diamond << " diamonds, " << c.stars << " stars";
     }
 }
 

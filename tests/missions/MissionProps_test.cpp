@@ -5,8 +5,8 @@
 #include "enemies/EnemyController.h"
 #include "missions/MissionFixture.h"
 #include "missions/MissionWinCanvasControl.h"
-#include "player/EnemyParent.h"
 #include "platform/physics/Collider.h"
+#include "player/EnemyParent.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "player/StopActionCombat.h"
@@ -69,9 +69,10 @@ protected:
         game = tw.world.FindObjectOfType<RandomFindBox>();
         ASSERT_NE(game, nullptr);
         // The walk to the table, then the shuffle, then the shooting.
-        for (int i = 0; i < 900 && !(Playable() && game->shootCount == 0 &&
-                                     PlayerController::instance->GetComponent<StopActionCombat>()->Enabled() &&
-                                     game->PlayedShuffle() >= 0);
+        for (int i = 0;
+             i < 900 && !(Playable() && game->shootCount == 0 &&
+                          PlayerController::instance->GetComponent<StopActionCombat>()->Enabled() &&
+                          game->PlayedShuffle() >= 0);
              ++i)
             tw.Step();
         ASSERT_GE(game->PlayedShuffle(), 0);
@@ -171,7 +172,11 @@ TEST_F(MissionProps, ABarrelKillsTheEnemiesAroundItAndNothingElse) {
     const int before = group->enemyCount;
     std::vector<EnemyController*> near, far;
     for (EnemyController* e : tw.world.FindObjectsOfType<EnemyController>())
-        (glm::distance(e->transform().Position(), barrel->transform().Position()) < barrel->explosionRadius - 0.5f ? near : far).push_back(e);
+        (glm::distance(e->transform().Position(), barrel->transform().Position()) <
+                 barrel->explosionRadius - 0.5f
+             ? near
+             : far)
+            .push_back(e);
     ASSERT_FALSE(near.empty());
     ASSERT_FALSE(far.empty());
     const int health = PlayerController::instance->GetComponent<PlayerHealth>()->playerHealth;

@@ -134,7 +134,8 @@ TEST_F(MissionScreen, WithoutAnAdTheClaimAgainButtonIsOff) {
     Start(kScene);
     Screen()->CompletedLevel();
     tw.Step(2);
-    EXPECT_FALSE(Get<platform::Button>("UI/MissionWin/Panel/Card/Rewards/ClaimButton")->interactable);
+    EXPECT_FALSE(
+        Get<platform::Button>("UI/MissionWin/Panel/Card/Rewards/ClaimButton")->interactable);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(Sniper, OneCycleIsScopeAimShotZoomOutAndRecovery) {
     EXPECT_TRUE(sniper->canBreak);
     EXPECT_FLOAT_EQ(Fov(), SniperCombat::kScopedFov);
     EXPECT_TRUE(Shown("UI/SniperScope"));
-    EXPECT_FALSE(Find("Level/Player/CameraHeight/AimCamera/CameraRig/Bob/Arms")->ActiveInHierarchy());
+    EXPECT_FALSE(
+        Find("Level/Player/CameraHeight/AimCamera/CameraRig/Bob/Arms")->ActiveInHierarchy());
     tw.Advance(1.f);  // aiming takes as long as it takes
     Lift();
     EXPECT_EQ(bus.Count("OnShoot"), 1);

@@ -129,7 +129,9 @@ bool MissionSkill::OpenFromMenu(Bot& bot, World& world) {
         return true;
     }
     // Off the visible part of the map: drag the map until it is there.
-    auto* view = content->transform().Parent() ? RectTransform::Of(content->transform().Parent()->GetObject()) : nullptr;
+    auto* view = content->transform().Parent()
+                     ? RectTransform::Of(content->transform().Parent()->GetObject())
+                     : nullptr;
     auto* rect = RectTransform::Of(button);
     if (!view || !rect) return true;
     const UiRect v = view->ScreenRect();
@@ -151,11 +153,12 @@ bool MissionSkill::EndPanel(Bot& bot, World& world) {
         int stars = 0;
         if (Object* slots = screen->_stars.Get())
             for (Transform* slot : slots->transform().Children())
-                if (!slot->Children().empty() && slot->Children().front()->GetObject()->ActiveInHierarchy())
+                if (!slot->Children().empty() &&
+                    slot->Children().front()->GetObject()->ActiveInHierarchy())
                     ++stars;
         char line[128];
-        std::snprintf(line, sizeof line, "result: %s mission=%d stars=%d t=%.3f", won ? "win" : "fail",
-                      bot.Mission(), stars, Time::GameTime());
+        std::snprintf(line, sizeof line, "result: %s mission=%d stars=%d t=%.3f",
+                      won ? "win" : "fail", bot.Mission(), stars, Time::GameTime());
         bot.TellLine(line);
         stage_ = Stage::Told;
         bot.WaitUntil(Time::RealTime() + 1.5);  // the payout first
@@ -200,7 +203,8 @@ bool MissionSkill::PickTarget(World& world, Object** target, vec3* point) {
         }
         std::vector<Object*> whole;
         for (IspanakBox* box : world.FindObjectsOfType<IspanakBox>())
-            if (box->meshRenderer && box->meshRenderer->Enabled()) whole.push_back(box->GetObject());
+            if (box->meshRenderer && box->meshRenderer->Enabled())
+                whole.push_back(box->GetObject());
         if (whole.empty()) return false;
         box_ = whole[NextRandom() % whole.size()];
         *target = box_.Get();
