@@ -123,7 +123,8 @@ bool Bot::FreePoint(World& world, vec2* p) const {
 
 void Bot::OnBusEvent(const char* name) {
     for (auto& s : skills_) s->OnBusEvent(*this, name);
-    if (levelEnded_) return;
+    // A side mission tells its own result (MissionSkill).
+    if (levelEnded_ || mission_ >= 0) return;
     const bool win = std::strcmp(name, "OnWin") == 0;
     const bool fail = std::strcmp(name, "OnFail") == 0;
     if (!win && !fail) return;
