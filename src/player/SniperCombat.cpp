@@ -163,7 +163,10 @@ Routine SniperCombat::ShootFinish() {
     co_await Wait(kZoomOutSeconds);
     if ((rig = fPSCameraController.Get())) {
         rig->ResetSensivity();
-        rig->SetEnabled(true);
+        // The shot may have cleared the area: the walk has closed combat meanwhile, and the
+        // view stays off until the next area opens it.
+        auto* stopAction = GetComponent<StopActionCombat>();
+        if (!stopAction || stopAction->Enabled()) rig->SetEnabled(true);
     }
     if (UIManager* ui = UIManager::instance.Get()) ui->OpenCoverButtons();
     SetFieldOfView(kNormalFov);
