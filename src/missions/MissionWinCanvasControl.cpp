@@ -9,6 +9,8 @@
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/storage/Prefs.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
 
 using namespace platform;
 
@@ -63,6 +65,9 @@ void MissionWinCanvasControl::Awake() {
     // A death in a mission ends it as a loss on this screen (the campaign's fail panel, with
     // its skip-the-level offer, has no place in a mission).
     EventManager::OnFail.Subscribe(this, &MissionWinCanvasControl::PlayerFailed);
+    // The health label follows the player's hits and heals, not only the starting health.
+    EventManager::OnPlayerGetDamage.Subscribe(this, &MissionWinCanvasControl::HealthChanged);
+    EventManager::HealthRegenerate.Subscribe(this, &MissionWinCanvasControl::HealthChanged);
     SetLabel(_killCountText, std::to_string(_killCount));
     SetLabel(_bulletCountText, std::to_string(_bulletCount));
     if (Button* home = _home.Get()) home->onClick.Subscribe(this, &MissionWinCanvasControl::GoHome);
@@ -75,6 +80,14 @@ void MissionWinCanvasControl::OnDisable() {
     EventManager::OnShoot.Unsubscribe(this, &MissionWinCanvasControl::Shoot);
     EventManager::OnKillEnemy.Unsubscribe(this, &MissionWinCanvasControl::Kill);
     EventManager::OnFail.Unsubscribe(this, &MissionWinCanvasControl::PlayerFailed);
+    EventManager::OnPlayerGetDamage.Unsubscribe(this, &MissionWinCanvasControl::HealthChanged);
+    EventManager::HealthRegenerate.Unsubscribe(this, &MissionWinCanvasControl::HealthChanged);
+}
+
+void MissionWinCanvasControl::HealthChanged() {
+    PlayerController* pc = PlayerController::instance.Get();
+    if (auto* health = pc ? pc->GetComponent<PlayerHealth>() : nullptr)
+        SetHealth(static_cast<float>(health->playerHealth));
 }
 
 const MissionModel& MissionWinCanvasControl::Mission() const {

@@ -76,6 +76,7 @@ private:
     platform::Routine TimeControl();
     platform::Routine FailAfterDeath();
     void PlayerFailed();
+    void HealthChanged();
     void LockButtons();
     void Colour(platform::Text* label, float t) const;
     platform::RoutineHandle clock_;

@@ -105,6 +105,8 @@ TEST_F(MissionScreen, ADeathEndsTheMissionOnItsOwnPanel) {
     PrefsStore::SetInt(MissionData::kPlayingKey, 0);
     Start(kScene);
     tw.Advance(1.f);
+    PlayerController::instance->DamagePlayer(30);
+    EXPECT_EQ(TextOf("UI/MissionWin/Counters/Health/Count"), "70");
     PlayerController::instance->DamagePlayer(1000);
     tw.Advance(2.f);
     EXPECT_TRUE(Shown("UI/MissionWin/Panel/Card/FailTitle"));
