@@ -149,6 +149,7 @@ struct Session {
             if (!recording.Open(world, o.audioOut, &err)) return Fail(err);
         }
         if (o.autoplay) bot = std::make_unique<Bot>(o.levels);
+        if (bot && o.mission >= 0) bot->SetMission(o.mission);
         world.OnSceneLoaded.Listen([this](int index) {
             trace.SceneLoaded(index, world.ActiveSceneName());
             if (bot) bot->OnSceneLoaded(index);

@@ -5,8 +5,10 @@
 
 #include "app/bot/BasicSkills.h"
 #include "app/bot/FightSkill.h"
+#include "app/bot/MissionSkill.h"
 #include "app/bot/RewardsSkill.h"
 #include "app/bot/ShopSkill.h"
+#include "app/bot/SniperSkill.h"
 #include "core/GameManager.h"
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
@@ -39,10 +41,12 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     // In order of precedence within each phase.
     Add(std::make_unique<ConsentSkill>());
     Add(std::make_unique<AdSkill>());
+    Add(std::make_unique<MissionSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
     Add(std::make_unique<RewardsSkill>());
     Add(std::make_unique<StartSkill>());
+    Add(std::make_unique<SniperSkill>());
     Add(std::make_unique<FightSkill>());
 }
 
@@ -121,7 +125,8 @@ bool Bot::FreePoint(World& world, vec2* p) const {
 
 void Bot::OnBusEvent(const char* name) {
     for (auto& s : skills_) s->OnBusEvent(*this, name);
-    if (levelEnded_) return;
+    // A side mission tells its own result (MissionSkill).
+    if (levelEnded_ || mission_ >= 0) return;
     const bool win = std::strcmp(name, "OnWin") == 0;
     const bool fail = std::strcmp(name, "OnFail") == 0;
     if (!win && !fail) return;
@@ -143,6 +148,12 @@ void Bot::TellResult() {
     results_.push_back(pendingResult_ + money);
     pendingResult_.clear();
     std::printf("%s\n", results_.back().c_str());
+    std::fflush(stdout);
+}
+
+void Bot::TellLine(const std::string& line) {
+    results_.push_back(line);
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
