@@ -5,6 +5,7 @@
 
 #include "app/bot/BasicSkills.h"
 #include "app/bot/FightSkill.h"
+#include "app/bot/OffersSkill.h"
 #include "app/bot/ShopSkill.h"
 #include "core/GameManager.h"
 #include "economy/DiamondManager.h"
@@ -38,6 +39,7 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     // In order of precedence within each phase.
     Add(std::make_unique<ConsentSkill>());
     Add(std::make_unique<AdSkill>());
+    Add(std::make_unique<OffersSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
     Add(std::make_unique<StartSkill>());

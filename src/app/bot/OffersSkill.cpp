@@ -1,0 +1,116 @@
+#include "app/bot/OffersSkill.h"
+
+#include <algorithm>
+
+#include "app/bot/Bot.h"
+#include "economy/DiamondManager.h"
+#include "economy/GoldManager.h"
+#include "economy/RewardedReady.h"
+#include "economy/TryGunController.h"
+#include "levelend/LevelEndChestBox.h"
+#include "levelend/LevelEndChestController.h"
+#include "levelend/LevelEndShopBoxControl.h"
+#include "levelend/LevelEndShopController.h"
+#include "levelend/SpinControl.h"
+#include "levelend/SpinPart.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+bool Shown(const Object* o) {
+    return o && o->ActiveInHierarchy();
+}
+Object* Pressable(const Ref<Button>& ref) {
+    Button* b = ref.Get();
+    return b && Shown(b->GetObject()) && b->IsInteractable() ? b->GetObject() : nullptr;
+}
+}  // namespace
+
+void OffersSkill::OnSceneLoaded(Bot&, int) {
+    spinTried_ = false;
+    chestAds_ = 0;
+}
+
+bool OffersSkill::Step(Bot& bot, World& world) {
+    return TryGun(bot, world) || Chest(bot, world) || Shop(bot, world) || Spin(bot, world);
+}
+
+bool OffersSkill::TryGun(Bot& bot, World& world) {
+    TryGunController* offer = TryGunController::Instance();
+    if (!offer || !offer->PanelShown()) return false;
+    if (bot.hand() == Bot::Hand::Dragging) bot.Release();
+    if (Object* tryIt = Pressable(offer->_freeButton))
+        bot.TapButton(world, tryIt);
+    else if (Object* no = Pressable(offer->_noButton))
+        bot.TapButton(world, no);
+    return true;
+}
+
+bool OffersSkill::Chest(Bot& bot, World& world) {
+    LevelEndChestController* chest = LevelEndChestController::Instance();
+    if (!chest || !Shown(chest->_panel.Get())) return false;
+    std::vector<LevelEndChestBox*> bags = world.FindObjectsOfType<LevelEndChestBox>();
+    if (!chest->_isTakeFree) {
+        // The middle bag: any bag pays the same free amount.
+        LevelEndChestBox* pick = bags.empty() ? nullptr : bags[bags.size() / 2];
+        if (Object* free = pick ? Pressable(pick->_freeButton) : nullptr) bot.TapButton(world, free);
+        return true;
+    }
+    if (chestAds_ < 1 && RewardedAdReady()) {
+        for (LevelEndChestBox* bag : bags) {
+            if (Object* ad = Pressable(bag->_claimButton)) {
+                if (bot.TapButton(world, ad)) ++chestAds_;
+                return true;
+            }
+        }
+    }
+    if (Object* no = Pressable(chest->_noThanksButton)) bot.TapButton(world, no);
+    return true;
+}
+
+bool OffersSkill::Shop(Bot& bot, World& world) {
+    LevelEndShopController* shop = LevelEndShopController::Instance();
+    if (!shop || !Shown(shop->_panel.Get())) return false;
+    // The dearest gun the wallets pay for, counted in gold (a diamond as 100 gold).
+    Object* best = nullptr;
+    int bestWorth = -1;
+    for (LevelEndShopBoxControl* box : world.FindObjectsOfType<LevelEndShopBoxControl>()) {
+        if (!Shown(box->GetObject()) || box->Bought()) continue;
+        Object* gold = Pressable(box->_goldButton);
+        if (gold && GoldManager::Gold() >= box->_goldAmount && box->_goldAmount > bestWorth) {
+            best = gold;
+            bestWorth = box->_goldAmount;
+        }
+        Object* gems = Pressable(box->_diamondButton);
+        if (gems && DiamondManager::Diamond() >= box->_diamondAmount &&
+            box->_diamondAmount * 100 > bestWorth) {
+            best = gems;
+            bestWorth = box->_diamondAmount * 100;
+        }
+    }
+    if (best)
+        bot.TapButton(world, best);
+    else if (Object* no = Pressable(shop->_noThanksButton))
+        bot.TapButton(world, no);
+    return true;
+}
+
+bool OffersSkill::Spin(Bot& bot, World& world) {
+    if (!bot.LevelEnded() || spinTried_) return false;
+    SpinControl* spin = world.FindObjectOfType<SpinControl>();
+    if (!spin || spin->Paid() || !Shown(spin->_spinPanel.Get())) return false;
+    Object* claim = Pressable(spin->_claimButton);
+    if (!claim || !RewardedAdReady()) return false;
+    // Stop the arrow on the best segment, as a player would try to.
+    int most = 0;
+    for (SpinPart* part : world.FindObjectsOfType<SpinPart>()) most = std::max(most, part->multiplier);
+    const SpinPart* under = spin->_currentPart.Get();
+    if (under && under->multiplier == most && bot.TapButton(world, claim)) spinTried_ = true;
+    return true;  // the other end panel buttons wait for the spin
+}
+
+}  // namespace app

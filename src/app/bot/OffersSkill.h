@@ -1,0 +1,26 @@
+#pragma once
+// The offers around a level, taken as a player would: the lent gun at the level's start (tried
+// when the ad can be watched), the spin on the win panel (stopped on its best segment), the
+// level-end chest (the middle bag for free, one bag more for an ad, then no thanks) and the
+// level-end gun shop (the dearest gun the wallets pay for, then no thanks). These panels
+// cover the game, so the skill goes before the end panel's and the fight's.
+#include "app/bot/BotSkill.h"
+
+namespace app {
+
+class OffersSkill : public BotSkill {
+public:
+    BotPhase Phase() const override { return BotPhase::Always; }
+    bool Step(Bot& bot, platform::World& world) override;
+    void OnSceneLoaded(Bot& bot, int buildIndex) override;
+
+private:
+    bool TryGun(Bot& bot, platform::World& world);
+    bool Chest(Bot& bot, platform::World& world);
+    bool Shop(Bot& bot, platform::World& world);
+    bool Spin(Bot& bot, platform::World& world);
+    bool spinTried_ = false;
+    int chestAds_ = 0;
+};
+
+}  // namespace app
