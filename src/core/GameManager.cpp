@@ -50,7 +50,8 @@ void GameManager::GameStart() {
     _levelData = LevelData::Load();
     const LevelInfo& level = _levelData->GetCurrentLevelInfo();
     if (level.tryGun)
-        if (TryGunController* offer = TryGunController::Instance()) offer->SetWeapon(level.weaponType);
+        if (TryGunController* offer = TryGunController::Instance())
+            offer->SetWeapon(level.weaponType);
 }
 
 void GameManager::Win() {

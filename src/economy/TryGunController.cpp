@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/EventManager.h"
 #include "economy/GunOwnership.h"
 #include "economy/RewardedReady.h"
 #include "platform/scene/Log.h"
@@ -117,6 +118,8 @@ void TryGunController::SuccessRewarded() {
     // level starts with the player's own gun.
     if (!_weaponData) _weaponData = WeaponData::Load();
     _weaponData->OnSelectWeapon.Raise(&_weaponData->GetWeapon(_weaponType));
+    // The lent gun comes with a full magazine of its own: the HUD counts it from now on.
+    EventManager::OnBulletUpdate.Raise();
 }
 
 void TryGunController::FailRewarded() {

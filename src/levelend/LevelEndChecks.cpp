@@ -66,12 +66,14 @@ RAILSHOT_SCENE_CHECK(LevelEndOfferPanels, world, index, report) {
     const LevelInfo* level = data ? CampaignLevel(*data, index) : nullptr;
     if (!level) return;
     if (level->levelEndChest && world.FindObjectsOfType<LevelEndChestController>(true).empty())
-        report.Problem("the level asks for a level-end chest, the scene has no "
-                       "LevelEndChestController");
+        report.Problem(
+            "the level asks for a level-end chest, the scene has no "
+            "LevelEndChestController");
     if (level->levelEndShop && !level->levelEndChest &&
         world.FindObjectsOfType<LevelEndShopController>(true).empty())
-        report.Problem("the level asks for a level-end gun shop, the scene has no "
-                       "LevelEndShopController");
+        report.Problem(
+            "the level asks for a level-end gun shop, the scene has no "
+            "LevelEndShopController");
     if (level->tryGun && world.FindObjectsOfType<TryGunController>(true).empty())
         report.Problem("the level lends a gun, the scene has no TryGunController");
 }

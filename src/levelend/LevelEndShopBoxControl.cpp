@@ -66,19 +66,25 @@ void LevelEndShopBoxControl::SetWeaponInfo(WeaponType type, int discount) {
     ShowButton(_goldButton, false);
     ShowButton(_diamondButton, false);
     if (!model) return;
+    // The struck-through full price is the first one of the buy list (the top button's).
+    bool oldShown = false;
     for (const BuyModel& entry : model->buyTypes) {
         const int price = Discounted(entry.count, discount);
         if (entry.buyType == BuyType::Gold) {
-            Show(_oldGoldIcon.Get(), true);
-            Show(_oldDiamondIcon.Get(), false);
-            SetText(_oldAmountText, entry.Label());
+            if (!oldShown) {
+                Show(_oldGoldIcon.Get(), true);
+                SetText(_oldAmountText, entry.Label());
+                oldShown = true;
+            }
             ShowButton(_goldButton, true);
             _amount = _goldAmount = price;
             SetText(_goldAmountText, std::to_string(price));
         } else if (entry.buyType == BuyType::Diamond) {
-            Show(_oldDiamondIcon.Get(), true);
-            Show(_oldGoldIcon.Get(), false);
-            SetText(_oldAmountText, entry.Label());
+            if (!oldShown) {
+                Show(_oldDiamondIcon.Get(), true);
+                SetText(_oldAmountText, entry.Label());
+                oldShown = true;
+            }
             ShowButton(_diamondButton, true);
             _amount = _diamondAmount = price;
             SetText(_diamondAmountText, std::to_string(price));

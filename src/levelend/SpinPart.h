@@ -10,7 +10,7 @@ public:
     // Scene data.
     int multiplier = 2;
     platform::Color _color = platform::Color::White();  // the highlight colour
-    platform::Ref<platform::Text> _text;                 // the segment's label
+    platform::Ref<platform::Text> _text;                // the segment's label
 
     void Start() override;
     void OnDisable() override;

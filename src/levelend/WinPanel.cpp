@@ -73,7 +73,8 @@ void WinPanel::ShowISNextLevel() {
         _levelData->CompletedLevel();
         GetObject()->SetActive(false);
         if (shop) return;
-        platform::Log::Error("WinPanel: the level asks for a level-end gun shop, the scene has none");
+        platform::Log::Error(
+            "WinPanel: the level asks for a level-end gun shop, the scene has none");
         LeaveLevel();
         return;
     }

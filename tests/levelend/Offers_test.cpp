@@ -62,7 +62,8 @@ protected:
                                   {"ads.standIn.loadDelaySeconds", "0.1"},
                                   {"ads.standIn.adSeconds", "0.5"}})
             platform::ServiceSettings::Override(key, value);
-        platform::ServiceSettings::Override("ads.standIn.autoClose", autoClose ? "always" : "never");
+        platform::ServiceSettings::Override("ads.standIn.autoClose",
+                                            autoClose ? "always" : "never");
         PrefsStore::SetInt("FirstPlayRW", 1);
     }
     void Load(int level) {
@@ -207,7 +208,7 @@ TEST(LevelEndShopPrices, TheDiscountIsTakenInSinglePrecisionAndTruncated) {
         float price;
         int discount, charged;
     } cases[] = {{1000, 30, 700}, {999, 15, 849}, {500, 30, 350}, {7, 20, 5},
-                 {1500, 0, 1500}, {1500, 99, 15}, {3, 50, 1},    {0, 30, 0}};
+                 {1500, 0, 1500}, {1500, 99, 15}, {3, 50, 1},     {0, 30, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(LevelEndShopBoxControl::Discounted(c.price, c.discount), c.charged)
             << c.price << " at " << c.discount << "%";
@@ -307,7 +308,8 @@ TEST_F(OffersTest, TheArrowStopsOnThePressAndTheSegmentUnderItIsHighlighted) {
     Load(0);  // 100 gold
     EventManager::OnWin.Raise();
     tw.Advance(4.7f);
-    ASSERT_TRUE(test::StepUntil(tw, [this] { return Pressable("UI/WinPanel/Card/MultiplyButton"); }));
+    ASSERT_TRUE(
+        test::StepUntil(tw, [this] { return Pressable("UI/WinPanel/Card/MultiplyButton"); }));
     ASSERT_TRUE(Shown("UI/WinPanel/Card/Bar"));
     auto* arrow = At<platform::Animator>("UI/WinPanel/Card/Bar");
     arrow->SetEnabled(false);  // place the arrow by hand
@@ -362,6 +364,8 @@ TEST_F(OffersTest, TheLentGunFightsThisLevelOnlyAndTheGameResumesAfterTheAd) {
     EXPECT_EQ(platform::Time::TimeScale(), 1.f);  // the ad gave the game back running
     ASSERT_NE(WeaponController::instance.Get(), nullptr);
     EXPECT_EQ(WeaponController::instance->bulletCount, shotgun.BulletCount());
+    EXPECT_EQ(TextOf("UI/InGameUI/Ammo/BulletText"),
+              std::to_string(shotgun.BulletCount()) + "/" + std::to_string(shotgun.BulletCount()));
     // Lent, not given.
     EXPECT_EQ(weapons->SelectedWeapon(), selected);
     EXPECT_FALSE(shotgun.IsBoughtWeapon());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/bot/Bot.h"
+#include "core/LevelData.h"
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
 #include "economy/RewardedReady.h"
@@ -13,6 +14,8 @@
 #include "levelend/LevelEndShopController.h"
 #include "levelend/SpinControl.h"
 #include "levelend/SpinPart.h"
+#include "levelend/WinPanel.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 
@@ -33,10 +36,23 @@ Object* Pressable(const Ref<Button>& ref) {
 void OffersSkill::OnSceneLoaded(Bot&, int) {
     spinTried_ = false;
     chestAds_ = 0;
+    chestWaitUntil_ = 0;
 }
 
 bool OffersSkill::Step(Bot& bot, World& world) {
-    return TryGun(bot, world) || Chest(bot, world) || Shop(bot, world) || Spin(bot, world);
+    return TryGun(bot, world) || Chest(bot, world) || Shop(bot, world) || Spin(bot, world) ||
+           WaitForChest(bot, world);
+}
+
+bool OffersSkill::WaitForChest(Bot& bot, World& world) {
+    // A level that ends with a chest shows it only with an ad ready: after the end panel's own
+    // ads the bot lets the next one load for a moment before it goes on.
+    if (!bot.LevelEnded()) return false;
+    auto* panel = world.FindObjectOfType<WinPanel>();
+    if (!panel || !Pressable(panel->_nextLevel) || RewardedAdReady()) return false;
+    if (!LevelData::Load()->GetCurrentLevelInfo().levelEndChest) return false;
+    if (chestWaitUntil_ == 0) chestWaitUntil_ = Time::RealTime() + kChestWait;
+    return Time::RealTime() < chestWaitUntil_;
 }
 
 bool OffersSkill::TryGun(Bot& bot, World& world) {
@@ -57,7 +73,8 @@ bool OffersSkill::Chest(Bot& bot, World& world) {
     if (!chest->_isTakeFree) {
         // The middle bag: any bag pays the same free amount.
         LevelEndChestBox* pick = bags.empty() ? nullptr : bags[bags.size() / 2];
-        if (Object* free = pick ? Pressable(pick->_freeButton) : nullptr) bot.TapButton(world, free);
+        if (Object* free = pick ? Pressable(pick->_freeButton) : nullptr)
+            bot.TapButton(world, free);
         return true;
     }
     if (chestAds_ < 1 && RewardedAdReady()) {
@@ -107,7 +124,8 @@ bool OffersSkill::Spin(Bot& bot, World& world) {
     if (!claim || !RewardedAdReady()) return false;
     // Stop the arrow on the best segment, as a player would try to.
     int most = 0;
-    for (SpinPart* part : world.FindObjectsOfType<SpinPart>()) most = std::max(most, part->multiplier);
+    for (SpinPart* part : world.FindObjectsOfType<SpinPart>())
+        most = std::max(most, part->multiplier);
     const SpinPart* under = spin->_currentPart.Get();
     if (under && under->multiplier == most && bot.TapButton(world, claim)) spinTried_ = true;
     return true;  // the other end panel buttons wait for the spin

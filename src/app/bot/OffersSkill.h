@@ -19,8 +19,11 @@ private:
     bool Chest(Bot& bot, platform::World& world);
     bool Shop(Bot& bot, platform::World& world);
     bool Spin(Bot& bot, platform::World& world);
+    bool WaitForChest(Bot& bot, platform::World& world);
     bool spinTried_ = false;
     int chestAds_ = 0;
+    double chestWaitUntil_ = 0;  // real time
+    static constexpr double kChestWait = 5.0;
 };
 
 }  // namespace app

@@ -98,10 +98,9 @@ bool FitModel(const UiModel& model, float viewW, float viewH, std::vector<ModelF
     const float s = std::min(size.x > 1e-6f ? availW / size.x : 1e30f,
                              size.y > 1e-6f ? availH / size.y : 1e30f);
     const glm::vec3 centre = (lo + hi) * 0.5f;
-    const glm::mat4 toNdc =
-        glm::scale(glm::mat4(1.f),
-                   glm::vec3(2.f * s / viewW, 2.f * s / viewH, 1.8f / std::max(size.z, 1e-4f))) *
-        glm::translate(glm::mat4(1.f), -centre);
+    const glm::mat4 toNdc = glm::scale(glm::mat4(1.f), glm::vec3(2.f * s / viewW, 2.f * s / viewH,
+                                                                 1.8f / std::max(size.z, 1e-4f))) *
+                            glm::translate(glm::mat4(1.f), -centre);
     for (const platform::LookPart& p : model.look->parts) {
         ModelFit f;
         f.toView = turn * p.model;
@@ -142,7 +141,8 @@ void ModelImageRenderer::Draw(const UiModel& model, const UiRect& clip, int widt
         hi = glm::max(hi, p);
     }
     const int vx = static_cast<int>(std::floor(lo.x)), vy = static_cast<int>(std::floor(lo.y));
-    const int vw = static_cast<int>(std::ceil(hi.x)) - vx, vh = static_cast<int>(std::ceil(hi.y)) - vy;
+    const int vw = static_cast<int>(std::ceil(hi.x)) - vx,
+              vh = static_cast<int>(std::ceil(hi.y)) - vy;
     if (vw <= 0 || vh <= 0) return;
     // Drawn only where the rectangle, the mask and the screen overlap.
     int sx0 = std::max(vx, 0), sy0 = std::max(vy, 0);
@@ -184,7 +184,8 @@ void ModelImageRenderer::Draw(const UiModel& model, const UiRect& clip, int widt
     if (clip.w < 0) {
         glDisable(GL_SCISSOR_TEST);
     } else {
-        const int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
+        const int x0 = static_cast<int>(std::floor(clip.x)),
+                  y0 = static_cast<int>(std::floor(clip.y));
         glScissor(x0, y0, std::max(0, static_cast<int>(std::ceil(clip.x + clip.w)) - x0),
                   std::max(0, static_cast<int>(std::ceil(clip.y + clip.h)) - y0));
     }

@@ -29,8 +29,7 @@ public:
     // The look template by name ("look/guns/Revolver"), read once and shared. Inactive objects
     // are left out, template instances inside it are followed. nullptr with a message when the
     // template is missing or broken, or has no mesh at all.
-    static std::shared_ptr<const LookModel> Load(std::string_view templateName,
-                                                 std::string* error);
+    static std::shared_ptr<const LookModel> Load(std::string_view templateName, std::string* error);
     // The same from a parsed template (not cached).
     static std::shared_ptr<LookModel> Build(const nlohmann::json& root, const std::string& file,
                                             std::string* error);
