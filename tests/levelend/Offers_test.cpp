@@ -345,7 +345,7 @@ TEST_F(OffersTest, TheArrowStopsOnThePressAndTheSegmentUnderItIsHighlighted) {
 // --- The try-gun offer (Main Street lends the Shotgun)
 
 TEST_F(OffersTest, TheLentGunFightsThisLevelOnlyAndTheGameResumesAfterTheAd) {
-    WithAds();
+    WithAds(false);  // the player closes the ad after the reward
     const auto weapons = WeaponData::Load();
     const int selected = weapons->SelectedWeapon();
     Load(1);
@@ -359,9 +359,16 @@ TEST_F(OffersTest, TheLentGunFightsThisLevelOnlyAndTheGameResumesAfterTheAd) {
     EXPECT_EQ(TextOf("UI/TryGun/Panel/Card/Bullets/Value"), std::to_string(shotgun.BulletCount()));
     tw.Advance(0.5f);
     Click("UI/TryGun/Panel/Card/TryButton");
-    WatchAd();
+    EXPECT_FALSE(Pressable("UI/TryGun/Panel/Card/TryButton"));  // one ad per press
+    auto* view = tw.world.FindObjectOfType<platform::AdsHouseAdView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(test::StepUntil(tw, [&] { return view->closeButton->GetObject()->ActiveSelf(); }));
+    tw.Step(3);  // the reward is in: the offer closed behind the ad
     EXPECT_FALSE(offer->PanelShown());
-    EXPECT_EQ(platform::Time::TimeScale(), 1.f);  // the ad gave the game back running
+    EXPECT_EQ(platform::Time::TimeScale(), 0.f);  // the level still waits behind the ad
+    view->closeButton->onClick.Invoke();
+    tw.Step(2);
+    EXPECT_EQ(platform::Time::TimeScale(), 1.f);  // and runs once the ad is closed
     ASSERT_NE(WeaponController::instance.Get(), nullptr);
     EXPECT_EQ(WeaponController::instance->bulletCount, shotgun.BulletCount());
     EXPECT_EQ(TextOf("UI/InGameUI/Ammo/BulletText"),

@@ -144,6 +144,7 @@ struct UiModel {
     glm::vec4 color{1};  // tints the model (button tint, faded groups)
     std::shared_ptr<const platform::LookModel> look;
     float yaw = 90.f, pitch = 20.f, padding = 0.08f;
+    float fitYaw = 90.f;  // the turn its size is fitted at (a spinning picture: the side view)
 };
 
 struct UiItem {

@@ -57,17 +57,29 @@ Shape ShapeOf(platform::PrimitiveType t) {
     }
 }
 
-glm::vec3 HalfExtents(platform::PrimitiveType t) {
-    switch (t) {
-        case platform::PrimitiveType::Capsule:
-        case platform::PrimitiveType::Cylinder:
-            return {0.5f, 1.f, 0.5f};
-        case platform::PrimitiveType::Plane:
-            return {5.f, 0.f, 5.f};
-        case platform::PrimitiveType::Quad:
-            return {0.5f, 0.5f, 0.f};
-        default:
-            return {0.5f, 0.5f, 0.5f};
+}  // namespace
+
+namespace {
+
+// Turned about its up axis, then tipped towards the viewer.
+glm::mat4 Turn(float yaw, float pitch) {
+    return glm::rotate(glm::mat4(1.f), glm::radians(-pitch), glm::vec3(1, 0, 0)) *
+           glm::rotate(glm::mat4(1.f), glm::radians(yaw), glm::vec3(0, 1, 0));
+}
+
+// The box around the turned look.
+void Bounds(const platform::LookModel& look, const glm::mat4& turn, glm::vec3* lo, glm::vec3* hi) {
+    *lo = glm::vec3(1e30f);
+    *hi = glm::vec3(-1e30f);
+    for (const platform::LookPart& p : look.parts) {
+        const glm::vec3 h = platform::LookModel::HalfExtents(p.mesh);
+        const glm::mat4 m = turn * p.model;
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 q(m * glm::vec4((c & 1) ? h.x : -h.x, (c & 2) ? h.y : -h.y,
+                                            (c & 4) ? h.z : -h.z, 1.f));
+            *lo = glm::min(*lo, q);
+            *hi = glm::max(*hi, q);
+        }
     }
 }
 
@@ -76,31 +88,22 @@ glm::vec3 HalfExtents(platform::PrimitiveType t) {
 bool FitModel(const UiModel& model, float viewW, float viewH, std::vector<ModelFit>* out) {
     out->clear();
     if (!model.look || viewW <= 0.f || viewH <= 0.f) return false;
-    // Turned about its up axis, then tipped towards the viewer.
-    const glm::mat4 turn =
-        glm::rotate(glm::mat4(1.f), glm::radians(-model.pitch), glm::vec3(1, 0, 0)) *
-        glm::rotate(glm::mat4(1.f), glm::radians(model.yaw), glm::vec3(0, 1, 0));
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const platform::LookPart& p : model.look->parts) {
-        const glm::vec3 h = HalfExtents(p.mesh);
-        const glm::mat4 m = turn * p.model;
-        for (int c = 0; c < 8; ++c) {
-            const glm::vec3 q(m * glm::vec4((c & 1) ? h.x : -h.x, (c & 2) ? h.y : -h.y,
-                                            (c & 4) ? h.z : -h.z, 1.f));
-            lo = glm::min(lo, q);
-            hi = glm::max(hi, q);
-        }
-    }
-    const glm::vec3 size = hi - lo;
-    if (!(size.x > 1e-6f) && !(size.y > 1e-6f)) return false;
+    const glm::mat4 turn = Turn(model.yaw, model.pitch);
+    glm::vec3 lo, hi, fitLo, fitHi;
+    Bounds(*model.look, turn, &lo, &hi);
+    // The size comes from the side view it is fitted at, so a turning picture keeps its size.
+    Bounds(*model.look, Turn(model.fitYaw, model.pitch), &fitLo, &fitHi);
+    const glm::vec3 fit = fitHi - fitLo;
+    if (!(fit.x > 1e-6f) && !(fit.y > 1e-6f)) return false;
     const float pad = std::clamp(model.padding, 0.f, 0.45f);
     const float availW = viewW * (1.f - 2.f * pad), availH = viewH * (1.f - 2.f * pad);
-    const float s = std::min(size.x > 1e-6f ? availW / size.x : 1e30f,
-                             size.y > 1e-6f ? availH / size.y : 1e30f);
+    const float s =
+        std::min(fit.x > 1e-6f ? availW / fit.x : 1e30f, fit.y > 1e-6f ? availH / fit.y : 1e30f);
     const glm::vec3 centre = (lo + hi) * 0.5f;
-    const glm::mat4 toNdc = glm::scale(glm::mat4(1.f), glm::vec3(2.f * s / viewW, 2.f * s / viewH,
-                                                                 1.8f / std::max(size.z, 1e-4f))) *
-                            glm::translate(glm::mat4(1.f), -centre);
+    const glm::mat4 toNdc =
+        glm::scale(glm::mat4(1.f), glm::vec3(2.f * s / viewW, 2.f * s / viewH,
+                                             1.8f / std::max(hi.z - lo.z, 1e-4f))) *
+        glm::translate(glm::mat4(1.f), -centre);
     for (const platform::LookPart& p : model.look->parts) {
         ModelFit f;
         f.toView = turn * p.model;

@@ -257,6 +257,7 @@ UiModel GatherModel(const platform::ModelImage& m, const platform::UiDrawItem& i
     out.toScreen = ToMat3(item.localToScreen);
     out.color = Rgba(item.color);
     out.yaw = m.yaw;
+    out.fitYaw = m.spin != 0.f ? 90.f : m.yaw;
     out.pitch = m.pitch;
     out.padding = m.padding;
     if (!m.sprite.empty()) {

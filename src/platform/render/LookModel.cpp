@@ -13,21 +13,6 @@ namespace platform {
 
 namespace {
 
-// Half extents of the built-in meshes (PrimitiveType.h).
-vec3 HalfExtents(PrimitiveType t) {
-    switch (t) {
-        case PrimitiveType::Capsule:
-        case PrimitiveType::Cylinder:
-            return {0.5f, 1.f, 0.5f};
-        case PrimitiveType::Plane:
-            return {5.f, 0.f, 5.f};
-        case PrimitiveType::Quad:
-            return {0.5f, 0.5f, 0.f};
-        default:
-            return {0.5f, 0.5f, 0.5f};
-    }
-}
-
 struct Builder {
     std::vector<LookPart>* parts;
     ReadContext ctx;
@@ -151,6 +136,20 @@ std::shared_ptr<const LookModel> LookModel::Load(std::string_view templateName,
     std::lock_guard<std::mutex> lock(cacheMutex);
     cache.emplace(std::string(templateName), model);
     return model;
+}
+
+vec3 LookModel::HalfExtents(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::Capsule:
+        case PrimitiveType::Cylinder:
+            return {0.5f, 1.f, 0.5f};
+        case PrimitiveType::Plane:
+            return {5.f, 0.f, 5.f};
+        case PrimitiveType::Quad:
+            return {0.5f, 0.5f, 0.f};
+        default:
+            return {0.5f, 0.5f, 0.5f};
+    }
 }
 
 void LookModel::ClearCache() {

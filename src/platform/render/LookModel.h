@@ -34,6 +34,8 @@ public:
     static std::shared_ptr<LookModel> Build(const nlohmann::json& root, const std::string& file,
                                             std::string* error);
     static void ClearCache();
+    // Half the size of a built-in mesh (PrimitiveType.h) along each axis.
+    static vec3 HalfExtents(PrimitiveType mesh);
 };
 
 }  // namespace platform

@@ -72,7 +72,7 @@ TEST(ModelImageFit, TheTurnedModelFillsTheRectangleInsideItsPadding) {
     ASSERT_NE(m.look, nullptr) << why;
     m.padding = 0.1f;
     for (float yaw : {90.f, 0.f, 45.f}) {
-        m.yaw = yaw;
+        m.yaw = m.fitYaw = yaw;
         std::vector<app::ModelFit> parts;
         ASSERT_TRUE(app::FitModel(m, 400, 200, &parts));
         ASSERT_EQ(parts.size(), m.look->parts.size());
@@ -100,6 +100,13 @@ TEST(ModelImageFit, TheTurnedModelFillsTheRectangleInsideItsPadding) {
     ASSERT_TRUE(app::FitModel(m, 400, 200, &parts));
     const glm::mat4 toNdcOfLook = parts[0].toNdc * glm::inverse(m.look->parts[0].model);
     EXPECT_GT((toNdcOfLook * glm::vec4(0, 0, 1, 1)).x, (toNdcOfLook * glm::vec4(0, 0, 0, 1)).x);
+    // A turning picture keeps the size of its side view.
+    std::vector<app::ModelFit> turned;
+    m.yaw = 30.f;
+    ASSERT_TRUE(app::FitModel(m, 400, 200, &turned));
+    const glm::mat4 back = glm::inverse(m.look->parts[0].model);
+    const glm::vec4 up(0, 1, 0, 0);  // the look's up stays up as it turns (no pitch)
+    EXPECT_NEAR((turned[0].toNdc * back * up).y, (parts[0].toNdc * back * up).y, 1e-4f);
     m.look = nullptr;
     EXPECT_FALSE(app::FitModel(m, 400, 200, &parts));
 }
