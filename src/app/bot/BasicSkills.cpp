@@ -68,6 +68,7 @@ bool PanelSkill::Step(Bot& bot, World& world) {
         if (!b->IsInteractable()) continue;
         if (!NameHas(o, "win") && !NameHas(o, "fail") && !NameHas(o, "panel")) continue;
         if (NameHas(o, "settings")) continue;
+        if (NameHas(o, "multiply")) continue;  // the spin is OffersSkill's
         vec2 c;
         if (!UiScreenCenter(o, &c)) continue;
         Object* top = ui ? ui->Raycast(c) : nullptr;

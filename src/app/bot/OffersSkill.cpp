@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/bot/Bot.h"
+#include "core/GameManager.h"
 #include "core/LevelData.h"
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
@@ -18,12 +19,17 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
+#include "weapons/WeaponData.h"
 
 namespace app {
 
 using namespace platform;
 
 namespace {
+// What a gun does for the bot: damage times magazine at its current level.
+int Worth(const Weapon& gun) {
+    return gun.DamageBody() * gun.BulletCount();
+}
 bool Shown(const Object* o) {
     return o && o->ActiveInHierarchy();
 }
@@ -37,11 +43,22 @@ void OffersSkill::OnSceneLoaded(Bot&, int) {
     spinTried_ = false;
     chestAds_ = 0;
     chestWaitUntil_ = 0;
+    startWaitUntil_ = 0;
 }
 
 bool OffersSkill::Step(Bot& bot, World& world) {
     return TryGun(bot, world) || Chest(bot, world) || Shop(bot, world) || Spin(bot, world) ||
-           WaitForChest(bot, world);
+           WaitForChest(bot, world) || WaitForLentGun(bot);
+}
+
+bool OffersSkill::WaitForLentGun(Bot& bot) {
+    // A level that lends a gun offers it only with an ad ready: the bot gives the ad a moment
+    // to load before it taps the level open.
+    GameManager* gm = GameManager::instance.Get();
+    if (bot.LevelEnded() || !gm || gm->isGameStart || !gm->isMainMenuOpened) return false;
+    if (RewardedAdReady() || !LevelData::Load()->GetCurrentLevelInfo().tryGun) return false;
+    if (startWaitUntil_ == 0) startWaitUntil_ = Time::RealTime() + kAdWait;
+    return Time::RealTime() < startWaitUntil_;
 }
 
 bool OffersSkill::WaitForChest(Bot& bot, World& world) {
@@ -51,7 +68,7 @@ bool OffersSkill::WaitForChest(Bot& bot, World& world) {
     auto* panel = world.FindObjectOfType<WinPanel>();
     if (!panel || !Pressable(panel->_nextLevel) || RewardedAdReady()) return false;
     if (!LevelData::Load()->GetCurrentLevelInfo().levelEndChest) return false;
-    if (chestWaitUntil_ == 0) chestWaitUntil_ = Time::RealTime() + kChestWait;
+    if (chestWaitUntil_ == 0) chestWaitUntil_ = Time::RealTime() + kAdWait;
     return Time::RealTime() < chestWaitUntil_;
 }
 
@@ -59,7 +76,11 @@ bool OffersSkill::TryGun(Bot& bot, World& world) {
     TryGunController* offer = TryGunController::Instance();
     if (!offer || !offer->PanelShown()) return false;
     if (bot.hand() == Bot::Hand::Dragging) bot.Release();
-    if (Object* tryIt = Pressable(offer->_freeButton))
+    // A gun is worth trying when a magazine of it hits harder than one of the bot's own.
+    const auto weapons = WeaponData::Load();
+    const bool better =
+        Worth(weapons->GetWeapon(offer->_weaponType)) > Worth(weapons->GetSelectedWeapon());
+    if (Object* tryIt = better ? Pressable(offer->_freeButton) : nullptr)
         bot.TapButton(world, tryIt);
     else if (Object* no = Pressable(offer->_noButton))
         bot.TapButton(world, no);
@@ -92,22 +113,23 @@ bool OffersSkill::Chest(Bot& bot, World& world) {
 bool OffersSkill::Shop(Bot& bot, World& world) {
     LevelEndShopController* shop = LevelEndShopController::Instance();
     if (!shop || !Shown(shop->_panel.Get())) return false;
-    // The dearest gun the wallets pay for, counted in gold (a diamond as 100 gold).
+    // The gun that hits hardest per magazine, if it beats the bot's own and a wallet pays it.
+    const auto weapons = WeaponData::Load();
     Object* best = nullptr;
-    int bestWorth = -1;
+    int bestWorth = Worth(weapons->GetSelectedWeapon());
     for (LevelEndShopBoxControl* box : world.FindObjectsOfType<LevelEndShopBoxControl>()) {
         if (!Shown(box->GetObject()) || box->Bought()) continue;
+        const int worth = Worth(weapons->GetWeapon(box->_weaponType));
+        if (worth <= bestWorth) continue;
         Object* gold = Pressable(box->_goldButton);
-        if (gold && GoldManager::Gold() >= box->_goldAmount && box->_goldAmount > bestWorth) {
-            best = gold;
-            bestWorth = box->_goldAmount;
-        }
         Object* gems = Pressable(box->_diamondButton);
-        if (gems && DiamondManager::Diamond() >= box->_diamondAmount &&
-            box->_diamondAmount * 100 > bestWorth) {
+        if (gold && GoldManager::Gold() >= box->_goldAmount)
+            best = gold;
+        else if (gems && DiamondManager::Diamond() >= box->_diamondAmount)
             best = gems;
-            bestWorth = box->_diamondAmount * 100;
-        }
+        else
+            continue;
+        bestWorth = worth;
     }
     if (best)
         bot.TapButton(world, best);
