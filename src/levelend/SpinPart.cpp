@@ -10,6 +10,15 @@ RAILSHOT_COMPONENT(SpinPart) {
 }
 
 void SpinPart::Start() {
+    // At start, after the spin has made its notification afresh when the panel came up.
+    SpinControl::OnSetPart.Subscribe(this, &SpinPart::SetPart);
+    started_ = true;
+}
+
+void SpinPart::OnEnable() {
+    // Shown again (the spin hides its segments while no ad can be shown): listen again.
+    if (!started_) return;
+    SpinControl::OnSetPart.Unsubscribe(this, &SpinPart::SetPart);
     SpinControl::OnSetPart.Subscribe(this, &SpinPart::SetPart);
 }
 

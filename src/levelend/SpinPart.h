@@ -13,6 +13,7 @@ public:
     platform::Ref<platform::Text> _text;                // the segment's label
 
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(platform::Collider2D* other) override;
 
@@ -21,4 +22,7 @@ public:
     void SetPart(SpinPart* part);
 
     static constexpr float kHighlightScale = 1.3f;
+
+private:
+    bool started_ = false;
 };

@@ -68,10 +68,10 @@ void WinPanel::ShowISNextLevel() {
     if (level.levelEndShop) {
         // The shop takes the record of the level just won, before the progress moves on.
         const LevelInfo won = level;
-        LevelEndShopController* shop = LevelEndShopController::Instance();
-        if (shop) shop->SetWeaponInfos(won);
         _levelData->CompletedLevel();
         GetObject()->SetActive(false);
+        LevelEndShopController* shop = LevelEndShopController::Instance();
+        if (shop) shop->SetWeaponInfos(won);
         if (shop) return;
         platform::Log::Error(
             "WinPanel: the level asks for a level-end gun shop, the scene has none");

@@ -32,6 +32,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "services/AdControl.h"
+#include "services/AdMediationControl.h"
 #include "support/OutsideTest.h"
 #include "support/TestWorld.h"
 #include "weapons/WeaponController.h"
@@ -290,7 +292,7 @@ TEST_F(OffersTest, TheSpinPaysTheLevelTimesTheStoppedMultiplierMinusOne) {
         Load(4);
         EventManager::OnWin.Raise();
         tw.Advance(4.7f);
-        auto* spin = At<SpinControl>("UI/WinPanel/Card/Bar");
+        auto* spin = At<SpinControl>("UI/WinPanel/Card/MultiplyButton");
         ASSERT_NE(spin, nullptr);
         spin->_currentPart = nullptr;
         if (c.zone >= 0)
@@ -340,6 +342,34 @@ TEST_F(OffersTest, TheArrowStopsOnThePressAndTheSegmentUnderItIsHighlighted) {
     tw.Step(2);
     EXPECT_TRUE(arrow->Enabled());
     EXPECT_TRUE(Pressable("UI/WinPanel/Card/MultiplyButton"));
+}
+
+TEST_F(OffersTest, WithoutAnAdTheSpinWaitsHiddenAndComesBackWhenOneLoads) {
+    Load(0);
+    // No ad service: nothing is ever ready and only the test says when an ad has loaded.
+    ASSERT_NE(AdMediationControl::Instance(), nullptr);
+    platform::Destroy(AdMediationControl::Instance()->GetObject());
+    tw.Step();
+    EventManager::OnWin.Raise();
+    tw.Advance(4.7f);
+    EXPECT_FALSE(Shown("UI/WinPanel/Card/Bar"));
+    EXPECT_FALSE(Pressable("UI/WinPanel/Card/MultiplyButton"));
+    AdControl::OnLoadRewarded.Raise(true);
+    ASSERT_TRUE(Shown("UI/WinPanel/Card/Bar"));
+    EXPECT_TRUE(Pressable("UI/WinPanel/Card/MultiplyButton"));
+    tw.Step();
+    // The segments, first shown now, still tell the spin where the arrow is.
+    At<platform::Animator>("UI/WinPanel/Card/Bar")->SetEnabled(false);
+    platform::Transform& needle = tw.world.Find("UI/WinPanel/Card/Bar/Needle")->transform();
+    for (float x : {-280.f, 0.f}) {  // from x2 over to x5
+        needle.SetLocalPosition({x, 0, 0});
+        tw.Advance(0.2f);
+    }
+    EXPECT_EQ(TextOf("UI/WinPanel/Card/MultiplyButton/Amount"), "+400");
+    // The press finds no ad after all: the button locks and nothing is paid.
+    Click("UI/WinPanel/Card/MultiplyButton");
+    EXPECT_FALSE(Pressable("UI/WinPanel/Card/MultiplyButton"));
+    EXPECT_FALSE(At<SpinControl>("UI/WinPanel/Card/MultiplyButton")->Paid());
 }
 
 // --- The try-gun offer (Main Street lends the Shotgun)
