@@ -160,11 +160,20 @@ void ModelImageRenderer::Draw(const UiModel& model, const UiRect& clip, int widt
     std::vector<ModelFit> parts;
     if (!FitModel(model, static_cast<float>(vw), static_cast<float>(vh), &parts)) return;
 
+    glDepthMask(GL_TRUE);
+    if (!depthCleared_) {
+        // The world's depth is of no use to the UI: cleared once a frame, and each picture
+        // then keeps to its own slice of the range, later ones in front.
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthCleared_ = true;
+    }
+    const double slice = 1.0 / kDepthSlices, far = 1.0 - slice * (picture_ % kDepthSlices);
+    ++picture_;
+    glDepthRange(far - slice, far);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(sx0, sy0, sx1 - sx0, sy1 - sy0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     program_.Use();
@@ -183,6 +192,7 @@ void ModelImageRenderer::Draw(const UiModel& model, const UiRect& clip, int widt
         glDrawElements(GL_TRIANGLES, meshes_.IndexCount(shape), GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_DEPTH_TEST);
+    glDepthRange(0.0, 1.0);
     glViewport(0, 0, width, height);
     if (clip.w < 0) {
         glDisable(GL_SCISSOR_TEST);

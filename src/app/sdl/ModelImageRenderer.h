@@ -18,6 +18,11 @@ public:
     ModelImageRenderer& operator=(const ModelImageRenderer&) = delete;
 
     bool Create(std::string* error);
+    // Before the first picture of a frame.
+    void BeginFrame() {
+        depthCleared_ = false;
+        picture_ = 0;
+    }
     // Draws one model; `clip` (w < 0: none) limits it like the UI's masks. Leaves the depth
     // test off and the scissor test as it found it set to `clip`; the caller puts back its
     // program, vertex array and viewport.
@@ -27,6 +32,9 @@ private:
     gl::Program program_;
     MeshLibrary meshes_;
     GLuint vao_[static_cast<int>(Shape::Count)] = {};
+    bool depthCleared_ = false;
+    int picture_ = 0;  // pictures drawn this frame
+    static constexpr int kDepthSlices = 256;
 };
 
 // The part's matrix to the picture's clip space and to its (turned, fitted) view space, for

@@ -323,6 +323,7 @@ void UiRenderer::Draw(const UiDrawList& list, Fonts& fonts, int width, int heigh
     texture_ = 0;
     clip_ = {0, 0, -1, -1};
     glDisable(GL_SCISSOR_TEST);
+    models_.BeginFrame();
     for (const UiItem& item : list.items) {
         SetClip(item.clip);
         if (item.kind == UiItem::Image) {
