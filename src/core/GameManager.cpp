@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/EventManager.h"
+#include "economy/TryGunController.h"
 #include "hud/UIManager.h"
 #include "missions/MissionWinCanvasControl.h"
 #include "platform/input/Input.h"
@@ -50,8 +51,9 @@ void GameManager::GameStart() {
     EventManager::OnGameStart.Raise();
     _levelData = LevelData::Load();
     const LevelInfo& level = _levelData->GetCurrentLevelInfo();
-    // Not yet: a level with a trial gun offers it here (TryGunController.SetWeapon) once the
-    // try-gun offer is built.
+    if (level.tryGun)
+        if (TryGunController* offer = TryGunController::Instance())
+            offer->SetWeapon(level.weaponType);
 }
 
 void GameManager::Win() {

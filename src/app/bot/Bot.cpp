@@ -6,7 +6,9 @@
 #include "app/bot/BasicSkills.h"
 #include "app/bot/FightSkill.h"
 #include "app/bot/MissionSkill.h"
+#include "app/bot/OffersSkill.h"
 #include "app/bot/RewardsSkill.h"
+
 #include "app/bot/ShopSkill.h"
 #include "app/bot/SniperSkill.h"
 #include "core/GameManager.h"
@@ -42,6 +44,7 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     Add(std::make_unique<ConsentSkill>());
     Add(std::make_unique<AdSkill>());
     Add(std::make_unique<MissionSkill>());
+    Add(std::make_unique<OffersSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
     Add(std::make_unique<RewardsSkill>());
