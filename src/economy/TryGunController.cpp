@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "economy/GunOwnership.h"
 #include "economy/RewardedReady.h"
+#include "missions/MissionWinCanvasControl.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Registry.h"
@@ -45,8 +46,8 @@ bool TryGunController::PanelShown() const {
 }
 
 void TryGunController::SetWeapon(WeaponType type) {
-    // Not yet: a mission level makes no offer (IsOpenMissionLevel) once missions are built.
-    if (!RewardedAdReady()) return;
+    // A mission plays with the gun it gives; only campaign levels lend one.
+    if (MissionWinCanvasControl::IsOpenMissionLevel() || !RewardedAdReady()) return;
     _isBought = false;
     _weaponType = type;
     _weaponData = WeaponData::Load();

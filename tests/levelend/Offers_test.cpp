@@ -21,6 +21,7 @@
 #include "levelend/LevelEndShopController.h"
 #include "levelend/SpinControl.h"
 #include "levelend/SpinPart.h"
+#include "missions/MissionWinCanvasControl.h"
 #include "platform/anim/Animator.h"
 #include "platform/outside/AdsHouseAdView.h"
 #include "platform/outside/ServiceSettings.h"
@@ -441,6 +442,16 @@ TEST_F(OffersTest, AnOwnedLentGunGivesWayToARandomUnownedOneAndWithAllOwnedThere
     tw.Tap(540, 1000);
     EXPECT_FALSE(TryGunController::Instance()->PanelShown());
     EXPECT_EQ(platform::Time::TimeScale(), 1.f);
+}
+
+TEST_F(OffersTest, AMissionLendsNoGunEvenWithAnAdReady) {
+    WithAds();
+    Load(1);
+    MissionWinCanvasControl::SetIsOpenMissionLevel(true);
+    tw.Tap(540, 1000);
+    EXPECT_FALSE(TryGunController::Instance()->PanelShown());
+    EXPECT_EQ(platform::Time::TimeScale(), 1.f);
+    MissionWinCanvasControl::SetIsOpenMissionLevel(false);
 }
 
 TEST_F(OffersTest, WithoutAReadyAdNoGunIsLent) {
