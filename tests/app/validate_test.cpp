@@ -56,7 +56,11 @@ TEST_F(Validate, TheContentAsItIsHasNoProblem) {
     int code = -1;
     const std::string out = Run(&code);
     EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("7 scenes checked, 0 problems"), std::string::npos) << out;
+    // Every scene of the build list is checked.
+    std::ifstream list(std::string(RAILSHOT_SOURCE_DIR) + "/assets/scenes/build.json");
+    const size_t scenes = nlohmann::json::parse(list, nullptr, true, true)["scenes"].size();
+    EXPECT_NE(out.find(std::to_string(scenes) + " scenes checked, 0 problems"), std::string::npos)
+        << out;
 }
 
 TEST_F(Validate, EachFaultIsReportedWithItsFileAndJsonPath) {
