@@ -5,9 +5,8 @@
 // the blast lands. A blast breaks the player's breakable cover bit by bit while the player
 // hides behind it, and costs 20 health otherwise.
 #include "bosses/BossBehaviour.h"
+#include "level/CrackControll.h"
 #include "platform/audio/AudioSource.h"
-
-class CrackControll;
 
 class Boss8 : public BossBehaviour {
 public:
