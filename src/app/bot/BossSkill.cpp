@@ -12,6 +12,7 @@
 #include "bosses/BossController.h"
 #include "bosses/BossHitPoint.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyHitPoint.h"
 #include "enemies/ShootableObject.h"
 #include "level/CrackControll.h"
 #include "platform/anim/Animator.h"
@@ -171,8 +172,22 @@ bool BossSkill::OthersFirst(World& world) const {
         Molotof* m = e->molotof.Get();
         if (m && m->molotof && m->molotof->ActiveInHierarchy()) return true;
     }
-    for (EnemyController* e : world.FindObjectsOfType<EnemyController>())
-        if (!e->isDeath && e->enemyHealth > 0.f) return true;
+    // A living man in sight: one out of sight would keep the bot from the boss for nothing.
+    Camera* cam = Camera::Main();
+    if (!cam) return false;
+    const vec3 eye = cam->transform().Position();
+    for (EnemyController* e : world.FindObjectsOfType<EnemyController>()) {
+        if (e->isDeath || e->enemyHealth <= 0.f) continue;
+        for (EnemyHitPoint* hp : e->GetObject()->GetComponentsInChildren<EnemyHitPoint>()) {
+            const vec3 p = Centre(hp->GetObject());
+            const float d = glm::length(p - eye);
+            RaycastHit hit;
+            if (d > 1.f && Physics::Raycast(eye, glm::normalize(p - eye), &hit, d + 1.f) &&
+                hit.collider &&
+                hit.collider->GetObject()->GetComponentInParent<EnemyController>() == e)
+                return true;
+        }
+    }
     return false;
 }
 
