@@ -6,6 +6,7 @@
 #include "app/bot/BasicSkills.h"
 #include "app/bot/BossSkill.h"
 #include "app/bot/FightSkill.h"
+#include "app/bot/RewardsSkill.h"
 #include "app/bot/ShopSkill.h"
 #include "core/GameManager.h"
 #include "economy/DiamondManager.h"
@@ -41,6 +42,7 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     Add(std::make_unique<AdSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
+    Add(std::make_unique<RewardsSkill>());
     Add(std::make_unique<StartSkill>());
     Add(std::make_unique<BossSkill>());
     Add(std::make_unique<FightSkill>());
