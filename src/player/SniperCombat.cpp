@@ -1,5 +1,6 @@
 #include "player/SniperCombat.h"
 
+#include "bosses/BossHitPoint.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "enemies/EnemyHitPoint.h"
@@ -141,9 +142,10 @@ void SniperCombat::HandleRaycastHit(const RaycastHit& hit) {
     }
     if (Explosive* bottle = target->GetComponent<Explosive>()) bottle->Explode();
     if (ShootableObject* prop = target->GetComponent<ShootableObject>()) prop->Shoot();
-    // Not yet: a boss's hit point comes here once bosses exist:
-    //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(kBossDamage,
-    //   kBossDamage).
+    if (BossHitPoint* point = target->GetComponent<BossHitPoint>()) {
+        StartRoutine(InstantiateBloodEffect(hit));
+        point->Hit(kBossDamage, kBossDamage);
+    }
     if (Barrel* barrel = target->GetComponentInParent<Barrel>()) barrel->Explosive();
     static const int wall = Layers::NameToLayer("Wall");
     if (wall >= 0 && target->Layer() == wall && bulletImpactTemplate && GetWorld())

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bosses/BossHitPoint.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "enemies/EnemyHitPoint.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/EventSystem.h"
 #include "player/FPSCameraController.h"
 #include "props/Barrel.h"
+#include "weapons/Bullet.h"
 #include "weapons/Explosive.h"
 #include "weapons/WeaponController.h"
 
@@ -230,8 +232,12 @@ void StopActionCombat::SpawnMovingObject(const vec3& position, const vec3& direc
                               : math::LookRotation(direction);
     Object* projectile = world->Instantiate(*gun->WeaponProjectileObject.Get(), position, rotation);
     if (!projectile) return;
-    // NOT YET: once the projectile's Bullet component exists, hand it bloodAttachTemplate and
-    // the first two bloodFX entries here.
+    // The projectile bleeds like the ray: it gets the shooter's decal and first two splashes.
+    if (Bullet* bullet = projectile->GetComponent<Bullet>()) {
+        bullet->bloodAttachTemplate = bloodAttachTemplate;
+        if (bullet->bloodFX.size() < 2) bullet->bloodFX.resize(2);
+        for (size_t i = 0; i < 2 && i < bloodFX.size(); ++i) bullet->bloodFX[i] = bloodFX[i];
+    }
     if (Rigidbody* body = projectile->GetComponent<Rigidbody>())
         body->SetVelocity(direction * gun->bulletSpeed);
 }
@@ -247,8 +253,11 @@ void StopActionCombat::HandleRaycastHit(const RaycastHit& hit) {
             point->Hit(static_cast<float>(gun->damageBody), static_cast<float>(gun->damageHead));
     }
     if (ShootableObject* prop = target->GetComponent<ShootableObject>()) prop->Shoot();
-    // Not yet: a boss's hit point comes here, before the molotov, once bosses exist:
-    //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(damageBody, damageHead).
+    if (BossHitPoint* point = target->GetComponent<BossHitPoint>()) {
+        StartRoutine(InstantiateBloodEffect(hit));
+        if (WeaponController* gun = Gun())
+            point->Hit(static_cast<float>(gun->damageBody), static_cast<float>(gun->damageHead));
+    }
     // A molotov shot in the air bursts where it is.
     if (Explosive* bottle = target->GetComponent<Explosive>()) bottle->Explode();
     if (Barrel* barrel = target->GetComponentInParent<Barrel>()) barrel->Explosive();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/bot/BasicSkills.h"
+#include "app/bot/BossSkill.h"
 #include "app/bot/FightSkill.h"
 #include "app/bot/MissionSkill.h"
 #include "app/bot/OffersSkill.h"
@@ -50,6 +51,7 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     Add(std::make_unique<RewardsSkill>());
     Add(std::make_unique<StartSkill>());
     Add(std::make_unique<SniperSkill>());
+    Add(std::make_unique<BossSkill>());
     Add(std::make_unique<FightSkill>());
 }
 
