@@ -503,9 +503,10 @@ void World::RunRoutines() {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
-        if (e.dead || !e.frame) continue;
-        auto* owner = static_cast<Component*>(HandleTable::Get(e.owner));
-        if (!owner || !owner->object_->activeInHierarchy_) {
+        if (!e.frame) continue;  // ended (a stopped routine keeps its frame only while it runs)
+        // A routine is stopped when its owner goes or its object is deactivated; an owner
+        // that is gone all the same (freed without its hooks) ends it here.
+        if (!HandleTable::IsAliveIssued(e.owner)) {
             e.dead = true;
             e.frame.destroy();
             e.frame = {};
@@ -513,8 +514,13 @@ void World::RunRoutines() {
             continue;
         }
         const RoutineWait& w = e.frame.promise().wait;
-        const bool over = w.kind == RoutineWait::Kind::Child ? !IsRoutineRunning(w.child)
-                                                             : WaitOver(w, frame, gameNow, realNow);
+        bool over;
+        if (w.kind == RoutineWait::Kind::GameTime)  // the common wait first
+            over = frame > w.startFrame && gameNow >= w.resumeAt;
+        else if (w.kind == RoutineWait::Kind::Child)
+            over = !IsRoutineRunning(w.child);
+        else
+            over = WaitOver(w, frame, gameNow, realNow);
         if (over) ResumeEntry(i);
     }
     inRoutinePass_ = false;
