@@ -218,6 +218,10 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getDispatchInfo().m_useContinuous = true;
         world.impl = this;
+        // A moving volume's broadphase entry reaches ahead of it, in the way it moves, by
+        // twice its half size: walking and running enemies leave their entry (a tree update
+        // and a search for new pairs) every few steps instead of every one.
+        broadphase.setVelocityPrediction(2.f);
     }
     ~Impl() {
         for (auto& b : bodies) {
