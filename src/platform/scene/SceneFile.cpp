@@ -185,7 +185,9 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::string& text,
     return t;
 }
 
-void TemplateAsset::ClearCache() { TemplateCache().clear(); }
+void TemplateAsset::ClearCache() {
+    TemplateCache().clear();
+}
 
 namespace {
 
@@ -219,9 +221,9 @@ Object* Resolve(const Scope& scope, std::string_view path) {
     return nullptr;
 }
 
-const char* kObjectKeys[] = {"name",       "tag",      "layer",    "active",    "position",
-                             "rotation",   "scale",    "components", "children", "template",
-                             "overrides",  "keepAcrossScenes"};
+const char* kObjectKeys[] = {"name",     "tag",      "layer",     "active",
+                             "position", "rotation", "scale",     "components",
+                             "children", "template", "overrides", "keepAcrossScenes"};
 
 class Builder {
 public:
@@ -353,8 +355,11 @@ bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::st
             return Fail(file, cpath, "expected a component {\"type\": name, fields...}");
         const std::string& type = typeJson->get_ref<const std::string&>();
         const TypeInfo* info = Registry::Find(type);
-        if (!info) return Fail(file, cpath + "/type", "expected a component type, but '" + type + "' is unknown");
-        if (!info->create) return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
+        if (!info)
+            return Fail(file, cpath + "/type",
+                        "expected a component type, but '" + type + "' is unknown");
+        if (!info->create)
+            return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
         Component* c = o->AddComponentByName(type);
         if (ContentOrigins::Recording()) ContentOrigins::Record(c, file, cpath);
         if (const auto* enabled = Member(cj, "enabled")) {
@@ -467,15 +472,18 @@ bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::s
             objPath = key;
         }
         Object* target = Resolve(Scope{nullptr, root}, objPath);
-        if (!target) return Fail(file, opath, "expected a path inside the template, but '" + objPath + "' is not there");
+        if (!target)
+            return Fail(file, opath,
+                        "expected a path inside the template, but '" + objPath + "' is not there");
         if (!it.value().is_object()) return Fail(file, opath, "expected an object");
         if (type.empty()) {
             for (auto k = it.value().begin(); k != it.value().end(); ++k) {
                 const std::string& n = k.key();
                 if (n != "active" && n != "position" && n != "rotation" && n != "scale" &&
                     n != "tag" && n != "layer" && n != "name")
-                    return Fail(file, opath + "/" + n,
-                                "expected one of active, position, rotation, scale, tag, layer, name");
+                    return Fail(
+                        file, opath + "/" + n,
+                        "expected one of active, position, rotation, scale, tag, layer, name");
             }
             if (!ApplyPlacement(target, it.value(), file, opath)) return false;
             continue;
@@ -486,9 +494,13 @@ bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::s
                 c = comp.get();
                 break;
             }
-        if (!c) return Fail(file, opath, "expected a component of the template, but '" + target->Path() + "' has no " + type);
+        if (!c)
+            return Fail(file, opath,
+                        "expected a component of the template, but '" + target->Path() +
+                            "' has no " + type);
         if (it.value().contains("enabled")) {
-            if (!it.value()["enabled"].is_boolean()) return Fail(file, opath + "/enabled", "expected true or false");
+            if (!it.value()["enabled"].is_boolean())
+                return Fail(file, opath + "/enabled", "expected true or false");
             c->SetEnabled(it.value()["enabled"].get<bool>());
         }
         pending_.push_back({c, &it.value(), file, opath, scope});
@@ -504,7 +516,9 @@ bool Builder::ApplyFields() {
         ctx.jsonPath = p.path;
         Scope scope = p.scope;
         ctx.resolveObject = [scope](std::string_view path) { return Resolve(scope, path); };
-        ctx.resolveTemplate = [](std::string_view name) { return TemplateAsset::Load(name, nullptr); };
+        ctx.resolveTemplate = [](std::string_view name) {
+            return TemplateAsset::Load(name, nullptr);
+        };
         for (auto it = p.json->begin(); it != p.json->end(); ++it) {
             if (it.key() == "type" || it.key() == "enabled") continue;
             const FieldInfo* f = info ? info->FindField(it.key()) : nullptr;
@@ -529,6 +543,25 @@ bool Builder::ApplyFields() {
 }
 
 }  // namespace
+
+namespace {
+void PreloadIn(const nlohmann::json& j, std::unordered_set<std::string>& seen) {
+    if (!j.is_object()) return;
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+        const std::string& name = t->get_ref<const std::string&>();
+        if (seen.insert(name).second)
+            if (auto loaded = TemplateAsset::Load(name, nullptr)) PreloadIn(loaded->root, seen);
+    }
+    if (auto c = j.find("children"); c != j.end() && c->is_array())
+        for (const auto& child : *c) PreloadIn(child, seen);
+}
+}  // namespace
+
+void PreloadTemplates(const SceneAsset& scene) {
+    std::unordered_set<std::string> seen;
+    if (auto o = scene.doc.find("objects"); o != scene.doc.end() && o->is_array())
+        for (const auto& object : *o) PreloadIn(object, seen);
+}
 
 bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roots,
                 std::string* error) {

@@ -43,6 +43,10 @@ public:
 bool ParseJson(const std::string& text, const std::string& file, nlohmann::json* out,
                std::string* error);
 
+// Reads and parses every template the scene's objects are instances of, and those their
+// templates use in turn, ahead of building it (a load's frames before the activation).
+// Problems are left for the build to report.
+void PreloadTemplates(const SceneAsset& scene);
 // Builds every object of the scene, not yet hooked up (World::ActivateBuilt does that).
 // On failure nothing of it is left in the world.
 bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roots,

@@ -25,6 +25,7 @@ World::World() : previous_(s_current) {
 World::~World() {
     // Tear down with hooks, as a scene unload would, then the systems.
     inFrame_ = true;
+    if (pendingLoad_) DiscardLoad(*pendingLoad_);
     std::vector<Object*> roots = roots_;
     for (Object* r : roots) DestroyNow(r);
     for (auto& e : routines_)
@@ -739,6 +740,7 @@ void World::ReplacePendingLoad(std::shared_ptr<SceneLoadOperation> op) {
     if (pendingLoad_ && pendingLoad_ != op && !pendingLoad_->isDone) {
         pendingLoad_->error = "replaced by a later scene load";
         pendingLoad_->isDone = true;
+        DiscardLoad(*pendingLoad_);
     }
     pendingLoad_ = std::move(op);
 }
@@ -746,29 +748,34 @@ void World::ReplacePendingLoad(std::shared_ptr<SceneLoadOperation> op) {
 void World::AdvanceLoad() {
     if (!pendingLoad_) return;
     auto op = pendingLoad_;
-    // Three frames of loading (read, parse, templates), each reported; then it waits at 0.9
-    // until activation is allowed.
+    auto fail = [&](const std::string& err) {
+        op->error = err;
+        op->isDone = true;
+        loadError_ = err;
+        Log::Error(err);
+        pendingLoad_.reset();
+    };
+    // Three frames of loading, each reported: read and parse the scene, read its templates,
+    // build its objects aside; then it waits at 0.9 until activation is allowed. Each frame's
+    // share stays small, and the frame that swaps the scenes has the least left to do.
     if (op->step == 0) {
+        std::string err;
+        op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
+        if (!op->asset) return fail(err);
         op->step = 1;
         op->progress = 0.3f;
         return;
     }
     if (op->step == 1) {
-        std::string err;
-        op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
-        if (!op->asset) {
-            op->error = err;
-            op->isDone = true;
-            loadError_ = err;
-            Log::Error(err);
-            pendingLoad_.reset();
-            return;
-        }
+        PreloadTemplates(*op->asset);
         op->step = 2;
         op->progress = 0.6f;
         return;
     }
     if (op->step == 2) {
+        std::string err;
+        if (!BuildScene(*this, *op->asset, &op->built, &err)) return fail(err);
+        op->builtAhead = true;
         op->step = 3;
         op->progress = 0.9f;
         return;
@@ -776,7 +783,7 @@ void World::AdvanceLoad() {
     if (!op->allowSceneActivation) return;
     pendingLoad_.reset();
     std::string err;
-    if (!ActivateScene(op->asset, op->buildIndex, &err)) {
+    if (!ActivateScene(op->asset, op->buildIndex, &err, op->builtAhead ? &op->built : nullptr)) {
         op->error = err;
         loadError_ = err;
         Log::Error(err);
@@ -794,13 +801,17 @@ void World::UnloadCurrentScene() {
 }
 
 bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,
-                          std::string* error) {
+                          std::string* error, std::vector<Object*>* builtAhead) {
     // Build the new scene aside first: a bad file leaves the running scene untouched.
     std::vector<Object*> built;
-    std::string err;
-    if (!BuildScene(*this, *asset, &built, &err)) {
-        if (error) *error = err;
-        return false;
+    if (builtAhead) {
+        built.swap(*builtAhead);
+    } else {
+        std::string err;
+        if (!BuildScene(*this, *asset, &built, &err)) {
+            if (error) *error = err;
+            return false;
+        }
     }
     UnloadCurrentScene();
     activeSceneIndex_ = buildIndex;
@@ -808,6 +819,12 @@ bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildInd
     ActivateBuilt(built);
     OnSceneLoaded.Raise(buildIndex);
     return true;
+}
+
+void World::DiscardLoad(SceneLoadOperation& op) {
+    for (Object* r : op.built) DiscardBuilt(r);
+    op.built.clear();
+    op.builtAhead = false;
 }
 
 void World::DiscardBuilt(Object* root) {
