@@ -2,8 +2,9 @@
 //
 // BM_Fight/N: chapter one's last level with every group awake at once and N more enemies
 // (gunslingers, brawlers and bottle throwers in turn) around the player's first stop, all
-// fighting the player. Nobody shoots back and the player cannot die, so every fighter lives
-// through the 600 measured frames (alive_start and alive_end show it). The frame's time and
+// fighting the player. Nobody shoots back, the player cannot die and the thrown bottles burst
+// without a blast (a blast kills the enemies around it), so every fighter lives through the
+// 600 measured frames (alive_start and alive_end show it). The frame's time and
 // the time per living enemy are reported, and at the end the cost of each extra enemy
 // against the level alone.
 //
@@ -91,6 +92,11 @@ void SpreadCounters(benchmark::State& state, const app::FrameStats& stats) {
 void BM_Fight(benchmark::State& state) {
     const int extra = static_cast<int>(state.range(0));
     FreshRun();
+    // The bottle still flies, bursts into fire and looks for what its blast reaches, within
+    // nothing.
+    if (auto bottle = TemplateAsset::Load("throwables/MolotovBottle", nullptr))
+        for (auto& c : bottle->root["components"])
+            if (c.value("type", "") == "EnemyExplosive") c["explosionRadius"] = 0.f;
     World w;
     std::string err;
     if (!w.LoadBuildList(&err) || !w.LoadScene(6, &err)) {
