@@ -202,6 +202,55 @@ void BM_BotLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BotLevel)->DenseRange(2, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The frames of going from one level to the next as the game does it (LoadSceneAsync): the
+// frames that read the scene and its templates and build it aside, the frame that swaps the
+// scenes, and the frames after it in which the new objects start. max_us is the worst of
+// them, p50_us their median; load_frames how many frames the load took.
+void BM_LevelChangeFrames(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshRun();
+        World w;
+        std::string err;
+        if (!w.LoadBuildList(&err) || !w.LoadScene(level, &err)) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        Step(w, 60);
+        state.ResumeTiming();
+        app::FrameStats stats;
+        auto op = w.LoadSceneAsync(level + 1);
+        int loadFrames = 0;
+        for (int after = 0; after < 5;) {
+            const auto t0 = Clock::now();
+            Input::BeginFrame();
+            w.Step(kDt);
+            stats.Add(Seconds(Clock::now() - t0));
+            if (op->isDone)
+                ++after;
+            else
+                ++loadFrames;
+        }
+        state.PauseTiming();
+        if (!op->error.empty()) {
+            state.SkipWithError(op->error.c_str());
+            return;
+        }
+        state.counters["load_frames"] = loadFrames + 1;
+        SpreadCounters(state, stats);
+        state.ResumeTiming();
+    }
+}
+// Five runs each, reported as their median and spread: a frame's worst time on a shared
+// machine also catches the moments another process had the core.
+BENCHMARK(BM_LevelChangeFrames)
+    ->DenseRange(2, 5)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 // The frame in which a level's first explosion goes off (its template and sound are used
 // for the first time), headless and with a sound output attached.
 void BM_FirstExplosionFrame(benchmark::State& state) {
