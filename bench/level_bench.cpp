@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bot/Bot.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
+#include "app/bot/Bot.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyStats.h"
 #include "platform/anim/AnimatorController.h"

@@ -233,6 +233,8 @@ public:
                   const std::string& path, Scope scope);
     bool ApplyFields();
     bool Failed() const { return failed_; }
+    // The templates built from, kept while fields that point into them wait to be read.
+    std::vector<std::shared_ptr<TemplateAsset>> held;
     std::vector<Object*> keep;
     // Objects made with a parent outside this build: discarding them discards everything.
     std::vector<Object*> tops;
@@ -418,6 +420,7 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
             }
             return nullptr;
         }
+        held.push_back(t);
         templateStack_.push_back(name);
         // The template's own content resolves inside the instance.
         o = Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
@@ -563,27 +566,77 @@ void PreloadTemplates(const SceneAsset& scene) {
         for (const auto& object : *o) PreloadIn(object, seen);
 }
 
+struct SceneBuild::State {
+    State(World& w, const SceneAsset& sc) : world(w), scene(sc), builder(w, &error) {}
+    World& world;
+    const SceneAsset& scene;
+    std::string error;
+    Builder builder;
+    SceneRoots sceneRoots;  // the scope's roots point here: it stays put
+    std::vector<Object*> roots;
+    bool built = false, done = false, failed = false;
+};
+
+SceneBuild::SceneBuild(World& world, const SceneAsset& scene)
+    : s_(std::make_unique<State>(world, scene)) {}
+
+SceneBuild::~SceneBuild() {
+    for (Object* t : s_->builder.tops) s_->world.DiscardBuilt(t);
+}
+
+bool SceneBuild::Fail() {
+    for (Object* t : s_->builder.tops) s_->world.DiscardBuilt(t);
+    s_->builder.tops.clear();
+    s_->roots.clear();
+    s_->failed = true;
+    return false;
+}
+
+bool SceneBuild::BuildObjects() {
+    State& s = *s_;
+    if (s.failed) return false;
+    if (s.built) return true;
+    s.built = true;
+    const auto& objects = s.scene.doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Object* o = s.builder.Build(objects[i], nullptr, s.scene.file,
+                                    "/objects/" + std::to_string(i), Scope{&s.sceneRoots, nullptr});
+        if (!o || s.builder.Failed()) return Fail();
+        s.roots.push_back(o);
+    }
+    return true;
+}
+
+bool SceneBuild::ReadFields() {
+    State& s = *s_;
+    if (!BuildObjects()) return false;
+    if (s.done) return true;
+    s.done = true;
+    // References are resolved once everything is built (names no longer change then).
+    for (Object* r : s.roots) s.sceneRoots.byName[r->Name()].push_back(r);
+    if (!s.builder.ApplyFields()) return Fail();
+    for (Object* o : s.builder.keep)
+        if (!o->transform().Parent()) s.world.KeepAcrossScenes(o);
+    return true;
+}
+
+const std::string& SceneBuild::Error() const {
+    return s_->error;
+}
+
+std::vector<Object*> SceneBuild::Take() {
+    s_->builder.tops.clear();
+    return std::move(s_->roots);
+}
+
 bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roots,
                 std::string* error) {
-    Builder b(world, error);
-    const auto& objects = scene.doc["objects"];
-    SceneRoots sceneRoots;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        Object* o = b.Build(objects[i], nullptr, scene.file, "/objects/" + std::to_string(i),
-                            Scope{&sceneRoots, nullptr});
-        if (!o) break;
-        roots->push_back(o);
-    }
-    // References are resolved once everything is built (names no longer change then).
-    if (!b.Failed())
-        for (Object* r : *roots) sceneRoots.byName[r->Name()].push_back(r);
-    if (b.Failed() || !b.ApplyFields()) {
-        for (Object* t : b.tops) world.DiscardBuilt(t);
-        roots->clear();
+    SceneBuild b(world, scene);
+    if (!b.ReadFields()) {
+        if (error) *error = b.Error();
         return false;
     }
-    for (Object* o : b.keep)
-        if (!o->transform().Parent()) world.KeepAcrossScenes(o);
+    *roots = b.Take();
     return true;
 }
 

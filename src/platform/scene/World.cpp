@@ -748,33 +748,38 @@ void World::ReplacePendingLoad(std::shared_ptr<SceneLoadOperation> op) {
 void World::AdvanceLoad() {
     if (!pendingLoad_) return;
     auto op = pendingLoad_;
-    auto fail = [&](const std::string& err) {
+    auto fail = [&](std::string err) {
+        op->build.reset();
         op->error = err;
         op->isDone = true;
         loadError_ = err;
         Log::Error(err);
         pendingLoad_.reset();
     };
-    // Three frames of loading, each reported: read and parse the scene, read its templates,
-    // build its objects aside; then it waits at 0.9 until activation is allowed. Each frame's
-    // share stays small, and the frame that swaps the scenes has the least left to do.
+    // Three frames of loading, each reported: read and parse the scene and its templates,
+    // build its objects aside, read their fields; then it waits at 0.9 until activation is
+    // allowed. Each frame's share stays small, and the frame that swaps the scenes has the
+    // least left to do.
     if (op->step == 0) {
         std::string err;
         op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
         if (!op->asset) return fail(err);
+        PreloadTemplates(*op->asset);
         op->step = 1;
         op->progress = 0.3f;
         return;
     }
     if (op->step == 1) {
-        PreloadTemplates(*op->asset);
+        op->build = std::make_shared<SceneBuild>(*this, *op->asset);
+        if (!op->build->BuildObjects()) return fail(op->build->Error());
         op->step = 2;
         op->progress = 0.6f;
         return;
     }
     if (op->step == 2) {
-        std::string err;
-        if (!BuildScene(*this, *op->asset, &op->built, &err)) return fail(err);
+        if (!op->build->ReadFields()) return fail(op->build->Error());
+        op->built = op->build->Take();
+        op->build.reset();
         op->builtAhead = true;
         op->step = 3;
         op->progress = 0.9f;
@@ -822,6 +827,7 @@ bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildInd
 }
 
 void World::DiscardLoad(SceneLoadOperation& op) {
+    op.build.reset();
     for (Object* r : op.built) DiscardBuilt(r);
     op.built.clear();
     op.builtAhead = false;

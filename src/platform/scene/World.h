@@ -42,6 +42,8 @@ public:
 // scenes only unloads the old one and hooks the new one up. The progress stops at 0.9 while
 // activation is held back; the new scene replaces the old one at the end of the frame after
 // activation is allowed and the data is ready.
+class SceneBuild;
+
 class SceneLoadOperation {
 public:
     float progress = 0.f;
@@ -53,7 +55,8 @@ public:
 private:
     friend class World;
     std::shared_ptr<SceneAsset> asset;
-    std::vector<Object*> built;  // the scene's objects, built aside, waiting to be hooked up
+    std::shared_ptr<SceneBuild> build;  // the build under way
+    std::vector<Object*> built;         // the scene's objects, built aside, waiting to be hooked up
     bool builtAhead = false;
     int step = 0;
 };

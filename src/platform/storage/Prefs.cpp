@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -682,7 +682,9 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view d) {
     const std::string* v = Find<std::string>(key);
     return v ? *v : std::string(d);
 }
-void PrefsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
+void PrefsStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, value);
+}
 void PrefsStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
         // JSON has no NaN or infinity: storing one would make the whole file unreadable.
@@ -695,7 +697,9 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }
-bool PrefsStore::HasKey(std::string_view key) { return S().values.count(key) != 0; }
+bool PrefsStore::HasKey(std::string_view key) {
+    return S().values.count(key) != 0;
+}
 void PrefsStore::DeleteKey(std::string_view key) {
     auto it = S().values.find(key);
     if (it == S().values.end()) return;
@@ -842,13 +846,18 @@ void PrefsStore::Close() {
     g_lastSaveFailed = false;
 }
 
-const std::string& PrefsStore::FilePath() { return S().path; }
+const std::string& PrefsStore::FilePath() {
+    return S().path;
+}
 
 std::string PrefsStore::DefaultPath() {
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
-    else base = ".";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::string(h) + "/.local/share";
+    else
+        base = ".";
     return base + "/railshot/prefs.json";
 }
 
