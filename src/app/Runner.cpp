@@ -17,6 +17,7 @@
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/bot/Bot.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/input/Input.h"
@@ -103,6 +104,9 @@ public:
             block_.assign(static_cast<size_t>(static_cast<double>(unscaledDt) * kRate) * 2, 0.f);
             wav_.Write(block_.data(), static_cast<int>(block_.size() / 2));
         }
+        // A headless run goes faster than the sound worker makes its clips: the recording
+        // waits for them, so it holds what a card would hear on a machine that keeps up.
+        platform::AudioClip::WaitForSynthesis();
         carry_ += static_cast<double>(unscaledDt) * kRate;
         const int frames = static_cast<int>(carry_);
         carry_ -= frames;
