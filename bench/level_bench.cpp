@@ -2,8 +2,9 @@
 //
 // BM_Fight/N: chapter one's last level with every group awake at once and N more enemies
 // (gunslingers, brawlers and bottle throwers in turn) around the player's first stop, all
-// fighting the player. Nobody shoots back and the player cannot die, so every fighter lives
-// through the 600 measured frames (alive_start and alive_end show it). The frame's time and
+// fighting the player. Nobody shoots back, the player cannot die and the thrown bottles burst
+// without a blast (a blast kills the enemies around it), so every fighter lives through the
+// 600 measured frames (alive_start and alive_end show it). The frame's time and
 // the time per living enemy are reported, and at the end the cost of each extra enemy
 // against the level alone.
 //
@@ -18,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bot/Bot.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
+#include "app/bot/Bot.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyStats.h"
 #include "platform/anim/AnimatorController.h"
@@ -91,6 +92,11 @@ void SpreadCounters(benchmark::State& state, const app::FrameStats& stats) {
 void BM_Fight(benchmark::State& state) {
     const int extra = static_cast<int>(state.range(0));
     FreshRun();
+    // The bottle still flies, bursts into fire and looks for what its blast reaches, within
+    // nothing.
+    if (auto bottle = TemplateAsset::Load("throwables/MolotovBottle", nullptr))
+        for (auto& c : bottle->root["components"])
+            if (c.value("type", "") == "EnemyExplosive") c["explosionRadius"] = 0.f;
     World w;
     std::string err;
     if (!w.LoadBuildList(&err) || !w.LoadScene(6, &err)) {
@@ -195,6 +201,55 @@ void BM_BotLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BotLevel)->DenseRange(2, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frames of going from one level to the next as the game does it (LoadSceneAsync): the
+// frames that read the scene and its templates and build it aside, the frame that swaps the
+// scenes, and the frames after it in which the new objects start. max_us is the worst of
+// them, p50_us their median; load_frames how many frames the load took.
+void BM_LevelChangeFrames(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshRun();
+        World w;
+        std::string err;
+        if (!w.LoadBuildList(&err) || !w.LoadScene(level, &err)) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        Step(w, 60);
+        state.ResumeTiming();
+        app::FrameStats stats;
+        auto op = w.LoadSceneAsync(level + 1);
+        int loadFrames = 0;
+        for (int after = 0; after < 5;) {
+            const auto t0 = Clock::now();
+            Input::BeginFrame();
+            w.Step(kDt);
+            stats.Add(Seconds(Clock::now() - t0));
+            if (op->isDone)
+                ++after;
+            else
+                ++loadFrames;
+        }
+        state.PauseTiming();
+        if (!op->error.empty()) {
+            state.SkipWithError(op->error.c_str());
+            return;
+        }
+        state.counters["load_frames"] = loadFrames + 1;
+        SpreadCounters(state, stats);
+        state.ResumeTiming();
+    }
+}
+// Five runs each, reported as their median and spread: a frame's worst time on a shared
+// machine also catches the moments another process had the core.
+BENCHMARK(BM_LevelChangeFrames)
+    ->DenseRange(2, 5)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The frame in which a level's first explosion goes off (its template and sound are used
 // for the first time), headless and with a sound output attached.

@@ -1,12 +1,14 @@
 // The data assets: any bytes are read as the level catalog, the weapon catalog, the outfit
-// catalog and shop list, an animation controller and a timeline, and what reads is checked as the
-// validator would. Bad data may be refused, with a message naming the file; it may never crash.
+// catalog and shop list, the mission catalog, an animation controller and a timeline, and what
+// reads is checked as the validator would. Bad data may be refused, with a message naming the
+// file; it may never crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "core/LevelData.h"
+#include "missions/MissionData.h"
 #include "outfits/OutfitData.h"
 #include "outfits/OutfitShopData.h"
 #include "platform/anim/AnimatorController.h"
@@ -100,6 +102,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (b.Price() < 0) std::abort();  // a price never pays the buyer
         } else {
             Refused(shopCtx.error);
+        }
+    } else {
+        Refused(error);
+    }
+
+    error.clear();
+    doc = nlohmann::json();
+    if (platform::ParseJson(text, "fuzz.json", &doc, &error)) {
+        MissionData missions;
+        platform::ReadContext ctx;
+        ctx.file = "fuzz.json";
+        if (platform::FieldCodec<MissionData>::Read(doc, missions, ctx)) {
+            // Whatever the catalog holds, the stored progress stays inside it.
+            platform::PrefsStore::ResetForTests();
+            for (int i = -1; i <= missions.GetLevelsCount(); ++i) {
+                missions.SetPlayingLevel(i);
+                const MissionModel& m = missions.GetMissionInfo(missions.PlayingLevel());
+                (void)m.GetGold();
+                (void)m.GetDiamond();
+                (void)missions.GetSprite(i);
+                missions.CompletedMissionLevel(static_cast<int>(size), i);
+                if (missions.PlayedLevel() >= missions.GetLevelsCount()) std::abort();
+            }
+        } else {
+            Refused(ctx.error);
         }
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzProbe.h"
+#include "platform/render/LookModel.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
@@ -94,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (platform::Object* root = platform::BuildTemplateInstance(world, *tmpl, nullptr, &error))
             world.DiscardBuilt(root);
         else if (error.empty())
+            std::abort();
+        // The same file read as a look for a picture: a look or a message, never a crash.
+        error.clear();
+        if (!platform::LookModel::Build(tmpl->root, tmpl->file, &error) && error.empty())
             std::abort();
     } else {
         CheckMessage(error, "fuzz.json");

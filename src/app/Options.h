@@ -22,6 +22,7 @@ struct Options {
     bool autoplay = false;
     bool validate = false;
     int levels = 1;
+    int mission = -1;  // --mission K: the bot plays side mission K (0-based) from the map
     std::string screenshot;
     double screenshotAt = 0;
     int width = 540, height = 960;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Backend.h"
@@ -16,6 +17,7 @@
 #include "app/Script.h"
 #include "app/Trace.h"
 #include "app/bot/Bot.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/input/Input.h"
@@ -102,6 +104,9 @@ public:
             block_.assign(static_cast<size_t>(static_cast<double>(unscaledDt) * kRate) * 2, 0.f);
             wav_.Write(block_.data(), static_cast<int>(block_.size() / 2));
         }
+        // A headless run goes faster than the sound worker makes its clips: the recording
+        // waits for them, so it holds what a card would hear on a machine that keeps up.
+        platform::AudioClip::WaitForSynthesis();
         carry_ += static_cast<double>(unscaledDt) * kRate;
         const int frames = static_cast<int>(carry_);
         carry_ -= frames;
@@ -148,6 +153,7 @@ struct Session {
             if (!recording.Open(world, o.audioOut, &err)) return Fail(err);
         }
         if (o.autoplay) bot = std::make_unique<Bot>(o.levels);
+        if (bot && o.mission >= 0) bot->SetMission(o.mission);
         world.OnSceneLoaded.Listen([this](int index) {
             trace.SceneLoaded(index, world.ActiveSceneName());
             if (bot) bot->OnSceneLoaded(index);
@@ -245,10 +251,14 @@ int RunWindowed(Session& s) {
     platform::Haptics::Install(DesktopHaptics());
     backend->PumpEvents();
     RedrawPolicy redraw;
-    for (;;) {
-        if (!backend->PumpEvents() || g_stop) break;
+    std::optional<int> failed;  // a frame that ended the run with this exit code
+    auto frame = [&]() -> bool {
+        if (!backend->PumpEvents() || g_stop) return false;
         float dt = backend->WaitForNextFrame();
-        if (int code = s.Frame(dt)) return s.Finish(code, true);
+        if (int code = s.Frame(dt)) {
+            failed = code;
+            return false;
+        }
         // The screenshot is due at game time S; while the game stands paused (settings, an
         // ad), at real time S, so a paused game still gets its picture.
         const bool gamePaused = platform::Time::TimeScale() <= 0.f;
@@ -263,13 +273,15 @@ int RunWindowed(Session& s) {
             backend->RenderFrame(s.world);
         s.FrameDone(SecondsSince(drawn));
         if (shotDue) {
-            if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err), true);
-            break;
+            if (!backend->SaveScreenshot(s.o.screenshot, &err)) failed = Fail(err);
+            return false;
         }
-        if (s.TimeUp() || s.world.QuitRequested()) break;
-        if (s.bot && s.bot->Done()) break;
-    }
-    return s.Finish(s.world.ExitCode(), true);
+        if (s.TimeUp() || s.world.QuitRequested()) return false;
+        if (s.bot && s.bot->Done()) return false;
+        return true;
+    };
+    return backend->RunFrames(frame,
+                              [&] { return s.Finish(failed.value_or(s.world.ExitCode()), true); });
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ RAILSHOT_PROJECT_CHECK(LevelCatalog, buildList, report) {
         if (ch.GetLevelCount() > LevelData::kLevelsPerChapter)
             report.ProblemIn(file, where + " has " + std::to_string(ch.GetLevelCount()) +
                                        " levels; only 5 fit before the next chapter's scenes");
+        // A chapter shorter than five is still being filled: its scenes come with its other
+        // levels, so where they will sit in the build order is not known yet.
+        if (ch.GetLevelCount() < LevelData::kLevelsPerChapter) continue;
         for (int l = 0; l < ch.GetLevelCount(); ++l) {
             const int index = data->SceneIndexOf(c, l);
             if (index >= scenes)

@@ -1,7 +1,9 @@
 #include "core/GameManager.h"
 
 #include "core/EventManager.h"
+#include "economy/TryGunController.h"
 #include "hud/UIManager.h"
+#include "missions/MissionWinCanvasControl.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Time.h"
@@ -42,14 +44,16 @@ void GameManager::PlayableStart() {
 }
 
 void GameManager::GameStart() {
-    // Not yet: a mission level starts its clock here (MissionWinCanvasControl.StartTimeControl)
-    // once missions are built.
+    if (isMissionLevel)
+        if (MissionWinCanvasControl* screen = MissionWinCanvasControl::Instance())
+            screen->StartTimeControl();
     isGameStart = true;
     EventManager::OnGameStart.Raise();
     _levelData = LevelData::Load();
     const LevelInfo& level = _levelData->GetCurrentLevelInfo();
-    // Not yet: a level with a trial gun offers it here (TryGunController.SetWeapon) once the
-    // try-gun offer is built.
+    if (level.tryGun)
+        if (TryGunController* offer = TryGunController::Instance())
+            offer->SetWeapon(level.weaponType);
 }
 
 void GameManager::Win() {

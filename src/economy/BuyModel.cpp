@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/scene/Registry.h"
@@ -22,8 +24,19 @@ int BuyModel::Price() const {
 
 std::string BuyModel::Label() const {
     char buf[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+    // An older libc++ (the browser build's) has no to_chars for floats: the fewest digits
+    // that read back as the same number, as to_chars writes it.
+    if (!std::isfinite(count)) return "?";
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(count));
+        if (std::strtof(buf, nullptr) == count) break;
+    }
+    return buf;
+#else
     auto res = std::to_chars(buf, buf + sizeof buf, count);
     return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
+#endif
 }
 
 void BuyModel::ValidateList(const std::vector<BuyModel>& list, const std::string& where,

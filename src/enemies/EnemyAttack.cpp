@@ -59,17 +59,26 @@ void EnemyAttack::ThrowObject() {
     if (EnemyController* c = enemyController.Get()) c->CloseNotify();
     const TemplateAsset* projectile = enemyShootVFX.Get();
     if (!projectile) return;
-    PlayerController* pc = PlayerController::instance.Get();
-    if (!pc) return;  // nobody to throw at
-    Object* target = pc->ThrowObjectRef.Get();
-    if (shootPoses.empty() || !shootPoses[0] || !target) {
-        Log::Warning("EnemyAttack on '" + GetObject()->Name() +
-                     "' has no throw origin or the player no ThrowObjectRef");
+    if (shootPoses.empty() || !shootPoses[0]) {
+        Log::Warning("EnemyAttack on '" + GetObject()->Name() + "' has no throw origin");
         return;
     }
-    const Transform& origin = shootPoses[0]->transform();
-    Object* flying = GetWorld()->Instantiate(*projectile, origin.Position(), origin.Rotation());
-    if (!flying) return;
+    ThrowAlongArc(*GetWorld(), *projectile, shootPoses[0]->transform(), arcHeight, throwSpeed,
+                  behindDistance);
+}
+
+Object* EnemyAttack::ThrowAlongArc(World& world, const TemplateAsset& projectile,
+                                   const Transform& origin, float arcHeight, float throwSpeed,
+                                   float behindDistance) {
+    PlayerController* pc = PlayerController::instance.Get();
+    if (!pc) return nullptr;  // nobody to throw at
+    Object* target = pc->ThrowObjectRef.Get();
+    if (!target) {
+        Log::Warning("EnemyAttack: the player has no ThrowObjectRef to throw at");
+        return nullptr;
+    }
+    Object* flying = world.Instantiate(projectile, origin.Position(), origin.Rotation());
+    if (!flying) return nullptr;
     const vec3 start = origin.Position();
     const Transform& ref = target->transform();
     const vec3 end = ref.Position() - ref.Forward() * behindDistance;
@@ -95,6 +104,7 @@ void EnemyAttack::ThrowObject() {
             else if (Object* o = thrown.Get())
                 Destroy(o);  // nothing to burst: it is simply gone
         });
+    return flying;
 }
 
 void EnemyAttack::EnemyExplode() {

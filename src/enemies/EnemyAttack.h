@@ -39,6 +39,15 @@ public:
     // The exploding enemy's blast.
     void EnemyExplode();
 
+    // The thrower's arc, shared with the bosses: `projectile` leaves `origin` through the
+    // midpoint raised by `arcHeight` to `behindDistance` behind the player's throw target, at
+    // `throwSpeed` units per second, and its Molotof bursts where it lands. The flying object,
+    // or null when there is nobody to throw at.
+    static platform::Object* ThrowAlongArc(platform::World& world,
+                                           const platform::TemplateAsset& projectile,
+                                           const platform::Transform& origin, float arcHeight,
+                                           float throwSpeed, float behindDistance);
+
     static constexpr float kEffectLifetime = 2.f;  // sounds and flashes remove themselves
     static constexpr int kArcSubdivisions = 10;
 };

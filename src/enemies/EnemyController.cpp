@@ -44,15 +44,6 @@ void SetActive(const Ref<Object>& o, bool active) {
     if (Object* obj = o.Get()) obj->SetActive(active);
 }
 
-Color Tint(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-Tween ColorTo(Renderer* r, const Color& end, float seconds) {
-    return Tweens::To<Color>(
-        r, [r] { return r->GetColor(); }, [r](Color c) { r->SetColor(c); }, end, seconds);
-}
-
 }  // namespace
 
 void EnemyController::Awake() {
@@ -60,9 +51,7 @@ void EnemyController::Awake() {
     if (!enemyAnimator) enemyAnimator = GetComponent<EnemyAnimator>();
     if (!enemyPatrol) enemyPatrol = GetComponent<EnemyPatrol>();
     if (!enemyCombat) enemyCombat = GetComponent<EnemyCombat>();
-    restColors_.clear();
-    for (const auto& r : hitEffectRenderers)
-        restColors_.push_back(r ? r->GetColor() : Color::White());
+    flash_.Capture(hitEffectRenderers);
 }
 
 void EnemyController::Start() {
@@ -97,18 +86,7 @@ void EnemyController::Damage(float damage, bool headShot) {
 }
 
 void EnemyController::HitFlash() {
-    if (restColors_.size() != hitEffectRenderers.size()) {
-        restColors_.resize(hitEffectRenderers.size(), Color::White());
-    }
-    // Each hit starts its own flash; one still running is left to finish.
-    for (size_t i = 0; i < hitEffectRenderers.size(); ++i) {
-        Renderer* r = hitEffectRenderers[i].Get();
-        if (!r) continue;
-        const Color rest = restColors_[i];
-        ColorTo(r, Tint(rest, hitColor), kFlashIn).OnComplete([r, rest] {
-            ColorTo(r, rest, kFlashOut);
-        });
-    }
+    flash_.Flash(hitEffectRenderers, hitColor, kFlashIn, kFlashOut);
 }
 
 void EnemyController::SetHealthBarFill() {

@@ -4,6 +4,7 @@
 // the group is counted down once and a kill is reported at most once.
 #include <vector>
 
+#include "enemies/HitFlash.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
@@ -64,5 +65,5 @@ private:
     void StopPatrolAndCombat();
     void DecreaseGroupCount();
     // The colour each flashing renderer returns to (its own colour when the enemy woke up).
-    std::vector<platform::Color> restColors_;
+    ::HitFlash flash_;
 };

@@ -2,7 +2,9 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "hud/DynamiteCanvas.h"
+#include "levelend/LevelEndChestController.h"
+#include "levelend/LevelEndShopController.h"
+#include "levelend/LevelEndWayOn.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
 
@@ -51,17 +53,38 @@ void WinPanel::ShowISNextLevel() {
     Lock();
     if (!_levelData) _levelData = LevelData::Load();
     const LevelInfo& level = _levelData->GetCurrentLevelInfo();
-    // The level-end chest and the level-end gun shop are not in the game yet; --validate
-    // refuses a level that asks for them, so a record that still does goes straight on.
-    if (level.levelEndChest || level.levelEndShop)
-        platform::Log::Error(
-            "WinPanel: this level asks for a level-end chest or shop, which "
-            "the game does not have yet; going on to the next level");
-    _levelData->CompletedLevel();
-    DynamiteCanvas* dynamite = DynamiteCanvas::Instance();
-    if (dynamite && !DynamiteCanvas::IsCompleted()) {
+    // A level with both goes to the chest; the shop is not shown then.
+    if (level.levelEndChest) {
+        _levelData->CompletedLevel();
         GetObject()->SetActive(false);
-        dynamite->OpenPanel();  // it loads the next level itself
+        if (LevelEndChestController* chest = LevelEndChestController::Instance()) {
+            chest->OpenPanel();
+            return;
+        }
+        platform::Log::Error("WinPanel: the level asks for a level-end chest, the scene has none");
+        LeaveLevel();
+        return;
+    }
+    if (level.levelEndShop) {
+        // The shop takes the record of the level just won, before the progress moves on.
+        const LevelInfo won = level;
+        _levelData->CompletedLevel();
+        GetObject()->SetActive(false);
+        LevelEndShopController* shop = LevelEndShopController::Instance();
+        if (shop) shop->SetWeaponInfos(won);
+        if (shop) return;
+        platform::Log::Error(
+            "WinPanel: the level asks for a level-end gun shop, the scene has none");
+        LeaveLevel();
+        return;
+    }
+    _levelData->CompletedLevel();
+    LeaveLevel();
+}
+
+void WinPanel::LeaveLevel() {
+    if (OpenDynamiteProgress()) {
+        GetObject()->SetActive(false);
         return;
     }
     OpenLevel();
@@ -78,6 +101,5 @@ void WinPanel::OpenLevel() {
     if (_isOpenLevel) return;
     _isOpenLevel = true;
     if (!_levelData) _levelData = LevelData::Load();
-    platform::Log::Info("Open Scene : " + std::to_string(_levelData->GetLastSceneIndex()));
-    if (GameManager* gm = GameManager::instance.Get()) gm->LoadLevel();
+    LoadSavedLevel();
 }

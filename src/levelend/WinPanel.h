@@ -33,5 +33,7 @@ public:
 private:
     platform::Routine EnableLater();
     void Lock();
+    // The dynamite progress panel while it is not completed, else the next level.
+    void LeaveLevel();
     bool decided_ = false;
 };

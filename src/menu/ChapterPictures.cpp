@@ -1,5 +1,7 @@
 #include "menu/ChapterPictures.h"
 
+#include <set>
+
 #include "core/LevelData.h"
 #include "menu/MenuPlace.h"
 #include "platform/scene/Log.h"
@@ -34,8 +36,11 @@ void Fill(World& world, Object* container, const LevelData& data, bool icons) {
             if (auto picture = TemplateAsset::Load(name, &error))
                 made = world.Instantiate(*picture, container);
         if (!made) {
-            Log::Warning("chapter " + std::to_string(c) + " (" + chapter.chapterName +
-                         ") has no picture template \"" + name + "\"");
+            // Once a run per missing template (every level's menu would say it again).
+            static std::set<std::string> told;
+            if (told.insert(name).second)
+                Log::Warning("chapter " + std::to_string(c) + " (" + chapter.chapterName +
+                             ") has no picture template \"" + name + "\"");
             if (auto unknown = TemplateAsset::Load(ChapterPictures::kUnknownPicture, &error))
                 made = world.Instantiate(*unknown, container);
         }

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "bosses/BossController.h"
 #include "enemies/EnemyController.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "props/Barrel.h"
 
 using namespace platform;
 
@@ -46,8 +48,9 @@ void ExplosiveDynamite::Explode() {
         // The enemy the collider belongs to (its object or an ancestor carries the controller)
         // dies once, however many of its colliders are inside.
         if (auto* enemy = o->GetComponentInParent<EnemyController>()) enemy->BombDeath();
-        // Not yet: a boss takes kBossDamage per collider inside (BossController.Damage) and a
-        // barrel goes off in turn (Barrel.Explosive) once bosses and barrels are built.
+        // A boss takes the blast once for every collider of its own object inside.
+        if (auto* boss = o->GetComponent<BossController>()) boss->Damage(kBossDamage, false);
+        if (auto* barrel = o->GetComponentInParent<Barrel>()) barrel->Explosive();
     }
     GetObject()->SetActive(false);
 }

@@ -187,7 +187,8 @@ TEST_F(LevelDataTest, AuthoredCatalog) {
     LevelData::ClearCache();
     auto d = LevelData::Load();
     EXPECT_EQ(d->firstLevel, 2);
-    ASSERT_EQ(d->GetChapterCount(), 1);
+    // Chapter one is whole; the chapters after it hold their boss levels so far.
+    ASSERT_EQ(d->GetChapterCount(), 8);
     ASSERT_EQ(d->_chapters[0].GetLevelCount(), 5);
     EXPECT_EQ(LevelData::Load(), d);  // shared, read once
     // Member names and numbers both name guns.

@@ -11,6 +11,7 @@
 #include "app/bot/Bot.h"
 #include "app/GameHooks.h"
 #include "app/Script.h"
+#include "economy/RewardedReady.h"
 #include "hud/DynamiteCanvas.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -62,6 +63,9 @@ TEST(RewardedAdInALevel, AScriptWatchesTheRefillAdAndGetsTheSticksAndTheEvents) 
                          "click UI/InGameUI/DynamiteCount/AdBuy\n",
                          "refill.txt", &commands, &err))
         << err;
+    // The remote settings and the first ad arrive through worker threads: on a busy machine
+    // that takes more frames than the script's waits, so the menu waits for them first.
+    ASSERT_TRUE(test::StepUntil(level.w, [] { return RewardedAdReady(); }, 60.0));
     app::ScriptPlayer script(std::move(commands), "refill.txt", &app::LocateUi);
     while (!script.Finished()) {
         ASSERT_TRUE(script.BeforeFrame(level.w.dt, &err)) << err;

@@ -14,6 +14,7 @@
 #include "levelend/HintData.h"
 #include "levelend/LevelEndClaim.h"
 #include "levelend/LevelEndGold.h"
+#include "levelend/RewardedArea.h"
 #include "levelend/WinPanel.h"
 #include "levelend/WinRewardedControl.h"
 #include "platform/anim/Animator.h"
@@ -182,62 +183,48 @@ TEST(HintDataTest, OneHintIsAlwaysThatHint) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(d.GetHint(), "Take cover.");
 }
 
-TEST(LevelEndChecks, ALevelAskingForTheChestOrTheLevelEndShopIsRefused) {
-    test::TestWorld tw;
-    const platform::ContentChecks::Named* check = nullptr;
-    for (const auto& c : platform::ContentChecks::All())
-        if (c.name == "LevelEndBranches") check = &c;
-    ASSERT_NE(check, nullptr);
-    const std::string root = platform::Assets::Root();
-    const std::string dir = test::ScratchDir("levelend_branches");
-    std::filesystem::create_directories(dir + "/data");
-    std::ofstream(dir + "/data/LevelData.json")
-        << R"({"firstLevel": 2, "_chapters": [{"_levels": [{}, {"levelEndChest": true},
-              {"levelEndShop": true}, {"levelEndChest": true, "levelEndShop": true}]}]})";
-    platform::Assets::SetRoot(dir);
-    platform::ContentReport report("project");
-    check->project({}, report);
-    platform::Assets::SetRoot(root);
-    std::string all;
-    for (auto& p : report.Problems()) all += p.message + "\n";
-    EXPECT_EQ(report.Problems().size(), 4u) << all;
-    EXPECT_NE(all.find("level 1"), std::string::npos) << all;
-    EXPECT_EQ(all.find("level 0"), std::string::npos) << all;
-}
-
 }  // namespace
 
 namespace {
 
-TEST_F(LevelEndTest, TheNeedlesZoneSetsTheShownExtraAmount) {
-    Play(0);
-    EventManager::OnWin.Raise();
-    tw.Advance(2.6f);
-    ASSERT_TRUE(Shown("UI/WinPanel/Card/Bar"));
-    // Hold the sweep and place the needle by hand.
-    tw.world.Find("UI/WinPanel/Card/Bar")->GetComponent<platform::Animator>()->SetEnabled(false);
-    platform::Transform& needle = tw.world.Find("UI/WinPanel/Card/Bar/Needle")->transform();
-    auto scaleOf = [&](int zone) {
-        std::string path = "UI/WinPanel/Card/Bar/Zone" + std::to_string(zone) + "/Label";
-        return tw.world.Find(path)->transform().LocalScale().x;
-    };
-    const char* amount = "UI/WinPanel/Card/MultiplyButton/Amount";
-    needle.SetLocalPosition({0, 0, 0});  // the x5 zone
+// The multiplier bar on its own (the win panel carries the spin): the zone the needle entered
+// last is highlighted and sets the extra amount, which the button freezes.
+TEST(WinRewardedBar, TheLastZoneEnteredSetsTheShownExtraAmountAndThePressFreezesIt) {
+    test::TestWorld tw;
+    Object* button = tw.Create("Multiply");
+    auto* rw = button->AddComponent<platform::Button>();
+    auto* amount = tw.Make<platform::Text>("Amount", button);
+    Object* barObject = tw.Create("Bar");
+    barObject->SetActive(false);
+    auto* bar = barObject->AddComponent<WinRewardedControl>();
+    bar->_rwButton = rw;
+    bar->_rwText = amount;
+    bar->_defaultMoney = 100;
+    std::vector<RewardedArea*> zones;
+    for (int multiplier : {2, 3, 5}) {
+        Object* z = tw.Create("Zone", barObject);
+        tw.Make<platform::Text>("Label", z);
+        auto* area = z->AddComponent<RewardedArea>();
+        area->_count = multiplier;
+        zones.push_back(area);
+    }
+    barObject->SetActive(true);
+    tw.Step();
+    auto scaleOf = [&](int zone) { return zones[zone]->_text->transform().LocalScale().x; };
+    zones[2]->OnTriggerEnter2D(nullptr);
     tw.Advance(0.3f);
-    EXPECT_EQ(TextOf(amount), "400");
+    EXPECT_EQ(amount->PlainText(), "400");
     EXPECT_FLOAT_EQ(scaleOf(2), 1.3f);
-    needle.SetLocalPosition({-280, 0, 0});  // then the x2 zone: only it stands out
+    zones[0]->OnTriggerEnter2D(nullptr);  // then the x2 zone: only it stands out
     tw.Advance(0.3f);
-    EXPECT_EQ(TextOf(amount), "100");
+    EXPECT_EQ(amount->PlainText(), "100");
     EXPECT_FLOAT_EQ(scaleOf(0), 1.3f);
     EXPECT_FLOAT_EQ(scaleOf(2), 1.f);
-    // The button freezes the amount.
-    tw.world.Find("UI/WinPanel/Card/MultiplyButton")
-        ->GetComponent<WinRewardedControl>()
-        ->OpenRewarded();
-    needle.SetLocalPosition({0, 0, 0});
+    bar->OpenRewarded();
+    zones[2]->OnTriggerEnter2D(nullptr);
     tw.Advance(0.3f);
-    EXPECT_EQ(TextOf(amount), "100");
+    EXPECT_EQ(amount->PlainText(), "100");
+    EXPECT_FALSE(rw->IsInteractable());
 }
 
 }  // namespace

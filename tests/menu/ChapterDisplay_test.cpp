@@ -63,8 +63,7 @@ TEST_F(ChapterDisplayTest, ProgressBoxesMarkThePassedAndTheCurrentLevel) {
 }
 
 TEST_F(ChapterDisplayTest, PicturesOfTheCurrentAndTheNextChapter) {
-    // The catalog has one chapter: its picture is made from the chapter's template, and the
-    // chapter after the last is the first.
+    // Each chapter's picture is made from its template; the chapter after the last is the first.
     Object* bg = test::AddRect(tw, canvas, "Bg", {300, 300}, {540, 320})->GetObject();
     Object* frame = test::AddRect(tw, canvas, "Frame", {300, 300}, {90, 90})->GetObject();
     Object* o = tw.Create("Current");
@@ -73,8 +72,10 @@ TEST_F(ChapterDisplayTest, PicturesOfTheCurrentAndTheNextChapter) {
     current->_bg = bg;
     current->_frame = frame;
     o->SetActive(true);
-    ASSERT_EQ(bg->transform().ChildCount(), 1u);
+    ASSERT_EQ(static_cast<int>(bg->transform().ChildCount()),
+              LevelData::Load()->GetChapterCount());  // one picture per chapter
     EXPECT_EQ(bg->transform().GetChild(0)->GetObject()->Name(), "DustyCreek");
+    EXPECT_FALSE(bg->transform().GetChild(1)->GetObject()->ActiveSelf());
     EXPECT_TRUE(bg->transform().GetChild(0)->GetObject()->ActiveSelf());
     EXPECT_EQ(frame->transform().GetChild(0)->GetObject()->Name(), "DustyCreekIcon");
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "PlayerFixture.h"
+#include "bosses/BossController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyStats.h"
 #include "platform/render/Camera.h"
@@ -55,7 +56,10 @@ TEST_P(ChapterOneLevel, EveryAreaFacesItsGroupAndTheLevelIsWonOnceAllAreFelled) 
     while (Find("Level/Stop" + std::to_string(areas + 1))) ++areas;
     EXPECT_GE(areas, 3);
     EXPECT_LE(areas, 5);
-    ASSERT_TRUE(Find("Level/Finish"));
+    // The finish area ends the level, or in a boss level the boss stop after the last group.
+    Object* finish = Find("Level/Finish");
+    Object* bossStop = Find("Level/BossStop");
+    ASSERT_TRUE(finish || bossStop);
 
     tw.Tap(540, 700);
     ASSERT_EQ(bus.Count("OnGameStart"), 1);
@@ -96,8 +100,15 @@ TEST_P(ChapterOneLevel, EveryAreaFacesItsGroupAndTheLevelIsWonOnceAllAreFelled) 
         for (EnemyController* e : members) e->Death(false);
         ASSERT_TRUE(UntilCount("OnPlayerExitStopArea", k, 3.f));
     }
+    if (bossStop) {
+        ASSERT_TRUE(UntilCount("BossFightStart", 1, 40.f));
+        EXPECT_EQ(bus.Count("OnWin"), 0);
+        auto* boss = tw.world.FindObjectOfType<BossController>();
+        ASSERT_TRUE(boss);
+        boss->Damage(boss->Health, false);
+    }
     ASSERT_TRUE(UntilCount("OnWin", 1, 30.f));
-    EXPECT_TRUE(Find("Level/Finish")->GetComponent<StopBox>()->playerHasReached);
+    if (finish) EXPECT_TRUE(finish->GetComponent<StopBox>()->playerHasReached);
     EXPECT_EQ(bus.Count("OnPlayerInStopArea"), areas + 1);  // the finish raises it too
     EXPECT_GE(bus.Count("OnStopForKick"), 1);
     EXPECT_EQ(bus.Count("OnFail"), 0);

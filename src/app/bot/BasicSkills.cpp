@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/bot/Bot.h"
+#include "core/LevelData.h"
 #include "platform/outside/AdsHouseAdView.h"
 #include "platform/outside/AdsStandIn.h"
 #include "platform/outside/ConsentFormView.h"
@@ -68,15 +69,18 @@ bool PanelSkill::Step(Bot& bot, World& world) {
         if (!b->IsInteractable()) continue;
         if (!NameHas(o, "win") && !NameHas(o, "fail") && !NameHas(o, "panel")) continue;
         if (NameHas(o, "settings")) continue;
+        if (NameHas(o, "multiply")) continue;  // the spin is OffersSkill's
         vec2 c;
         if (!UiScreenCenter(o, &c)) continue;
         Object* top = ui ? ui->Raycast(c) : nullptr;
         if (top && top != o && !top->transform().IsChildOf(&o->transform()))
             continue;  // something lies over it
-        // The balances are told as the panel is left (a claim's ad pays on top first).
+        // The balances are told as the panel is left (a claim's ad pays on top first); after a
+        // level that ends with a chest or a gun shop, once the next level is up.
+        const LevelInfo& level = LevelData::Load()->GetCurrentLevelInfo();
         if (NameHas(o, "claim"))
             claimTried_ = true;
-        else
+        else if (!NameHas(o, "win") || !(level.levelEndChest || level.levelEndShop))
             bot.TellResult();
         bot.TapAt(c);
         return true;

@@ -4,9 +4,14 @@
 #include <cstring>
 
 #include "app/bot/BasicSkills.h"
+#include "app/bot/BossSkill.h"
 #include "app/bot/FightSkill.h"
+#include "app/bot/MissionSkill.h"
+#include "app/bot/OffersSkill.h"
 #include "app/bot/RewardsSkill.h"
+
 #include "app/bot/ShopSkill.h"
+#include "app/bot/SniperSkill.h"
 #include "app/bot/TutorialSkill.h"
 #include "core/GameManager.h"
 #include "economy/DiamondManager.h"
@@ -41,10 +46,14 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
     Add(std::make_unique<ConsentSkill>());
     Add(std::make_unique<AdSkill>());
     Add(std::make_unique<TutorialSkill>());
+    Add(std::make_unique<MissionSkill>());
+    Add(std::make_unique<OffersSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
     Add(std::make_unique<RewardsSkill>());
     Add(std::make_unique<StartSkill>());
+    Add(std::make_unique<SniperSkill>());
+    Add(std::make_unique<BossSkill>());
     Add(std::make_unique<FightSkill>());
 }
 
@@ -123,7 +132,8 @@ bool Bot::FreePoint(World& world, vec2* p) const {
 
 void Bot::OnBusEvent(const char* name) {
     for (auto& s : skills_) s->OnBusEvent(*this, name);
-    if (levelEnded_) return;
+    // A side mission tells its own result (MissionSkill).
+    if (levelEnded_ || mission_ >= 0) return;
     const bool win = std::strcmp(name, "OnWin") == 0;
     const bool fail = std::strcmp(name, "OnFail") == 0;
     if (!win && !fail) return;
@@ -145,6 +155,12 @@ void Bot::TellResult() {
     results_.push_back(pendingResult_ + money);
     pendingResult_.clear();
     std::printf("%s\n", results_.back().c_str());
+    std::fflush(stdout);
+}
+
+void Bot::TellLine(const std::string& line) {
+    results_.push_back(line);
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 

@@ -37,7 +37,14 @@ public:
     // A scene became active.
     void OnSceneLoaded(int buildIndex);
     // The K levels are finished and the last panel led on to the next scene.
-    bool Done() const { return finished_ >= levelsToFinish_ && sceneAfterEnd_; }
+    bool Done() const { return runDone_ || (finished_ >= levelsToFinish_ && sceneAfterEnd_); }
+    // A skill that plays the run to its end (a side mission) says it is over.
+    void FinishRun() { runDone_ = true; }
+    // --mission K: the side mission to play (-1: the campaign).
+    void SetMission(int index) { mission_ = index; }
+    int Mission() const { return mission_; }
+    // Prints a result line of a skill's own ("result: win mission=2 stars=3 t=14.200").
+    void TellLine(const std::string& line);
     // "result: win level=2 t=41.250 gold=100 diamonds=0" per finished level, in order.
     const std::vector<std::string>& Results() const { return results_; }
     // Rewarded ads it sat through (tapped an offer, waited the ad out, closed it).
@@ -84,6 +91,8 @@ private:
     std::vector<std::string> results_;
     std::string pendingResult_;
     int adsWatched_ = 0;
+    bool runDone_ = false;
+    int mission_ = -1;
 
     Hand hand_ = Hand::Free;
     glm::vec2 pointer_{0};

@@ -46,6 +46,7 @@ constexpr float kLandedWithin = 2.f;        // metres from the crowd's middle: l
 constexpr float kCrowdRadius = 6.f;         // a crowd: enemies this close to their middle
 constexpr int kHurt = 40;                   // health under which the bot hides where it can
 constexpr double kAdOfferGap = 8.0;         // seconds between taps on an ad offer
+constexpr double kLookAgainSeconds = 2.0;   // a fight's lookups are renewed this often
 
 float Yaw(const vec3& d) {
     return std::atan2(d.x, d.z) * math::kRad2Deg;
@@ -56,9 +57,65 @@ float Pitch(const vec3& d) {
 }
 }  // namespace
 
+template <class T>
+void FightSkill::Found<T>::Refresh(World& world) {
+    all.clear();
+    for (T* t : world.FindObjectsOfType<T>(true)) all.emplace_back(t);
+}
+
+template <class T>
+T* FightSkill::Found<T>::Active() const {
+    for (const Ref<T>& r : all)
+        if (T* t = r.Get(); t && t->GetObject()->ActiveInHierarchy()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* FightSkill::Found<T>::Any() const {
+    for (const Ref<T>& r : all)
+        if (T* t = r.Get()) return t;
+    return nullptr;
+}
+
 void FightSkill::OnSceneLoaded(Bot&, int) {
     target_ = nullptr;
     throwing_ = false;
+    seen_.stale = true;
+}
+
+void FightSkill::RefreshLookups(World& world) {
+    Lookups& s = seen_;
+    const PlayerController* pc = PlayerController::instance.Get();
+    const auto* combat = pc ? pc->GetObject()->GetComponent<StopActionCombat>() : nullptr;
+    const bool moving = pc && pc->isMoving;
+    const bool inCombat = combat && combat->IsActiveAndEnabled();
+    // A new stop area (arrived, or walking on), or a while into the fight.
+    if (!s.stale && moving == s.moving && inCombat == s.inCombat &&
+        Time::RealTime() < s.refreshedAt + kLookAgainSeconds)
+        return;
+    s.stale = false;
+    s.refreshedAt = Time::RealTime();
+    s.moving = moving;
+    s.inCombat = inCombat;
+    s.enemies.clear();
+    s.index.clear();
+    for (EnemyController* e : world.FindObjectsOfType<EnemyController>(true)) {
+        KnownEnemy k;
+        k.enemy = e;
+        for (EnemyHitPoint* hp : e->GetObject()->GetComponentsInChildren<EnemyHitPoint>(true))
+            k.hitPoints.emplace_back(hp);
+        s.index[e] = s.enemies.size();
+        s.enemies.push_back(std::move(k));
+    }
+    s.explosives.Refresh(world);
+    s.cover.Refresh(world);
+    s.hud.Refresh(world);
+    s.tnt.Refresh(world);
+    s.stick.Refresh(world);
+    s.predictor.Refresh(world);
+    s.rig.Refresh(world);
+    s.adOffer.Refresh(world);
+    s.sightFrame = -1;
 }
 
 bool FightSkill::AimPoint(EnemyController* enemy, vec3* point) const {
@@ -69,8 +126,17 @@ bool FightSkill::AimPoint(EnemyController* enemy, vec3* point) const {
     const float d = glm::length(enemy->transform().Position() - eye);
     const HitPointType want = d < 16.f ? HitPointType::Head : HitPointType::Body;
     const EnemyHitPoint* best = nullptr;
-    for (EnemyHitPoint* hp : enemy->GetObject()->GetComponentsInChildren<EnemyHitPoint>()) {
+    auto consider = [&](EnemyHitPoint* hp) {
         if (!best || (hp->hitPointType == want && best->hitPointType != want)) best = hp;
+    };
+    auto known = seen_.index.find(enemy);
+    if (known != seen_.index.end() && seen_.enemies[known->second].enemy.Get() == enemy) {
+        for (const Ref<EnemyHitPoint>& r : seen_.enemies[known->second].hitPoints)
+            if (EnemyHitPoint* hp = r.Get(); hp && hp->GetObject()->ActiveInHierarchy())
+                consider(hp);
+    } else {  // made since the last look
+        for (EnemyHitPoint* hp : enemy->GetObject()->GetComponentsInChildren<EnemyHitPoint>())
+            consider(hp);
     }
     if (!best) return false;
     if (auto* col = best->GetObject()->GetComponent<Collider>())
@@ -80,13 +146,19 @@ bool FightSkill::AimPoint(EnemyController* enemy, vec3* point) const {
     return true;
 }
 
-std::vector<EnemyController*> FightSkill::EnemiesInSight(World& world) const {
+const std::vector<EnemyController*>& FightSkill::EnemiesInSight(World& world) {
+    std::vector<EnemyController*>& out = seen_.inSight;
+    if (seen_.sightFrame == Time::FrameCount()) return out;
+    RefreshLookups(world);
+    seen_.sightFrame = Time::FrameCount();
+    out.clear();
     std::vector<std::pair<float, EnemyController*>> seen;
     Camera* cam = Camera::Main();
-    if (!cam) return {};
+    if (!cam) return out;
     const vec3 eye = cam->transform().Position();
-    for (EnemyController* e : world.FindObjectsOfType<EnemyController>()) {
-        if (e->isDeath) continue;
+    for (const KnownEnemy& k : seen_.enemies) {
+        EnemyController* e = k.enemy.Get();
+        if (!e || !e->GetObject()->ActiveInHierarchy() || e->isDeath) continue;
         vec3 p;
         if (!AimPoint(e, &p)) continue;
         float d = glm::length(p - eye);
@@ -103,7 +175,6 @@ std::vector<EnemyController*> FightSkill::EnemiesInSight(World& world) const {
         seen.emplace_back(d * urgency, e);
     }
     std::sort(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<EnemyController*> out;
     for (auto& [d, e] : seen) out.push_back(e);
     return out;
 }
@@ -114,7 +185,14 @@ Object* FightSkill::BottleInSight(World& world) const {
     const vec3 eye = cam->transform().Position();
     Object* best = nullptr;
     float bestD = kMaxSightDistance;
-    for (Explosive* e : world.FindObjectsOfType<Explosive>()) {
+    // Thrown bottles at the scene's root, and any the scene had at the last look.
+    std::vector<Explosive*> bottles;
+    for (Object* r : world.Roots())
+        if (r->ActiveInHierarchy())
+            if (Explosive* e = r->GetComponent<Explosive>()) bottles.push_back(e);
+    for (const Ref<Explosive>& r : seen_.explosives.all)
+        if (Explosive* e = r.Get(); e && e->GetObject()->ActiveInHierarchy()) bottles.push_back(e);
+    for (Explosive* e : bottles) {
         Molotof* m = e->molotof.Get();
         if (!m || !m->molotof || !m->molotof->ActiveInHierarchy()) continue;  // burst already
         const vec3 p = e->transform().Position();
@@ -130,14 +208,14 @@ Object* FightSkill::BottleInSight(World& world) const {
 }
 
 EnemyController* FightSkill::PickTarget(World& world) {
-    auto seen = EnemiesInSight(world);
+    const auto& seen = EnemiesInSight(world);
     return seen.empty() ? nullptr : seen.front();
 }
 
 bool FightSkill::TakeCover(World& world) {
     // Hurt and the area offers cover: duck for a moment, then come out and fight on.
     PlayerController* pc = PlayerController::instance.Get();
-    auto* buttons = world.FindObjectOfType<CoverButtons>(true);
+    auto* buttons = seen_.cover.Any();
     auto* health = pc ? pc->GetObject()->GetComponentInChildren<PlayerHealth>(true) : nullptr;
     if (!pc || !buttons || !health) return false;
     if (pc->inCover) {
@@ -155,15 +233,15 @@ bool FightSkill::TakeCover(World& world) {
 
 bool FightSkill::ReloadWhenQuiet(World& world, bool targetInSight) {
     WeaponController* gun = WeaponController::instance.Get();
-    auto* hud = world.FindObjectOfType<BulletSystem>();
+    auto* hud = seen_.hud.Active();
     if (!gun || !hud || !hud->reloadButton || targetInSight || gun->isReloading) return false;
     if (gun->currentBullet * 2 >= gun->bulletCount) return false;
     return bot_->TapButton(world, hud->reloadButton->GetObject());
 }
 
-bool FightSkill::FindCrowd(World& world, vec3* centre) const {
+bool FightSkill::FindCrowd(World& world, vec3* centre) {
     // Three or more in sight, close together.
-    auto seen = EnemiesInSight(world);
+    const auto& seen = EnemiesInSight(world);
     if (seen.size() < 3) return false;
     vec3 c(0);
     for (auto* e : seen) c += e->transform().Position();
@@ -177,7 +255,7 @@ bool FightSkill::FindCrowd(World& world, vec3* centre) const {
 bool FightSkill::ThrowDynamite(World& world) {
     WeaponController* gun = WeaponController::instance.Get();
     if (!gun) return false;
-    auto* button = world.FindObjectOfType<DynamiteSkillButton>();
+    auto* button = seen_.tnt.Active();
     if (!throwing_) {
         vec3 centre;
         if (gun->DynamiteCount <= 0 || !FindCrowd(world, &centre)) return false;
@@ -191,8 +269,8 @@ bool FightSkill::ThrowDynamite(World& world) {
         throwing_ = false;
         return false;
     }
-    auto* stick = world.FindObjectOfType<Dynamite>();
-    auto* predictor = world.FindObjectOfType<TrajectoryPredictor>();
+    auto* stick = seen_.stick.Active();
+    auto* predictor = seen_.predictor.Active();
     Camera* cam = Camera::Main();
     if (!stick || !cam) return true;
     if (bot_->hand() == Bot::Hand::Free) {
@@ -260,7 +338,7 @@ bool FightSkill::TakeDynamiteAdOffer(World& world) {
     WeaponController* gun = WeaponController::instance.Get();
     if (!gun || gun->DynamiteCount > 0 || throwing_ || Time::RealTime() < nextAdOfferAt_)
         return false;
-    auto* offer = world.FindObjectOfType<DynamiteIncreaseUI>();
+    auto* offer = seen_.adOffer.Active();
     Button* ad = offer ? offer->rvBuy.Get() : nullptr;
     if (!ad || !bot_->TapButton(world, ad->GetObject())) return false;
     // With no ad ready the tap is only a click: try again a while later.
@@ -274,6 +352,7 @@ bool FightSkill::Step(Bot& bot, World& world) {
     WeaponController* gun = WeaponController::instance.Get();
     Camera* cam = Camera::Main();
     if (!pc || !gun || !cam || pc->isDeath) return false;
+    RefreshLookups(world);
     if (ThrowDynamite(world)) return true;
     if (TakeCover(world)) return true;
     auto* combat = pc->GetObject()->GetComponent<StopActionCombat>();
@@ -351,7 +430,7 @@ bool FightSkill::Step(Bot& bot, World& world) {
 
 float FightSkill::DegreesPerPixel(World& world) const {
     // The same finger movement turns the view less on a taller screen.
-    auto* rig = world.FindObjectOfType<FPSCameraController>();
+    auto* rig = seen_.rig.Active();
     const float perPixel = rig ? rig->DegreesPerPixel() : 0.f;
     return perPixel > 0 ? perPixel : 0.05f;
 }

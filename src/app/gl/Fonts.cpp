@@ -230,8 +230,8 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped, bool exte
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         // Signs are mostly seen at a slant: sharper along the slant where the driver can.
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+        if (gl::HasExtension("GL_EXT_texture_filter_anisotropic") ||
+            gl::HasExtension("GL_ARB_texture_filter_anisotropic"))
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.f);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

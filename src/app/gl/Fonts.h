@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "app/gl/FrameData.h"
+#include "app/gl/Gl.h"
 
 namespace app {
 

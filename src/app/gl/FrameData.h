@@ -4,6 +4,7 @@
 // are in the engine's left-handed world axes; UI rectangles are screen pixels with the
 // origin at the bottom-left.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/gl/Meshes.h"
+#include "platform/render/LookModel.h"
 
 namespace app {
 
@@ -135,8 +137,18 @@ struct UiText {
     int family = 0;  // 0 sans, 1 serif
 };
 
+// A look drawn as a picture into its rectangle (ModelImage).
+struct UiModel {
+    UiRect rect;
+    glm::mat3 toScreen{1};
+    glm::vec4 color{1};  // tints the model (button tint, faded groups)
+    std::shared_ptr<const platform::LookModel> look;
+    float yaw = 90.f, pitch = 20.f, padding = 0.08f;
+    float fitYaw = 90.f;  // the turn its size is fitted at (a spinning picture: the side view)
+};
+
 struct UiItem {
-    enum Kind { Image, Text } kind = Image;
+    enum Kind { Image, Text, Model } kind = Image;
     int index = 0;  // into images or texts
     // Clip rectangle (masks); w < 0 means none.
     UiRect clip{0, 0, -1, -1};
@@ -154,9 +166,15 @@ struct UiDrawList {
         texts.push_back(t);
         items.push_back({UiItem::Text, static_cast<int>(texts.size()) - 1, clip});
     }
+    std::vector<UiModel> models;
+    void Add(const UiModel& m, UiRect clip = {0, 0, -1, -1}) {
+        models.push_back(m);
+        items.push_back({UiItem::Model, static_cast<int>(models.size()) - 1, clip});
+    }
     void Clear() {
         images.clear();
         texts.clear();
+        models.clear();
         items.clear();
     }
 };

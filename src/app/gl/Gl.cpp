@@ -1,5 +1,7 @@
 #include "app/gl/Gl.h"
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace app::gl {
@@ -8,7 +10,7 @@ namespace {
 
 GLuint Compile(GLenum type, const char* source, const char* name, std::string* error) {
     GLuint s = glCreateShader(type);
-    const char* sources[] = {"#version 330 core\n", source};
+    const char* sources[] = {kShaderPrelude, source};
     glShaderSource(s, 2, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -63,6 +65,20 @@ bool Program::Build(const char* name, const char* vertexSource, const char* frag
     if (id_) glDeleteProgram(id_);
     id_ = p;
     return true;
+}
+
+bool HasExtension(const char* name) {
+#ifdef __EMSCRIPTEN__
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+#else
+    return epoxy_has_gl_extension(name);
+#endif
 }
 
 std::string TakeError() {

@@ -1,8 +1,8 @@
 #pragma once
-// Small OpenGL helpers for the window backend (GL 3.3 core through libepoxy).
+// Small OpenGL helpers for the renderer (the GL of each backend: GlApi.h).
 #include <string>
 
-#include <epoxy/gl.h>
+#include "app/gl/GlApi.h"
 
 namespace app::gl {
 

@@ -184,6 +184,7 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Create(std::string* error) {
     if (!program_.Build("ui", kUiVs, kUiFs, error)) return false;
+    if (!models_.Create(error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -322,10 +323,18 @@ void UiRenderer::Draw(const UiDrawList& list, Fonts& fonts, int width, int heigh
     texture_ = 0;
     clip_ = {0, 0, -1, -1};
     glDisable(GL_SCISSOR_TEST);
+    models_.BeginFrame();
     for (const UiItem& item : list.items) {
         SetClip(item.clip);
         if (item.kind == UiItem::Image) {
             AddImage(list.images[static_cast<size_t>(item.index)]);
+            continue;
+        }
+        if (item.kind == UiItem::Model) {
+            Flush();
+            models_.Draw(list.models[static_cast<size_t>(item.index)], clip_, width, height);
+            program_.Use();
+            glBindVertexArray(vao_);
             continue;
         }
         AddText(list.texts[static_cast<size_t>(item.index)], fonts);

@@ -7,6 +7,7 @@
 #include "app/gl/Fonts.h"
 #include "app/gl/FrameData.h"
 #include "app/gl/Gl.h"
+#include "app/gl/ModelImageRenderer.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ private:
     UiRect clip_{0, 0, -1, -1};
     int width_ = 0, height_ = 0;
     int batches_ = 0;
+    ModelImageRenderer models_;  // pictures of looks (ModelImage)
 };
 
 }  // namespace app

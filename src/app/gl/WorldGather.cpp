@@ -15,10 +15,12 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/World.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModelImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 
@@ -255,6 +257,29 @@ UiRect ToRect(const platform::UiRect& r) {
     return {r.min.x, r.min.y, r.Width(), r.Height()};
 }
 
+// A ModelImage draws its look; a sprite that names no look draws nothing (and says so once).
+UiModel GatherModel(const platform::ModelImage& m, const platform::UiDrawItem& item,
+                    const UiRect& rect) {
+    UiModel out;
+    out.rect = rect;
+    out.toScreen = ToMat3(item.localToScreen);
+    out.color = Rgba(item.color);
+    out.yaw = m.yaw;
+    out.fitYaw = m.spin != 0.f ? 90.f : m.yaw;
+    out.pitch = m.pitch;
+    out.padding = m.padding;
+    if (!m.sprite.empty()) {
+        std::string why;
+        out.look = platform::LookModel::Load(m.sprite, &why);
+        static std::string warned;
+        if (!out.look && warned != m.sprite) {
+            warned = m.sprite;
+            platform::Log::Warning("picture " + m.sprite + ": " + why);
+        }
+    }
+    return out;
+}
+
 void GatherUi(platform::World& world, UiDrawList* ui) {
     auto* events = world.FindSystem<platform::EventSystem>();
     if (!events) return;
@@ -265,6 +290,10 @@ void GatherUi(platform::World& world, UiDrawList* ui) {
         const UiRect rect = ToRect(item.localRect);
         if (item.kind == platform::GraphicKind::Image) {
             auto* image = static_cast<platform::Image*>(g);
+            if (auto* m = dynamic_cast<platform::ModelImage*>(image)) {
+                ui->Add(GatherModel(*m, item, rect), clip);
+                continue;
+            }
             UiImage img;
             img.rect = rect;
             img.toScreen = ToMat3(item.localToScreen);

@@ -16,12 +16,12 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "app/sdl/AudioOutput.h"
 #include "app/gl/Fonts.h"
 #include "app/gl/Gl.h"
 #include "app/gl/SceneRenderer.h"
 #include "app/gl/UiRenderer.h"
 #include "app/gl/WorldGather.h"
+#include "app/sdl/AudioOutput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -47,7 +48,8 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
-// The sound worker: one thread that makes preset samples in the order they were asked for.
+// The sound worker: one thread that makes preset samples, shortest first, in the order they
+// were asked for among equals.
 // Made on first use; at the program's end it finishes the clip at hand and stops.
 struct SynthWorker {
     std::mutex mutex;
@@ -63,9 +65,19 @@ struct SynthWorker {
     }
     void Queue(std::shared_ptr<const AudioClip> clip) {
         if (!clip || clip->SamplesReady()) return;
+#ifdef RAILSHOT_NO_THREADS
+        // A build without threads (the browser) makes it at once, on the caller's thread.
+        clip->MakeSamples();
+        return;
+#endif
         std::lock_guard lock(mutex);
         if (!thread.joinable()) thread = std::thread([this] { Run(); });
-        queue.push_back(std::move(clip));
+        // Short effects first: a shot or a hit is heard at once, while a long music piece
+        // (a few hundred milliseconds to make) starts quiet for a moment instead of holding
+        // every effect queued behind it.
+        auto at = std::find_if(queue.begin(), queue.end(),
+                               [&](const auto& q) { return q->Frames() > clip->Frames(); });
+        queue.insert(at, std::move(clip));
         wake.notify_one();
     }
     void Run() {
@@ -105,13 +117,6 @@ std::shared_ptr<AudioClip> AudioClip::FromPreset(std::string name, const audio_s
     clip->name_ = std::move(name);
     clip->channels_ = p.channels;
     clip->frequency_ = audio_synth::kRate;
-    if (p.frames == 0) {
-        // A sound whose length is only known once it is made is made now, at load.
-        clip->samples_ = audio_synth::Synthesize(p);
-        clip->frames_ = static_cast<int>(clip->samples_.size() / static_cast<size_t>(p.channels));
-        clip->ready_.store(true, std::memory_order_release);
-        return clip;
-    }
     clip->frames_ = static_cast<int>(p.frames);
     clip->preset_ = &p;
     clip->ready_.store(false, std::memory_order_release);

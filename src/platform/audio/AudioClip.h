@@ -16,8 +16,8 @@
 // A preset's length is known at once; its samples are made off the game thread. Nothing is
 // made until a sound output wants samples (SynthesizeAhead(), which the output calls): from
 // then on each preset is made on the sound worker thread as it is loaded (those loaded
-// before are made first). A run without sound output never makes one, unless something
-// asks for a clip's Samples().
+// before are queued first; the worker makes shorter clips before longer ones). A run
+// without sound output never makes one, unless something asks for a clip's Samples().
 #include <atomic>
 #include <memory>
 #include <mutex>

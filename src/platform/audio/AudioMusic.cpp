@@ -254,7 +254,7 @@ class Band {
 public:
     Band(float bpm, float seconds, bool loop, uint32_t seed)
         : beat_(60.f / bpm), loop_(loop), rng_(seed) {
-        frames_ = static_cast<size_t>(std::lround(seconds * kFs));
+        frames_ = PieceFramesOf(seconds);
         out_.assign(frames_ * 2, 0.f);
         send_.assign(frames_, 0.f);
     }
@@ -554,9 +554,7 @@ void Answer(Band& band, float bar, Inst inst, float gain, int transpose = 0) {
 }
 
 std::vector<float> DustyCreek() {
-    constexpr float kBpm = 104.f;
-    constexpr int kBars = 44;
-    Band band(kBpm, kBars, SeedOf("music_dusty_creek"));
+    Band band(kDustyCreekBpm, kDustyCreekBars, SeedOf("music_dusty_creek"));
     const Chord* andalusian[4] = {&kAm, &kG, &kF, &kE};
     const Chord* lift[8] = {&kC, &kG, &kAm, &kE, &kF, &kC, &kDm, &kE};
     int bar = 0;
@@ -658,7 +656,7 @@ std::vector<float> DustyCreek() {
 // The win: a trumpet call up the A major chord to a held top note, a strum, a crash and
 // a bell.
 std::vector<float> Win() {
-    Band band(132.f, 3.4f, false, SeedOf("jingle_win"));
+    Band band(132.f, kJingleWinSeconds, false, SeedOf("jingle_win"));
     const int major[4] = {57, 61, 64, 69};
     band.Line(Inst::Trumpet, 0.f, {{64, 0.33f}, {69, 0.33f}, {73, 0.34f}, {76, 3.f}}, 0.34f, -0.1f,
               0, 0.3f);
@@ -676,7 +674,7 @@ std::vector<float> Win() {
 
 // The fail: a muted trumpet sliding down, wah, wah, wah, waah, over a dull drum.
 std::vector<float> Fail() {
-    Band band(100.f, 3.6f, false, SeedOf("jingle_fail"));
+    Band band(100.f, kJingleFailSeconds, false, SeedOf("jingle_fail"));
     band.Line(Inst::Muted, 0.f, {{64, 0.7f}, {63, 0.7f}, {62, 0.7f}, {61, 2.5f}}, 0.38f, 0.f, 0,
               0.3f);
     band.Play(Inst::Tom, 0.f, 40, 0, 0.35f, 0.f, 0.2f);

@@ -12,6 +12,15 @@ namespace {
 
 // ---------------------------------------------------------------- gun shots
 
+// The lengths of the sounds below, which the table gives before they are made.
+constexpr float kPistolSeconds = 0.55f;
+constexpr float kRevolverSeconds = 1.1f;
+constexpr float kShotgunSeconds = 1.3f;
+constexpr float kRifleSeconds = 0.9f;
+constexpr float kAutomaticSeconds = 0.26f;
+constexpr float kBlowSeconds = 0.3f;
+constexpr float kHitHeadSeconds = 0.45f;
+
 struct Shot {
     float length;
     float crackLevel, crackDecay, crackHighPass;
@@ -62,8 +71,8 @@ void Slap(Mono& b, float delay, float level, float lowPass) {
 // A semi-automatic pistol: a bright crack and a short bark, then the slide runs back and
 // slams home.
 Mono Pistol(Rng& rng) {
-    Mono b = GunShot({0.55f, 1.f, 0.003f, 3500.f, 0.8f, 9000.f, 1800.f, 0.028f, 0.6f, 200.f, 75.f,
-                      0.04f, 0.18f, 1800.f, 0.12f, 1.8f, 0.07f, 0.12f},
+    Mono b = GunShot({kPistolSeconds, 1.f, 0.003f, 3500.f, 0.8f, 9000.f, 1800.f, 0.028f, 0.6f,
+                      200.f, 75.f, 0.04f, 0.18f, 1800.f, 0.12f, 1.8f, 0.07f, 0.12f},
                      rng);
     Click(b, 0.045f, 3200.f, 4700.f, 0.22f, rng, 0.012f);  // the slide goes back
     Click(b, 0.085f, 2600.f, 3900.f, 0.2f, rng, 0.015f);   // and slams home
@@ -72,8 +81,8 @@ Mono Pistol(Rng& rng) {
 
 // A big-bore revolver: a lower, heavier blast with a deep boom and the canyon answering.
 Mono Revolver(Rng& rng) {
-    Mono b = GunShot({1.1f, 1.f, 0.005f, 2000.f, 1.f, 6000.f, 600.f, 0.06f, 1.f, 130.f, 45.f, 0.09f,
-                      0.35f, 900.f, 0.3f, 2.3f, 0.19f, 0.26f},
+    Mono b = GunShot({kRevolverSeconds, 1.f, 0.005f, 2000.f, 1.f, 6000.f, 600.f, 0.06f, 1.f, 130.f,
+                      45.f, 0.09f, 0.35f, 900.f, 0.3f, 2.3f, 0.19f, 0.26f},
                      rng);
     Slap(b, 0.42f, 0.16f, 1200.f);
     return b;
@@ -81,8 +90,8 @@ Mono Revolver(Rng& rng) {
 
 // A pump shotgun: a wide, dark boom with a long tail, then the pump racks (back, forward).
 Mono Shotgun(Rng& rng) {
-    Mono b = GunShot({1.3f, 0.8f, 0.007f, 1500.f, 1.f, 4000.f, 350.f, 0.1f, 1.f, 100.f, 35.f, 0.16f,
-                      0.4f, 650.f, 0.4f, 2.6f, 0.17f, 0.22f},
+    Mono b = GunShot({kShotgunSeconds, 0.8f, 0.007f, 1500.f, 1.f, 4000.f, 350.f, 0.1f, 1.f, 100.f,
+                      35.f, 0.16f, 0.4f, 650.f, 0.4f, 2.6f, 0.17f, 0.22f},
                      rng);
     Click(b, 0.5f, 1400.f, 2300.f, 0.3f, rng, 0.03f);
     Thump(b, 0.5f, 260.f, 200.f, 0.02f, 0.025f, 0.15f);
@@ -93,8 +102,8 @@ Mono Shotgun(Rng& rng) {
 
 // A rifle: the sharpest crack of all, a ringing steel note, a thin tail that carries far.
 Mono Rifle(Rng& rng) {
-    Mono b = GunShot({0.9f, 1.f, 0.0018f, 5000.f, 0.7f, 11000.f, 2200.f, 0.022f, 0.5f, 210.f, 90.f,
-                      0.035f, 0.22f, 2200.f, 0.3f, 1.5f, 0.26f, 0.25f},
+    Mono b = GunShot({kRifleSeconds, 1.f, 0.0018f, 5000.f, 0.7f, 11000.f, 2200.f, 0.022f, 0.5f,
+                      210.f, 90.f, 0.035f, 0.22f, 2200.f, 0.3f, 1.5f, 0.26f, 0.25f},
                      rng);
     for (int i = 0; i < At(0.3f); ++i) {
         const float t = static_cast<float>(i) / kFs;
@@ -106,8 +115,8 @@ Mono Rifle(Rng& rng) {
 // One round of a submachine gun: short and punchy, with the bolt's click, so a stream of
 // them rattles instead of smearing.
 Mono Automatic(Rng& rng) {
-    Mono b = GunShot({0.26f, 0.8f, 0.002f, 2800.f, 0.9f, 6000.f, 1200.f, 0.02f, 0.7f, 170.f, 80.f,
-                      0.025f, 0.12f, 1300.f, 0.05f, 2.2f, 0.f, 0.f},
+    Mono b = GunShot({kAutomaticSeconds, 0.8f, 0.002f, 2800.f, 0.9f, 6000.f, 1200.f, 0.02f, 0.7f,
+                      170.f, 80.f, 0.025f, 0.12f, 1300.f, 0.05f, 2.2f, 0.f, 0.f},
                      rng);
     Click(b, 0.03f, 2500.f, 3600.f, 0.18f, rng, 0.012f);
     return b;
@@ -205,10 +214,10 @@ struct Blow {
 };
 
 Mono BlowOn(const Blow& p, Rng& rng) {
-    Mono b = MakeMono(0.3f);
+    Mono b = MakeMono(kBlowSeconds);
     Thump(b, 0.f, p.thumpFrom, p.thumpTo, 0.02f, p.thumpDecay, 1.f);
     Svf low, squish;
-    for (int i = 0; i < At(0.3f); ++i) {
+    for (int i = 0; i < At(kBlowSeconds); ++i) {
         const float t = static_cast<float>(i) / kFs;
         Add(b, i, low.Low(rng.Noise(), p.lowCut) * Env(t, 0.0005f, p.lowDecay) * p.lowLevel);
         Add(b, i,
@@ -231,9 +240,9 @@ Mono HitBody(Rng& rng) {
 
 // A head shot: a hard, bright crack and a high ringing "tink" that says it counted.
 Mono HitHead(Rng& rng) {
-    Mono b = MakeMono(0.45f);
+    Mono b = MakeMono(kHitHeadSeconds);
     Svf crack;
-    for (int i = 0; i < At(0.45f); ++i) {
+    for (int i = 0; i < At(kHitHeadSeconds); ++i) {
         const float t = static_cast<float>(i) / kFs;
         Add(b, i, crack.High(rng.Noise(), 2200.f) * Env(t, 0.0002f, 0.006f) * 1.2f);
         Add(b, i,
@@ -545,21 +554,23 @@ const Shot kSniper{1.8f, 1.f,  0.005f, 2000.f, 1.f,   7000.f, 600.f, 0.07f, 1.f,
 const Preset kPresets[] = {
     {"gun_oneshot", 1, FramesOf(kOneShot.length),
      [](Rng& r) { return Finished(GunShot(kOneShot, r), 0.89f); }},
-    // Rows of length 0 are made when they are loaded: their length is only known then.
-    {"gun_pistol", 1, 0, [](Rng& r) { return Finished(Pistol(r), 0.85f); }},
-    {"gun_revolver", 1, 0, [](Rng& r) { return Finished(Revolver(r), 0.92f); }},
-    {"gun_shotgun", 1, 0, [](Rng& r) { return Finished(Shotgun(r), 0.95f); }},
-    {"gun_rifle", 1, 0, [](Rng& r) { return Finished(Rifle(r), 0.88f); }},
-    {"gun_automatic", 1, 0, [](Rng& r) { return Finished(Automatic(r), 0.75f); }},
+    {"gun_pistol", 1, FramesOf(kPistolSeconds), [](Rng& r) { return Finished(Pistol(r), 0.85f); }},
+    {"gun_revolver", 1, FramesOf(kRevolverSeconds),
+     [](Rng& r) { return Finished(Revolver(r), 0.92f); }},
+    {"gun_shotgun", 1, FramesOf(kShotgunSeconds),
+     [](Rng& r) { return Finished(Shotgun(r), 0.95f); }},
+    {"gun_rifle", 1, FramesOf(kRifleSeconds), [](Rng& r) { return Finished(Rifle(r), 0.88f); }},
+    {"gun_automatic", 1, FramesOf(kAutomaticSeconds),
+     [](Rng& r) { return Finished(Automatic(r), 0.75f); }},
     {"gun_sniper", 1, FramesOf(kSniper.length),
      [](Rng& r) { return Finished(GunShot(kSniper, r), 0.95f); }},
     {"reload", 1, FramesOf(0.8f), [](Rng& r) { return Finished(Reload(r), 0.75f); }},
     {"empty_click", 1, FramesOf(0.15f), [](Rng& r) { return Finished(EmptyClick(r), 0.6f); }},
     {"explosion", 1, FramesOf(3.f), [](Rng& r) { return Finished(Explosion(r), 0.95f); }},
     {"glass_break", 1, FramesOf(1.4f), [](Rng& r) { return Finished(GlassBreak(r), 0.8f); }},
-    {"hit", 1, FramesOf(0.3f), [](Rng& r) { return Finished(Hit(r), 0.8f); }},
-    {"hit_body", 1, 0, [](Rng& r) { return Finished(HitBody(r), 0.7f); }},
-    {"hit_head", 1, 0, [](Rng& r) { return Finished(HitHead(r), 0.7f); }},
+    {"hit", 1, FramesOf(kBlowSeconds), [](Rng& r) { return Finished(Hit(r), 0.8f); }},
+    {"hit_body", 1, FramesOf(kBlowSeconds), [](Rng& r) { return Finished(HitBody(r), 0.7f); }},
+    {"hit_head", 1, FramesOf(kHitHeadSeconds), [](Rng& r) { return Finished(HitHead(r), 0.7f); }},
     {"footstep", 1, FramesOf(0.3f), [](Rng& r) { return Finished(Footstep(r), 0.55f); }},
     {"ui_click", 1, FramesOf(0.1f), [](Rng& r) { return Finished(UiClick(r), 0.55f); }},
     {"scope_zoom", 1, FramesOf(0.6f), [](Rng& r) { return Finished(ScopeZoom(r), 0.6f); }},
@@ -572,9 +583,10 @@ const Preset kPresets[] = {
     {"coin", 1, FramesOf(0.45f), [](Rng& r) { return Finished(Coin(r), 0.6f); }},
     {"music_menu", 2, LoopFramesOf(96.f, 4), [](Rng& r) { return MusicMenu(r); }},
     {"music_level", 2, LoopFramesOf(128.f, 4), [](Rng& r) { return MusicLevel(r); }},
-    {"music_dusty_creek", 2, 0, [](Rng&) { return MusicDustyCreek(); }},
-    {"jingle_win", 2, 0, [](Rng&) { return JingleWin(); }},
-    {"jingle_fail", 2, 0, [](Rng&) { return JingleFail(); }},
+    {"music_dusty_creek", 2, PieceLoopFramesOf(kDustyCreekBpm, kDustyCreekBars),
+     [](Rng&) { return MusicDustyCreek(); }},
+    {"jingle_win", 2, PieceFramesOf(kJingleWinSeconds), [](Rng&) { return JingleWin(); }},
+    {"jingle_fail", 2, PieceFramesOf(kJingleFailSeconds), [](Rng&) { return JingleFail(); }},
 };
 
 }  // namespace

@@ -178,7 +178,19 @@ inline void Thump(Mono& b, float start, float f0, float f1, float glide, float d
     }
 }
 
-// The longer pieces and the jingles (AudioMusic.cpp), interleaved stereo at kRate.
+// The longer pieces and the jingles (AudioMusic.cpp), interleaved stereo at kRate. Their
+// lengths are fixed here, so the preset table knows them without making the sound.
+constexpr float kDustyCreekBpm = 104.f;
+constexpr int kDustyCreekBars = 44;
+constexpr float kJingleWinSeconds = 3.4f;
+constexpr float kJingleFailSeconds = 3.6f;
+// Sample frames of a piece of `seconds`, and of a loop of `bars` bars at `bpm`.
+inline size_t PieceFramesOf(float seconds) {
+    return static_cast<size_t>(std::lround(seconds * kFs));
+}
+inline size_t PieceLoopFramesOf(float bpm, int bars) {
+    return PieceFramesOf(240.f / bpm * static_cast<float>(bars));
+}
 std::vector<float> MusicDustyCreek();
 std::vector<float> JingleWin();
 std::vector<float> JingleFail();

@@ -35,6 +35,12 @@ void AdsHouseAdView::Begin() {
 
 void AdsHouseAdView::Update() {
     if (!begun_ || closed_) return;
+    // The game may resume itself while the ad is up (a reward that closes a paused offer):
+    // that is the time scale it gets back at the close, and it stays still until then.
+    if (Time::TimeScale() != 0.f) {
+        timeScaleBefore_ = Time::TimeScale();
+        Time::SetTimeScale(0.f);
+    }
     elapsed_ += Time::UnscaledDeltaTime();
     if (!rewarded_ && elapsed_ >= seconds) {
         rewarded_ = true;

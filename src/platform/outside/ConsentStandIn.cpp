@@ -178,8 +178,9 @@ void ConsentStandIn::Answer(bool personalisedAds) {
     state_.answered = true;
     state_.personalisedAds = personalisedAds;
     state_.status = ConsentStatus::Obtained;
+    // Into the store now; the end of this frame hands it to the writer thread, so the frame
+    // does not wait for the disk.
     Save();
-    PrefsStore::Save();
     if (Object* f = form_.Get()) Destroy(f);
     form_ = nullptr;
     Log::Info(std::string("consent: the player answered the form (personalised ads ") +

@@ -91,6 +91,9 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     PhysicsWorld::Impl* impl = nullptr;
     void updateAabbs() override;
+    // Kinematic bodies note where they were (for their speed); Bullet would look at every
+    // object to find them.
+    void saveKinematicState(btScalar timeStep) override;
     // After a step: the bounds of the bodies (what the step moved), then the contacts of the
     // broadphase's pairs at the new placement. A body whose bounds leave their margin finds
     // its new pairs as they are set, so the broadphase need not be gone over again.
@@ -215,6 +218,10 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.getDispatchInfo().m_useContinuous = true;
         world.impl = this;
+        // A moving volume's broadphase entry reaches ahead of it, in the way it moves, by
+        // twice its half size: walking and running enemies leave their entry (a tree update
+        // and a search for new pairs) every few steps instead of every one.
+        broadphase.setVelocityPrediction(2.f);
     }
     ~Impl() {
         for (auto& b : bodies) {
@@ -1167,6 +1174,11 @@ void DynamicsWorld::updateAabbs() {
             m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
                                            m_dispatcher1);
     }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (auto& b : impl->bodies)
+        if (b->inWorld && b->body->isKinematicObject()) b->body->saveKinematicState(timeStep);
 }
 
 void DynamicsWorld::UpdateBodyBounds() {

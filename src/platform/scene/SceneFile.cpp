@@ -185,7 +185,9 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::string& text,
     return t;
 }
 
-void TemplateAsset::ClearCache() { TemplateCache().clear(); }
+void TemplateAsset::ClearCache() {
+    TemplateCache().clear();
+}
 
 namespace {
 
@@ -219,9 +221,9 @@ Object* Resolve(const Scope& scope, std::string_view path) {
     return nullptr;
 }
 
-const char* kObjectKeys[] = {"name",       "tag",      "layer",    "active",    "position",
-                             "rotation",   "scale",    "components", "children", "template",
-                             "overrides",  "keepAcrossScenes"};
+const char* kObjectKeys[] = {"name",     "tag",      "layer",     "active",
+                             "position", "rotation", "scale",     "components",
+                             "children", "template", "overrides", "keepAcrossScenes"};
 
 class Builder {
 public:
@@ -231,6 +233,8 @@ public:
                   const std::string& path, Scope scope);
     bool ApplyFields();
     bool Failed() const { return failed_; }
+    // The templates built from, kept while fields that point into them wait to be read.
+    std::vector<std::shared_ptr<TemplateAsset>> held;
     std::vector<Object*> keep;
     // Objects made with a parent outside this build: discarding them discards everything.
     std::vector<Object*> tops;
@@ -353,8 +357,11 @@ bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::st
             return Fail(file, cpath, "expected a component {\"type\": name, fields...}");
         const std::string& type = typeJson->get_ref<const std::string&>();
         const TypeInfo* info = Registry::Find(type);
-        if (!info) return Fail(file, cpath + "/type", "expected a component type, but '" + type + "' is unknown");
-        if (!info->create) return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
+        if (!info)
+            return Fail(file, cpath + "/type",
+                        "expected a component type, but '" + type + "' is unknown");
+        if (!info->create)
+            return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
         Component* c = o->AddComponentByName(type);
         if (ContentOrigins::Recording()) ContentOrigins::Record(c, file, cpath);
         if (const auto* enabled = Member(cj, "enabled")) {
@@ -413,6 +420,7 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
             }
             return nullptr;
         }
+        held.push_back(t);
         templateStack_.push_back(name);
         // The template's own content resolves inside the instance.
         o = Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
@@ -467,15 +475,18 @@ bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::s
             objPath = key;
         }
         Object* target = Resolve(Scope{nullptr, root}, objPath);
-        if (!target) return Fail(file, opath, "expected a path inside the template, but '" + objPath + "' is not there");
+        if (!target)
+            return Fail(file, opath,
+                        "expected a path inside the template, but '" + objPath + "' is not there");
         if (!it.value().is_object()) return Fail(file, opath, "expected an object");
         if (type.empty()) {
             for (auto k = it.value().begin(); k != it.value().end(); ++k) {
                 const std::string& n = k.key();
                 if (n != "active" && n != "position" && n != "rotation" && n != "scale" &&
                     n != "tag" && n != "layer" && n != "name")
-                    return Fail(file, opath + "/" + n,
-                                "expected one of active, position, rotation, scale, tag, layer, name");
+                    return Fail(
+                        file, opath + "/" + n,
+                        "expected one of active, position, rotation, scale, tag, layer, name");
             }
             if (!ApplyPlacement(target, it.value(), file, opath)) return false;
             continue;
@@ -486,9 +497,13 @@ bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::s
                 c = comp.get();
                 break;
             }
-        if (!c) return Fail(file, opath, "expected a component of the template, but '" + target->Path() + "' has no " + type);
+        if (!c)
+            return Fail(file, opath,
+                        "expected a component of the template, but '" + target->Path() +
+                            "' has no " + type);
         if (it.value().contains("enabled")) {
-            if (!it.value()["enabled"].is_boolean()) return Fail(file, opath + "/enabled", "expected true or false");
+            if (!it.value()["enabled"].is_boolean())
+                return Fail(file, opath + "/enabled", "expected true or false");
             c->SetEnabled(it.value()["enabled"].get<bool>());
         }
         pending_.push_back({c, &it.value(), file, opath, scope});
@@ -504,7 +519,9 @@ bool Builder::ApplyFields() {
         ctx.jsonPath = p.path;
         Scope scope = p.scope;
         ctx.resolveObject = [scope](std::string_view path) { return Resolve(scope, path); };
-        ctx.resolveTemplate = [](std::string_view name) { return TemplateAsset::Load(name, nullptr); };
+        ctx.resolveTemplate = [](std::string_view name) {
+            return TemplateAsset::Load(name, nullptr);
+        };
         for (auto it = p.json->begin(); it != p.json->end(); ++it) {
             if (it.key() == "type" || it.key() == "enabled") continue;
             const FieldInfo* f = info ? info->FindField(it.key()) : nullptr;
@@ -530,27 +547,96 @@ bool Builder::ApplyFields() {
 
 }  // namespace
 
+namespace {
+void PreloadIn(const nlohmann::json& j, std::unordered_set<std::string>& seen) {
+    if (!j.is_object()) return;
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) {
+        const std::string& name = t->get_ref<const std::string&>();
+        if (seen.insert(name).second)
+            if (auto loaded = TemplateAsset::Load(name, nullptr)) PreloadIn(loaded->root, seen);
+    }
+    if (auto c = j.find("children"); c != j.end() && c->is_array())
+        for (const auto& child : *c) PreloadIn(child, seen);
+}
+}  // namespace
+
+void PreloadTemplates(const SceneAsset& scene) {
+    std::unordered_set<std::string> seen;
+    if (auto o = scene.doc.find("objects"); o != scene.doc.end() && o->is_array())
+        for (const auto& object : *o) PreloadIn(object, seen);
+}
+
+struct SceneBuild::State {
+    State(World& w, const SceneAsset& sc) : world(w), scene(sc), builder(w, &error) {}
+    World& world;
+    const SceneAsset& scene;
+    std::string error;
+    Builder builder;
+    SceneRoots sceneRoots;  // the scope's roots point here: it stays put
+    std::vector<Object*> roots;
+    bool built = false, done = false, failed = false;
+};
+
+SceneBuild::SceneBuild(World& world, const SceneAsset& scene)
+    : s_(std::make_unique<State>(world, scene)) {}
+
+SceneBuild::~SceneBuild() {
+    for (Object* t : s_->builder.tops) s_->world.DiscardBuilt(t);
+}
+
+bool SceneBuild::Fail() {
+    for (Object* t : s_->builder.tops) s_->world.DiscardBuilt(t);
+    s_->builder.tops.clear();
+    s_->roots.clear();
+    s_->failed = true;
+    return false;
+}
+
+bool SceneBuild::BuildObjects() {
+    State& s = *s_;
+    if (s.failed) return false;
+    if (s.built) return true;
+    s.built = true;
+    const auto& objects = s.scene.doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Object* o = s.builder.Build(objects[i], nullptr, s.scene.file,
+                                    "/objects/" + std::to_string(i), Scope{&s.sceneRoots, nullptr});
+        if (!o || s.builder.Failed()) return Fail();
+        s.roots.push_back(o);
+    }
+    return true;
+}
+
+bool SceneBuild::ReadFields() {
+    State& s = *s_;
+    if (!BuildObjects()) return false;
+    if (s.done) return true;
+    s.done = true;
+    // References are resolved once everything is built (names no longer change then).
+    for (Object* r : s.roots) s.sceneRoots.byName[r->Name()].push_back(r);
+    if (!s.builder.ApplyFields()) return Fail();
+    for (Object* o : s.builder.keep)
+        if (!o->transform().Parent()) s.world.KeepAcrossScenes(o);
+    return true;
+}
+
+const std::string& SceneBuild::Error() const {
+    return s_->error;
+}
+
+std::vector<Object*> SceneBuild::Take() {
+    s_->builder.tops.clear();
+    return std::move(s_->roots);
+}
+
 bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roots,
                 std::string* error) {
-    Builder b(world, error);
-    const auto& objects = scene.doc["objects"];
-    SceneRoots sceneRoots;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        Object* o = b.Build(objects[i], nullptr, scene.file, "/objects/" + std::to_string(i),
-                            Scope{&sceneRoots, nullptr});
-        if (!o) break;
-        roots->push_back(o);
-    }
-    // References are resolved once everything is built (names no longer change then).
-    if (!b.Failed())
-        for (Object* r : *roots) sceneRoots.byName[r->Name()].push_back(r);
-    if (b.Failed() || !b.ApplyFields()) {
-        for (Object* t : b.tops) world.DiscardBuilt(t);
-        roots->clear();
+    SceneBuild b(world, scene);
+    if (!b.ReadFields()) {
+        if (error) *error = b.Error();
         return false;
     }
-    for (Object* o : b.keep)
-        if (!o->transform().Parent()) world.KeepAcrossScenes(o);
+    *roots = b.Take();
     return true;
 }
 

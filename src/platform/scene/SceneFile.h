@@ -43,6 +43,32 @@ public:
 bool ParseJson(const std::string& text, const std::string& file, nlohmann::json* out,
                std::string* error);
 
+// Reads and parses every template the scene's objects are instances of, and those their
+// templates use in turn, ahead of building it (a load's frames before the activation).
+// Problems are left for the build to report.
+void PreloadTemplates(const SceneAsset& scene);
+// A scene built in two parts, for two frames of a load: first its objects and components,
+// then their fields (references resolved). The scene asset must outlive it. What was built
+// and not taken is discarded with it.
+class SceneBuild {
+public:
+    SceneBuild(World& world, const SceneAsset& scene);
+    ~SceneBuild();
+    SceneBuild(const SceneBuild&) = delete;
+    SceneBuild& operator=(const SceneBuild&) = delete;
+    // Each false on bad content (then Error() says why and nothing of it is left).
+    bool BuildObjects();
+    bool ReadFields();  // builds the objects first if that is still to do
+    const std::string& Error() const;
+    // The built top-level objects, for World::ActivateBuilt; the build gives them up.
+    std::vector<Object*> Take();
+
+private:
+    struct State;
+    bool Fail();
+    std::unique_ptr<State> s_;
+};
+
 // Builds every object of the scene, not yet hooked up (World::ActivateBuilt does that).
 // On failure nothing of it is left in the world.
 bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roots,

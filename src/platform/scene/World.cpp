@@ -25,6 +25,7 @@ World::World() : previous_(s_current) {
 World::~World() {
     // Tear down with hooks, as a scene unload would, then the systems.
     inFrame_ = true;
+    if (pendingLoad_) DiscardLoad(*pendingLoad_);
     std::vector<Object*> roots = roots_;
     for (Object* r : roots) DestroyNow(r);
     for (auto& e : routines_)
@@ -503,9 +504,10 @@ void World::RunRoutines() {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
-        if (e.dead || !e.frame) continue;
-        auto* owner = static_cast<Component*>(HandleTable::Get(e.owner));
-        if (!owner || !owner->object_->activeInHierarchy_) {
+        if (!e.frame) continue;  // ended (a stopped routine keeps its frame only while it runs)
+        // A routine is stopped when its owner goes or its object is deactivated; an owner
+        // that is gone all the same (freed without its hooks) ends it here.
+        if (!HandleTable::IsAliveIssued(e.owner)) {
             e.dead = true;
             e.frame.destroy();
             e.frame = {};
@@ -513,8 +515,13 @@ void World::RunRoutines() {
             continue;
         }
         const RoutineWait& w = e.frame.promise().wait;
-        const bool over = w.kind == RoutineWait::Kind::Child ? !IsRoutineRunning(w.child)
-                                                             : WaitOver(w, frame, gameNow, realNow);
+        bool over;
+        if (w.kind == RoutineWait::Kind::GameTime)  // the common wait first
+            over = frame > w.startFrame && gameNow >= w.resumeAt;
+        else if (w.kind == RoutineWait::Kind::Child)
+            over = !IsRoutineRunning(w.child);
+        else
+            over = WaitOver(w, frame, gameNow, realNow);
         if (over) ResumeEntry(i);
     }
     inRoutinePass_ = false;
@@ -733,6 +740,7 @@ void World::ReplacePendingLoad(std::shared_ptr<SceneLoadOperation> op) {
     if (pendingLoad_ && pendingLoad_ != op && !pendingLoad_->isDone) {
         pendingLoad_->error = "replaced by a later scene load";
         pendingLoad_->isDone = true;
+        DiscardLoad(*pendingLoad_);
     }
     pendingLoad_ = std::move(op);
 }
@@ -740,29 +748,39 @@ void World::ReplacePendingLoad(std::shared_ptr<SceneLoadOperation> op) {
 void World::AdvanceLoad() {
     if (!pendingLoad_) return;
     auto op = pendingLoad_;
-    // Three frames of loading (read, parse, templates), each reported; then it waits at 0.9
-    // until activation is allowed.
+    auto fail = [&](std::string err) {
+        op->build.reset();
+        op->error = err;
+        op->isDone = true;
+        loadError_ = err;
+        Log::Error(err);
+        pendingLoad_.reset();
+    };
+    // Three frames of loading, each reported: read and parse the scene and its templates,
+    // build its objects aside, read their fields; then it waits at 0.9 until activation is
+    // allowed. Each frame's share stays small, and the frame that swaps the scenes has the
+    // least left to do.
     if (op->step == 0) {
+        std::string err;
+        op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
+        if (!op->asset) return fail(err);
+        PreloadTemplates(*op->asset);
         op->step = 1;
         op->progress = 0.3f;
         return;
     }
     if (op->step == 1) {
-        std::string err;
-        op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
-        if (!op->asset) {
-            op->error = err;
-            op->isDone = true;
-            loadError_ = err;
-            Log::Error(err);
-            pendingLoad_.reset();
-            return;
-        }
+        op->build = std::make_shared<SceneBuild>(*this, *op->asset);
+        if (!op->build->BuildObjects()) return fail(op->build->Error());
         op->step = 2;
         op->progress = 0.6f;
         return;
     }
     if (op->step == 2) {
+        if (!op->build->ReadFields()) return fail(op->build->Error());
+        op->built = op->build->Take();
+        op->build.reset();
+        op->builtAhead = true;
         op->step = 3;
         op->progress = 0.9f;
         return;
@@ -770,7 +788,7 @@ void World::AdvanceLoad() {
     if (!op->allowSceneActivation) return;
     pendingLoad_.reset();
     std::string err;
-    if (!ActivateScene(op->asset, op->buildIndex, &err)) {
+    if (!ActivateScene(op->asset, op->buildIndex, &err, op->builtAhead ? &op->built : nullptr)) {
         op->error = err;
         loadError_ = err;
         Log::Error(err);
@@ -788,13 +806,17 @@ void World::UnloadCurrentScene() {
 }
 
 bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,
-                          std::string* error) {
+                          std::string* error, std::vector<Object*>* builtAhead) {
     // Build the new scene aside first: a bad file leaves the running scene untouched.
     std::vector<Object*> built;
-    std::string err;
-    if (!BuildScene(*this, *asset, &built, &err)) {
-        if (error) *error = err;
-        return false;
+    if (builtAhead) {
+        built.swap(*builtAhead);
+    } else {
+        std::string err;
+        if (!BuildScene(*this, *asset, &built, &err)) {
+            if (error) *error = err;
+            return false;
+        }
     }
     UnloadCurrentScene();
     activeSceneIndex_ = buildIndex;
@@ -802,6 +824,13 @@ bool World::ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildInd
     ActivateBuilt(built);
     OnSceneLoaded.Raise(buildIndex);
     return true;
+}
+
+void World::DiscardLoad(SceneLoadOperation& op) {
+    op.build.reset();
+    for (Object* r : op.built) DiscardBuilt(r);
+    op.built.clear();
+    op.builtAhead = false;
 }
 
 void World::DiscardBuilt(Object* root) {

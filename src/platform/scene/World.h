@@ -37,9 +37,13 @@ public:
     virtual void OnSceneUnloaded() {}
 };
 
-// The progress of an asynchronous scene load. The progress stops at 0.9 while activation is
-// held back; the new scene replaces the old one at the end of the frame after activation is
-// allowed and the data is ready.
+// The progress of an asynchronous scene load. Its frames read and parse the scene, read its
+// templates and build its objects aside (not yet in the world), so the frame that swaps the
+// scenes only unloads the old one and hooks the new one up. The progress stops at 0.9 while
+// activation is held back; the new scene replaces the old one at the end of the frame after
+// activation is allowed and the data is ready.
+class SceneBuild;
+
 class SceneLoadOperation {
 public:
     float progress = 0.f;
@@ -51,6 +55,9 @@ public:
 private:
     friend class World;
     std::shared_ptr<SceneAsset> asset;
+    std::shared_ptr<SceneBuild> build;  // the build under way
+    std::vector<Object*> built;         // the scene's objects, built aside, waiting to be hooked up
+    bool builtAhead = false;
     int step = 0;
 };
 
@@ -216,8 +223,10 @@ private:
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);
     void FreeObject(Object* o);
-    bool ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex,
-                       std::string* error);
+    bool ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex, std::string* error,
+                       std::vector<Object*>* builtAhead = nullptr);
+    // Frees what a load built aside and never hooked up.
+    void DiscardLoad(SceneLoadOperation& op);
     void UnloadCurrentScene();
     void DeferActivation(const std::shared_ptr<SceneAsset>& asset, int buildIndex);
     void AdvanceLoad();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -489,10 +492,13 @@ void SyncFolder(const std::string& path) {
 }
 
 // Writes a new file beside `path`, syncs it and renames it over `path`. When `backup` is
-// given, the file being replaced becomes that backup first (a hard link, no copy).
-bool WriteAtomically(const std::string& path, const std::string& content, const char* backup) {
+// given, the file being replaced becomes that backup first (a hard link, no copy). False with
+// the reason in `error`.
+bool WriteAtomically(const std::string& path, const std::string& content, const char* backup,
+                     std::string* error) {
+    auto fail = [&](std::string message) { *error = std::move(message); };
     if (std::string why = NotAFile(path); !why.empty()) {
-        SaveError("Preferences not saved: " + path + " " + why);
+        fail("Preferences not saved: " + path + " " + why);
         return false;
     }
     const std::string tmp = path + ".tmp";
@@ -501,7 +507,7 @@ bool WriteAtomically(const std::string& path, const std::string& content, const 
     ::unlink(tmp.c_str());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        SaveError("Preferences not saved: cannot write " + tmp + ": " + std::strerror(errno));
+        fail("Preferences not saved: cannot write " + tmp + ": " + std::strerror(errno));
         return false;
     }
     const char* p = content.data();
@@ -510,7 +516,7 @@ bool WriteAtomically(const std::string& path, const std::string& content, const 
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            SaveError("Preferences not saved: write failed: " + std::string(std::strerror(errno)));
+            fail("Preferences not saved: write failed: " + std::string(std::strerror(errno)));
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -520,7 +526,7 @@ bool WriteAtomically(const std::string& path, const std::string& content, const 
     }
     // The data reaches the disk before the rename makes it the store.
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        SaveError("Preferences not saved: sync failed: " + std::string(std::strerror(errno)));
+        fail("Preferences not saved: sync failed: " + std::string(std::strerror(errno)));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -535,7 +541,7 @@ bool WriteAtomically(const std::string& path, const std::string& content, const 
         }
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        SaveError("Preferences not saved: rename failed: " + std::string(std::strerror(errno)));
+        fail("Preferences not saved: rename failed: " + std::string(std::strerror(errno)));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -544,6 +550,105 @@ bool WriteAtomically(const std::string& path, const std::string& content, const 
 }
 
 constexpr const char* kBackup = ".bak";
+
+// The writer thread: the end of a frame hands it the store's text, and it writes and syncs
+// the file (an fsync takes milliseconds, which a frame cannot spend). One save at a time; the
+// main thread learns how it went at a later frame's end (and logs there).
+struct Writer {
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    bool queued = false, busy = false, stop = false;
+    std::string path, text;
+    const char* backup = nullptr;
+    bool finished = false, ok = true;  // a save ended and is not collected yet
+    std::string error;
+    std::thread thread;
+
+    static Writer& Get() {
+        static Writer w;
+        return w;
+    }
+    bool Idle() {
+        std::lock_guard lock(mutex);
+        return !queued && !busy;
+    }
+    void Hand(std::string p, std::string t, const char* b) {
+        std::lock_guard lock(mutex);
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        path = std::move(p);
+        text = std::move(t);
+        backup = b;
+        queued = true;
+        wake.notify_one();
+    }
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || queued; });
+            if (stop) return;
+            queued = false;
+            busy = true;
+            const std::string p = std::move(path), t = std::move(text);
+            const char* b = backup;
+            lock.unlock();
+            std::string why;
+            const bool written = WriteAtomically(p, t, b, &why);
+            lock.lock();
+            busy = false;
+            finished = true;
+            ok = written;
+            error = std::move(why);
+            idle.notify_all();
+        }
+    }
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] { return !queued && !busy; });
+    }
+    // The save that ended since the last look: false when there was none; `ok` and `why`
+    // tell how it went.
+    bool Collect(bool* written, std::string* why) {
+        std::lock_guard lock(mutex);
+        if (!finished) return false;
+        finished = false;
+        *written = ok;
+        *why = std::move(error);
+        return true;
+    }
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+PrefsStore::SavedHook g_savedHook = nullptr;
+
+// Learns how the writer's last save went: a failure is reported (once, like any) and the
+// store stays to be saved again; a save that reached the file is told to the saved hook.
+void CollectWriter() {
+    bool written = false;
+    std::string why;
+    if (!Writer::Get().Collect(&written, &why)) return;
+    State& s = S();
+    if (written) {
+        g_lastSaveFailed = false;
+        s.fileIsGood = true;
+        if (g_savedHook) g_savedHook();
+    } else {
+        SaveError(why);
+        s.dirty = true;
+    }
+}
+
+// Waits for the writer's save in progress and learns how it went.
+void FinishWriter() {
+    Writer::Get().WaitIdle();
+    CollectWriter();
+}
 
 // The original of a damaged file stays for a look later, under the first free name.
 std::string SetAside(const std::string& path) {
@@ -580,7 +685,9 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view d) {
     const std::string* v = Find<std::string>(key);
     return v ? *v : std::string(d);
 }
-void PrefsStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
+void PrefsStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, value);
+}
 void PrefsStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
         // JSON has no NaN or infinity: storing one would make the whole file unreadable.
@@ -593,7 +700,9 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }
-bool PrefsStore::HasKey(std::string_view key) { return S().values.count(key) != 0; }
+bool PrefsStore::HasKey(std::string_view key) {
+    return S().values.count(key) != 0;
+}
 void PrefsStore::DeleteKey(std::string_view key) {
     auto it = S().values.find(key);
     if (it == S().values.end()) return;
@@ -607,21 +716,50 @@ void PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
+    FinishWriter();
     State& s = S();
     if (s.path.empty()) {
         s.dirty = false;
         return true;
     }
-    if (!WriteAtomically(s.path, Serialize(s.values), s.fileIsGood ? kBackup : nullptr))
+    std::string why;
+    if (!WriteAtomically(s.path, Serialize(s.values), s.fileIsGood ? kBackup : nullptr, &why)) {
+        SaveError(why);
+        s.dirty = true;
         return false;
+    }
     g_lastSaveFailed = false;
     s.dirty = false;
     s.fileIsGood = true;
+    if (g_savedHook) g_savedHook();
     return true;
 }
 
+void PrefsStore::SetSavedHook(SavedHook hook) {
+    g_savedHook = hook;
+}
+
 void PrefsStore::SaveIfDirty() {
+#ifdef RAILSHOT_NO_THREADS
+    // No threads (the browser): the end of a frame writes the file itself.
     if (S().dirty) Save();
+    return;
+#endif
+    Writer& w = Writer::Get();
+    if (!w.Idle()) return;  // the last frame's save is still being written: a later frame's end
+    CollectWriter();
+    State& s = S();
+    if (!s.dirty) return;
+    if (s.path.empty()) {
+        s.dirty = false;
+        return;
+    }
+    w.Hand(s.path, Serialize(s.values), s.fileIsGood ? kBackup : nullptr);
+    s.dirty = false;
+}
+
+void PrefsStore::Flush() {
+    FinishWriter();
 }
 
 bool PrefsStore::ReadText(const std::string& text, std::vector<std::string>* problems) {
@@ -638,6 +776,7 @@ std::string PrefsStore::Text() {
 }
 
 bool PrefsStore::Open(const std::string& path) {
+    FinishWriter();
     State& s = S();
     s.values.clear();
     s.dirty = false;
@@ -713,28 +852,36 @@ bool PrefsStore::Open(const std::string& path) {
 }
 
 void PrefsStore::Close() {
-    SaveIfDirty();
+    FinishWriter();
+    if (S().dirty) Save();
     S().path.clear();
     S().fileIsGood = false;
     g_lastSaveFailed = false;
 }
 
-const std::string& PrefsStore::FilePath() { return S().path; }
+const std::string& PrefsStore::FilePath() {
+    return S().path;
+}
 
 std::string PrefsStore::DefaultPath() {
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
-    else base = ".";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::string(h) + "/.local/share";
+    else
+        base = ".";
     return base + "/railshot/prefs.json";
 }
 
 void PrefsStore::ResetForTests() {
+    FinishWriter();
     S().values.clear();
     S().dirty = false;
     S().path.clear();
     S().fileIsGood = false;
     g_lastSaveFailed = false;
+    g_savedHook = nullptr;
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 // given with --prefs). Saving writes a new file, syncs it and renames it over the old one, so
 // a crash at any moment leaves the old or the new content, never a torn file; the folder is
 // synced after the rename, and the file being replaced is kept as <file>.bak. Changes are
-// saved at the end of the frame that made them, at Save() and at quit.
+// saved at the end of the frame that made them (written and synced by a writer thread, so
+// the frame does not wait for the disk), at Save() and at quit (both wait for the disk).
 //
 // Damage loses as little as it can: a bad entry (wrong type, out of range, not finite,
 // invalid UTF-8) is dropped alone with a log line and every good entry is kept; an entry the
@@ -34,8 +35,16 @@ public:
     static void DeleteAll();
     // Writes the file now (when one is open). False with a log line on failure.
     static bool Save();
-    // Writes the file if anything changed since the last save.
+    // Hands the store to the writer thread if anything changed since the last save (the end
+    // of a frame). A save still being written waits for a later call; a failed one is logged
+    // at a later call and tried again.
     static void SaveIfDirty();
+    // Called after every save that reached the file (the browser then copies its file
+    // system to the browser's storage). One hook; nullptr removes it.
+    using SavedHook = void (*)();
+    static void SetSavedHook(SavedHook hook);
+    // Waits until the writer thread's save in progress is on disk (tests, tools).
+    static void Flush();
 
     // Opens (or creates) the store's file and reads it. With no file open the store lives in
     // memory only (tests). Returns false when anything of the file was damaged and set aside,
@@ -45,7 +54,7 @@ public:
     static const std::string& FilePath();
     // $XDG_DATA_HOME/railshot/prefs.json (or ~/.local/share/railshot/prefs.json).
     static std::string DefaultPath();
-    // Forgets everything in memory without touching the file (tests).
+    // Forgets everything in memory (the saved hook too) without touching the file (tests).
     static void ResetForTests();
 
     // The reader and writer of the file's text, without a file (tools and the fuzzer).

@@ -190,9 +190,13 @@ TEST_F(ClipLibrary, EveryPresetIsADecentSound) {
         // A length the table gives before the sound is made is the length it is made with.
         const auto* preset = audio_synth::FindPreset(name);
         ASSERT_NE(preset, nullptr);
-        if (preset->frames != 0)
-            EXPECT_EQ(audio_synth::Synthesize(*preset).size(),
-                      static_cast<size_t>(clip->Frames()) * static_cast<size_t>(clip->Channels()));
+        EXPECT_GT(preset->frames, 0u);
+        // Nothing is made at load without a sound output.
+        if (!AudioClip::SynthesizingAhead()) {
+            EXPECT_FALSE(clip->SamplesReady());
+        }
+        EXPECT_EQ(audio_synth::Synthesize(*preset).size(),
+                  static_cast<size_t>(clip->Frames()) * static_cast<size_t>(clip->Channels()));
         const auto& s = clip->Samples();
         float peak = 0.f;
         double energy = 0.0;

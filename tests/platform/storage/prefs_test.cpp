@@ -119,10 +119,12 @@ TEST_F(Prefs, ValuesJsonCannotHoldAreRefusedOrRepairedNeverFatal) {
 TEST_F(Prefs, SavedAtTheEndOfAFrameThatChangedSomething) {
     ASSERT_TRUE(PrefsStore::Open(file));
     tw.Step();
+    PrefsStore::Flush();
     EXPECT_FALSE(fs::exists(file)) << "nothing changed: nothing written";
     PrefsStore::SetInt("Gold", 100);
     EXPECT_FALSE(fs::exists(file)) << "not before the frame ends";
     tw.Step();
+    PrefsStore::Flush();  // the writer thread has it on disk
     ASSERT_TRUE(fs::exists(file));
     EXPECT_NE(ReadFile(file).find("\"Gold\""), std::string::npos);
 
@@ -130,9 +132,11 @@ TEST_F(Prefs, SavedAtTheEndOfAFrameThatChangedSomething) {
     fs::remove(file);
     PrefsStore::SetInt("Gold", 100);
     tw.Step();
+    PrefsStore::Flush();
     EXPECT_FALSE(fs::exists(file));
     PrefsStore::DeleteKey("Gold");
     tw.Step();
+    PrefsStore::Flush();
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(ReadFile(file).find("\"Gold\""), std::string::npos);
 }
@@ -356,7 +360,10 @@ TEST_F(Prefs, ASaveThatCannotBeWrittenIsReportedAndKeptForLater) {
     PrefsStore::SetInt("A", 1);
     EXPECT_FALSE(PrefsStore::Save());
     EXPECT_TRUE(tw.Logged("Preferences not saved"));
-    tw.Step(30);  // tried again each frame, reported once
+    for (int i = 0; i < 30; ++i) {  // tried again at the frames' ends, reported once
+        tw.Step();
+        PrefsStore::Flush();
+    }
     EXPECT_EQ(std::count_if(
                   tw.logs.begin(), tw.logs.end(),
                   [](const std::string& l) { return l.find("not saved") != std::string::npos; }),
@@ -364,7 +371,41 @@ TEST_F(Prefs, ASaveThatCannotBeWrittenIsReportedAndKeptForLater) {
     EXPECT_FALSE(fs::exists(blocked + "/prefs.json"));
     fs::remove_all(blocked + "/prefs.json.tmp");
     tw.Step();  // still dirty: the end of the frame tries again
+    PrefsStore::Flush();
     ASSERT_TRUE(fs::exists(blocked + "/prefs.json"));
+}
+
+// The browser copies its file system to its own storage after each save: the hook hears
+// every save that reached the file, and nothing else.
+int g_savesHeard = 0;
+
+TEST_F(Prefs, TheSavedHookHearsEverySaveThatReachedTheFileAndOnlyThose) {
+    g_savesHeard = 0;
+    PrefsStore::SetSavedHook([] { ++g_savesHeard; });
+    ASSERT_TRUE(PrefsStore::Open(file));
+    tw.Step();
+    EXPECT_EQ(g_savesHeard, 0) << "nothing changed, nothing saved";
+    PrefsStore::SetInt("Gold", 5);
+    tw.Step();
+    PrefsStore::Flush();  // the end of the frame handed it to the writer thread
+    EXPECT_EQ(g_savesHeard, 1);
+    ASSERT_TRUE(PrefsStore::Save());
+    EXPECT_EQ(g_savesHeard, 2) << "an explicit save counts";
+
+    // A save that fails is not reported as saved; the retry that succeeds is.
+    const std::string blocked = dir + "/blocked-hook";
+    fs::create_directories(blocked + "/prefs.json.tmp");
+    PrefsStore::ResetForTests();
+    PrefsStore::SetSavedHook([] { ++g_savesHeard; });
+    ASSERT_TRUE(PrefsStore::Open(blocked + "/prefs.json"));
+    PrefsStore::SetInt("A", 1);
+    EXPECT_FALSE(PrefsStore::Save());
+    EXPECT_EQ(g_savesHeard, 2);
+    fs::remove_all(blocked + "/prefs.json.tmp");
+    tw.Step();
+    PrefsStore::Flush();
+    EXPECT_EQ(g_savesHeard, 3);
+    PrefsStore::SetSavedHook(nullptr);
 }
 
 // ---------------------------------------------------------------- killed while saving
