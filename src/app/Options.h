@@ -22,6 +22,8 @@ struct Options {
     bool autoplay = false;
     bool validate = false;
     int levels = 1;
+    // The bot plays the whole campaign from a fresh install (scene 0) and prints its table.
+    bool campaign = false;
     std::string screenshot;
     double screenshotAt = 0;
     int width = 540, height = 960;

@@ -54,6 +54,7 @@ private:
     glm::vec3 throwAt_{0};
     double throwStartedAt_ = 0;
     double nextAdOfferAt_ = 0;  // real time it may tap an ad offer again
+    double reactUntil_ = 0;     // real time the bot has taken in a new target
 };
 
 }  // namespace app
