@@ -44,21 +44,24 @@ def level(name, beats, landmarks=(), **extra):
 # ------------------------------------------------------------------ difficulty
 # The stats of each enemy type at the start of chapter two; every chapter after it adds the
 # fractions of DIFFICULTY (health, damage and speed up, cool-downs and first-shot waits
-# down), and each level of a chapter a fifth of a chapter.
+# down) by its place on CURVE, and each level of a chapter a fifth of a step more.
 ENEMY_BASE = {
     "R": {"health": 125, "damage": 12, "fireCoolDown": 2.5, "delayForFirstShoot": 2.0},
     "M": {"health": 150, "damage": 14, "fireCoolDown": 1.5, "delayForFirstShoot": 0.5, "speed": 2.5},
     "T": {"health": 135, "damage": 16, "fireCoolDown": 3.5, "delayForFirstShoot": 2.5},
     "E": {"health": 90, "damage": 18, "fireCoolDown": 1.0, "delayForFirstShoot": 0.2, "speed": 3.2},
 }
-DIFFICULTY = {"health": 0.12, "damage": 0.04, "rate": 0.03, "speed": 0.02}
+DIFFICULTY = {"health": 0.14, "damage": 0.11, "rate": 0.035, "speed": 0.02}
+# How far each chapter is into the curve, in steps of DIFFICULTY: chapter three climbs at
+# once (the starting pistol no longer wins there), the chapters after it one step each.
+CURVE = {2: 0.0, 3: 1.8, 4: 2.6, 5: 3.2, 6: 4.1, 7: 5.0, 8: 6.0}
 
 
 def reward(chapter, index):
     """Gold, diamonds and rank of a level: rising with the campaign; the fifth pays most."""
     boss = index == 4
     gold = 200 + 60 * (chapter - 2) + 20 * index + (120 if boss else 0)
-    diamond = 2 + (chapter - 2) // 2 + index // 2 + (3 if boss else 0)
+    diamond = 2 + (chapter - 2) + index // 2 + (3 if boss else 0)
     rank = 20 + 4 * (chapter - 2) + 2 * index + (10 if boss else 0)
     return {"gold": gold, "diamond": diamond, "rank": rank}
 
@@ -122,34 +125,34 @@ MINE = {
                 ("look/MineEntrance", 1, (16, 24)), ("look/Headframe", 1, (20, 30))],
     "levels": [
         level("The Diggings", [
-            stop(0, -8, "R-3,12 M0,9 T3,13 E1,11"),
+            stop(0, -8, "R-3,12 M0,9 T3,13 E1,11 R1.5,15"),
             door(),
-            stop(-10, 12, "R-3,13 M0,9~3,10 E2,11 T4,14", cover=True, props="1.5,12.5"),
+            stop(-10, 12, "R-3,13 M0,9~3,10 E2,11 T4,14 R1.5,15", cover=True, props="1.5,12.5"),
             look(10, -50, sight=("look/Headframe", 24)),
-            stop(10, 0, "R-4,13 R3,13 M0,9 E-1,11", cover=True, barrels="-4.5,14"),
-            stop(-8, -10, "R-3,12 R3,13 T0,15 M0,9 E1,11", cover=True),
+            stop(10, 0, "R-4,13 R3,13 M0,9 E-1,11 R1.5,15", cover=True, barrels="-4.5,14"),
+            stop(-8, -10, "R-3,12 R3,13 T0,15 M0,9 E1,11 R1.5,15", cover=True),
         ], landmarks=[(0, "look/MineEntrance", -9, 20, 90)]),
         level("Lantern Shaft", [
-            stop(0, 10, "R-2,12 T2,14 M0,9~-3,10 E1,11"),
+            stop(0, 10, "R-2,12 T2,14 M0,9~-3,10 E1,11 R1.5,15"),
             door(-10),
-            stop(0, -12, "R-3,12 E0,10 T3,14 M2,12", cover=True, barrels="4,14"),
-            stop(15, 8, "R-4,13 R2,13 M0,9 E-2,10 T4,15", props="0,13"),
-            stop(-15, 0, "R-3,13 R3,13 M0,9 E1,11", cover=True),
+            stop(0, -12, "R-3,12 E0,10 T3,14 M2,12 R1.5,15", cover=True, barrels="4,14"),
+            stop(15, 8, "R-4,13 R2,13 M0,9 E-2,10 T4,15 R1.5,15", props="0,13"),
+            stop(-15, 0, "R-3,13 R3,13 M0,9 E1,11 R1.5,15", cover=True),
         ]),
         level("Ore Cart Run", [
-            stop(-8, -10, "R-3,12 M0,9 E-1,11 T3,13"),
+            stop(-8, -10, "R-3,12 M0,9 E-1,11 T3,13 R1.5,15"),
             look(0, 50, sight=("look/OreCart", 9)),
             door(10),
-            stop(0, 10, "R-3,13 R3,12 M0,9~3,10 E1,11", cover=True, props="-1,12.5 2,13.5"),
-            stop(12, -10, "T-3,14 R3,13 E0,10 M-1,9 R-5,13", barrels="3,14.5"),
-            stop(-10, 0, "R-4,13 R0,14 R4,13 M0,9 E2,10", cover=True),
+            stop(0, 10, "R-3,13 R3,12 M0,9~3,10 E1,11 R1.5,15", cover=True, props="-1,12.5 2,13.5"),
+            stop(12, -10, "T-3,14 R3,13 E0,10 M-1,9 R-5,13 R1.5,15", barrels="3,14.5"),
+            stop(-10, 0, "R-4,13 R0,14 R4,13 M0,9 E2,10 R1.5,15", cover=True),
         ], tryGun=True, weaponType="AK47"),
         level("The Deep Seam", [
-            stop(0, 8, "R-3,12 T3,13 M0,9 E2,11"),
+            stop(0, 8, "R-3,12 T3,13 M0,9 E2,11 R1.5,15"),
             door(-12),
-            stop(0, -12, "R-4,13 R2,13 M-1,9~2,10 E0,11 T4,15", cover=True, barrels="-4,14.5"),
-            stop(14, 6, "T-3,14 R3,13 R0,12 M0,9 E-2,10", props="-2,12.5"),
-            stop(-8, -6, "R-4,13 R3,13 M0,9 E-1,11 T1,15", cover=True),
+            stop(0, -12, "R-4,13 R2,13 M-1,9~2,10 E0,11 T4,15 R1.5,15", cover=True, barrels="-4,14.5"),
+            stop(14, 6, "T-3,14 R3,13 R0,12 M0,9 E-2,10 R1.5,15", props="-2,12.5"),
+            stop(-8, -6, "R-4,13 R3,13 M0,9 E-1,11 T1,15 R1.5,15", cover=True),
         ], landmarks=[(3, "look/MineEntrance", 0, 26, 180)]),
         level("Mother Lode", [
             stop(0, 0, "R-3,12 M0,9~3,10 T3,14 E-1,11"),
@@ -336,8 +339,8 @@ SNOW = {
             look(0, -55, sight=("look/Mountain", 45)),
             door(10),
             stop(0, 10, "R-3,13 R3,12 M0,9~3,10 E1,13.5 T-5,14 R0,15", cover=True, props="-1,12.5 2,13.5"),
-            stop(12, -10, "T-3,14 R3,13 E0,13 M-1,9 R-5,13 M2,12", cover=True, barrels="3,14.5"),
-            stop(-10, 0, "R-4,13 R0,14 R4,13 M0,9 E2,13 T-2,15", cover=True),
+            stop(12, -10, "T-3,14 R3,13 E0,13 M-1,9 R-5,13", cover=True, barrels="3,14.5"),
+            stop(-10, 0, "R-4,13 R4,13 M0,9 E2,13 T-2,15", cover=True),
             stop(8, 6, "R-4,13 R4,13 M0,9 M2,12 E-2,13.5 T0,15", cover=True),
         ]),
         level("The Frozen Falls", [
@@ -345,9 +348,8 @@ SNOW = {
             door(-12),
             stop(0, -12, "R-4,13 R2,13 M-1,9~2,10 E0,13.5 T4,15 R-2,15", cover=True, barrels="-4,14.5"),
             stop(14, 6, "T-3,14 R3,13 R0,12 M0,9 E-2,13 M2,12", cover=True, props="-2,12.5"),
-            stop(-8, -6, "R-4,13 R3,13 M0,9 E-1,13.5 T1,15 R5,14", cover=True),
+            stop(-8, -6, "R-4,13 R3,13 M0,9 E-1,13.5 T1,15", cover=True),
             stop(0, 8, "R-4,13 R4,13 R0,15 M0,9 E2,13.5 T-2,15", cover=True),
-            stop(-8, 0, "R-4,13 R4,13 R0,15 M-1,9 M1,12 E2,13.5", cover=True),
         ]),
         level("Summit Pass", [
             stop(0, 0, "R-3,12 M0,9~3,10 T3,14 E-1,13.5 R5,13", cover=True),
@@ -399,7 +401,6 @@ STRONGHOLD = {
             stop(14, 6, "T-3,14 R3,13 R0,12 M0,9 E-2,13 M2,12", cover=True, props="-2,12.5"),
             stop(-8, -6, "R-4,13 R3,13 M0,9 E-1,13.5 T1,15", cover=True),
             stop(0, 8, "R-4,13 R4,13 M0,9 E2,13.5 T-2,15 M2,12", cover=True),
-            stop(-8, 0, "R-4,13 R4,13 M-1,9 M1,12 E2,13 T-2,15", cover=True),
         ]),
         level("The Outlaw King", [
             stop(0, 0, "R-3,12 M0,9~3,10 T3,14 E-1,13.5 R5,13", cover=True),

@@ -164,7 +164,7 @@ def write_looks(out):
 def enemy_stats(kind, chapter, level):
     """The stats of one enemy type at a chapter (2..8) and level (0..4) of the campaign."""
     base = campaign.ENEMY_BASE[kind]
-    step = (chapter - 2) + level * 0.2  # how far into the campaign, in chapters
+    step = campaign.CURVE[chapter] + level * 0.2  # how far into the campaign
     d = campaign.DIFFICULTY
     stats = {
         "health": int(round(base["health"] * (1 + d["health"] * step) / 5) * 5),

@@ -1,6 +1,8 @@
 #include "app/bot/HealthOfferSkill.h"
 
 #include "app/bot/Bot.h"
+#include "economy/GoldManager.h"
+#include "hud/HeartWarningUI.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -16,7 +18,9 @@ bool HealthOfferSkill::Step(Bot& bot, World& world) {
     Object* buy = world.Find("UI/InGameUI/HeartWarning/Card/BuyButton");
     Object* no = world.Find("UI/InGameUI/HeartWarning/Card/NoThanks");
     auto* buyButton = buy ? buy->GetComponent<Button>() : nullptr;
-    bot.TapButton(world, buyButton && buyButton->IsInteractable() ? buy : no);
+    // Health is worth half the savings at most: the rest stays for the next gun.
+    const bool thrifty = GoldManager::Gold() >= 2 * HeartWarningUI::kPrice;
+    bot.TapButton(world, buyButton && buyButton->IsInteractable() && thrifty ? buy : no);
     return true;
 }
 
