@@ -250,6 +250,8 @@ TEST(Runner, BadOptionsAndBadContentExitNonZero) {
     EXPECT_EQ(RunArgs({"--headless", "--seconds", "x"}), 2);
     EXPECT_EQ(RunArgs({"--headless", "--size", "big"}), 2);
     EXPECT_EQ(RunArgs({"--headless", "--set", "novalue"}), 2);
+    // The campaign is played from the start-up scene, as a fresh install starts.
+    EXPECT_EQ(RunArgs({"--headless", "--campaign", "--scene", "3"}), 2);
     EXPECT_EQ(
         RunArgs({"--headless", "--scene-file", dir + "/broken.json", "--prefs", dir + "/p.json"}),
         1);

@@ -56,7 +56,7 @@ TEST_F(Validate, TheContentAsItIsHasNoProblem) {
     int code = -1;
     const std::string out = Run(&code);
     EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("7 scenes checked, 0 problems"), std::string::npos) << out;
+    EXPECT_NE(out.find("42 scenes checked, 0 problems"), std::string::npos) << out;
 }
 
 TEST_F(Validate, EachFaultIsReportedWithItsFileAndJsonPath) {
