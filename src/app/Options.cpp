@@ -153,7 +153,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
     }
     if (o->campaign) {
         if (o->scene || !o->sceneFile.empty()) {
-            std::fprintf(stderr, "railshot: --campaign starts at the start-up scene (no --scene)\n");
+            std::fprintf(stderr,
+                         "railshot: --campaign starts at the start-up scene (no --scene)\n");
             return 2;
         }
         o->autoplay = true;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/Backend.h"
-#include "app/bot/Bot.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "app/Redraw.h"
 #include "app/Script.h"
 #include "app/Trace.h"
+#include "app/bot/Bot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/input/Input.h"
@@ -222,7 +222,8 @@ struct FreshInstall {
     std::filesystem::path dir;
     bool Make() {
         std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "railshot-campaign-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "railshot-campaign-XXXXXX").string();
         if (ec || !mkdtemp(pattern.data())) return false;
         dir = pattern;
         return true;

@@ -44,8 +44,9 @@ TEST(Campaign, EnemiesGrowTougherChapterByChapter) {
     std::map<int, Sum> chapters;
     for (int c = 2; c <= 8; ++c) {
         for (int l = 1; l <= 4; ++l) {
-            const auto path = kRoot / "assets/templates/levels" /
-                              ("Chapter" + std::to_string(c) + "_Level" + std::to_string(l) + ".json");
+            const auto path =
+                kRoot / "assets/templates/levels" /
+                ("Chapter" + std::to_string(c) + "_Level" + std::to_string(l) + ".json");
             SCOPED_TRACE(path.string());
             const nlohmann::json level = ReadTemplate(path);
             int areas = 0;

@@ -63,10 +63,11 @@ void CampaignSkill::OnSceneLoaded(Bot& bot, int buildIndex) {
         current_.diamonds = DiamondManager::Diamond();
         records_.push_back(current_);
         const LevelRecord& r = records_.back();
-        std::printf("campaign: level=%d %s \"%s\" %s tries=%d t=%.1f lowest=%d gold=%d "
-                    "diamonds=%d gun=%s\n",
-                    r.index, r.scene.c_str(), r.name.c_str(), r.result.c_str(), r.tries, r.seconds,
-                    r.lowestHealth, r.gold, r.diamonds, r.gun.c_str());
+        std::printf(
+            "campaign: level=%d %s \"%s\" %s tries=%d t=%.1f lowest=%d gold=%d "
+            "diamonds=%d gun=%s\n",
+            r.index, r.scene.c_str(), r.name.c_str(), r.result.c_str(), r.tries, r.seconds,
+            r.lowestHealth, r.gold, r.diamonds, r.gun.c_str());
         std::fflush(stdout);
         if (r.index >= LastLevel()) {
             std::printf("%s", Table().c_str());
@@ -79,8 +80,9 @@ void CampaignSkill::OnSceneLoaded(Bot& bot, int buildIndex) {
                     which += (which.empty() ? "" : ", ") + std::to_string(rec.index);
                 }
             if (skipped)
-                bot.Fail("campaign: " + std::to_string(skipped) + " level" + (skipped == 1 ? "" : "s") +
-                         " not won in " + std::to_string(kTries) + " tries (" + which + ")");
+                bot.Fail("campaign: " + std::to_string(skipped) + " level" +
+                         (skipped == 1 ? "" : "s") + " not won in " + std::to_string(kTries) +
+                         " tries (" + which + ")");
             bot.EndRun();
         }
     }
@@ -176,12 +178,13 @@ std::string CampaignSkill::Table() const {
         if (r.result == "win" && r.tries == 1) ++firstTry;
         total += r.seconds;
     }
-    std::snprintf(line, sizeof line,
-                  "campaign: %zu levels, %d won at the first try, %zu skipped, %.0f s of play\n",
-                  records_.size(), firstTry,
-                  static_cast<size_t>(std::count_if(records_.begin(), records_.end(),
-                                                    [](const LevelRecord& r) { return r.result != "win"; })),
-                  total);
+    std::snprintf(
+        line, sizeof line,
+        "campaign: %zu levels, %d won at the first try, %zu skipped, %.0f s of play\n",
+        records_.size(), firstTry,
+        static_cast<size_t>(std::count_if(records_.begin(), records_.end(),
+                                          [](const LevelRecord& r) { return r.result != "win"; })),
+        total);
     out += line;
     return out;
 }

@@ -12,7 +12,7 @@ namespace app {
 
 class CampaignSkill : public BotSkill {
 public:
-    static constexpr int kTries = 3;          // tries before the level is skipped by an ad
+    static constexpr int kTries = 3;           // tries before the level is skipped by an ad
     static constexpr double kSkipWait = 20.0;  // real seconds to wait for the skip's ad
 
     struct LevelRecord {
