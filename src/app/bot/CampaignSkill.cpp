@@ -180,8 +180,8 @@ std::string CampaignSkill::Table() const {
     }
     std::snprintf(
         line, sizeof line,
-        "campaign: %zu levels, %d won at the first try, %zu skipped, %.0f s of play\n",
-        records_.size(), firstTry,
+        "campaign: %zu level%s, %d won at the first try, %zu skipped, %.0f s of play\n",
+        records_.size(), records_.size() == 1 ? "" : "s", firstTry,
         static_cast<size_t>(std::count_if(records_.begin(), records_.end(),
                                           [](const LevelRecord& r) { return r.result != "win"; })),
         total);
