@@ -278,12 +278,12 @@ CAMP = {
             stop(0, -8, "R4,13 R-4,13 R0,15 M0,9 E-2,13.5", cover=True),
         ]),
         level("Wagon Circle", [
-            stop(0, -10, "R2,12 T-2,14 M0,9~3,10 E-1,13.5 R-4,13", cover=True),
+            stop(0, -10, "T0,14 R-3,12 R3,13 M-1,9~2,9 E1,13.5", cover=True),
             door(14),
-            stop(0, 12, "R3,12 E0,13 T-3,14 M-2,12 R-5,13", cover=True, barrels="-4,14.5"),
-            stop(-21, -8, "R4,13 R-2,13 M0,9 E2,13 T-4,15 M1,9", cover=True, props="0,13"),
-            stop(16.8, 0, "R3,13 R-3,13 M0,9 E-1,13.5 T0,15 M2,12", cover=True),
-            stop(-11.2, 8, "R4,13 R0,14 R-4,13 M1,9 E-2,13", cover=True),
+            stop(0, 12, "R-4,12 R4,12 E0,13 M2,12 T0,15", cover=True, barrels="4,14.5"),
+            stop(-21, -8, "R0,13 R-5,14 T4,14 M-2,9 E2,13.5 M1,12", cover=True, props="-3,13"),
+            stop(16.8, 0, "R-2,13 R2,13 T-4,15 M0,9 E3,13.5 M-3,12", cover=True),
+            stop(-11.2, 8, "R-5,13 R5,13 R0,15 M-1,9 E1,13", cover=True),
         ], landmarks=[(2, "look/Wagon", 6, 12, -30), (2, "look/Wagon", -7, 12, 30)]),
         level("Campfire Ambush", [
             stop(11.2, 10, "R3,12 M0,9 E1,13.5 T-3,13 R-4,12", cover=True),
