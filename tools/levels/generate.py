@@ -28,6 +28,10 @@ ASSETS = os.path.join(ROOT, "assets")
 
 # Barrels are placed as looks until the shootable barrel lands; then this names its template.
 BARREL_TEMPLATE = "look/ExplosiveBarrel"
+# Chapters whose fifth level is a boss arena authored by hand: the generator leaves that
+# level's scene and template alone (its catalog record stays generated). Until the arenas
+# land, the fifth levels are the short placeholders of campaign.py.
+BOSS_ARENAS = set()
 # Sniper stops: the descriptions mark them; the flag goes into the stop areas once the sniper
 # rifle is in the game.
 SNIPER_STOPS = False
@@ -593,6 +597,8 @@ def main():
         if len(c["levels"]) != 5:
             problems.append(f"chapter {c['number']}: {len(c['levels'])} levels (5 wanted)")
         for i, desc in enumerate(c["levels"]):
+            if i == 4 and c["number"] in BOSS_ARENAS:
+                continue
             lvl = Level(c, i, desc)
             name = f"Chapter{c['number']}_Level{i + 1}"
             out.write(f"assets/templates/levels/{name}.json", lvl.template())
