@@ -1,6 +1,7 @@
 #pragma once
-// The window backend as the runner sees it. The SDL2 + OpenGL implementation lives in
-// src/app/sdl/ and is the only code that sees SDL or GL; game code never includes this.
+// The window backend as the runner sees it: the SDL2 + OpenGL window (src/app/sdl/) or the
+// browser page (src/app/web/), both drawing with the GL renderer of src/app/gl/. Only those
+// folders see SDL, Emscripten or GL; game code never includes this.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,11 +35,21 @@ public:
     // Waits so that frames follow the engine's target frame rate; returns the seconds that
     // passed since the previous call (the frame's unscaled time).
     virtual float WaitForNextFrame() = 0;
+    // Runs `frame` once a frame until it returns false, then returns what `done` returns.
+    // A desktop window loops here; the browser runs `frame` from its animation frames and
+    // never returns to the caller (the page lives on; the caller's locals stay valid).
+    virtual int RunFrames(const std::function<bool()>& frame, const std::function<int()>& done) {
+        while (frame()) {
+        }
+        return done();
+    }
 };
 
 // nullptr when the program was built without a window backend.
 std::unique_ptr<WindowBackend> CreateWindowBackend();
 // Opens web addresses with the desktop's browser (nullptr without a window backend).
 std::function<bool(const std::string& url)> DesktopUrlOpener();
+// A short rumble on the desktop's haptic device (nullptr without a window backend).
+std::function<bool(float strength, int milliseconds)> DesktopHaptics();
 
 }  // namespace app

@@ -87,6 +87,10 @@ int ParseOptions(int argc, char** argv, Options* o) {
     cli.add_flag("--validate", o->validate, "Check every scene of the build list and exit");
     cli.add_option("--levels", o->levels, "With --autoplay: stop after this many finished levels")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--mission", o->mission,
+                   "With --autoplay: open the mission map from the menu and play side mission K "
+                   "(0-based), then go home")
+        ->check(CLI::NonNegativeNumber);
     auto* shot = cli.add_option("--screenshot", o->screenshot, "Save a PNG of the frame at --at");
     cli.add_option("--at", o->screenshotAt, "Game time of the screenshot in seconds")
         ->needs(shot)

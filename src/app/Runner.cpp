@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Backend.h"
@@ -22,6 +23,7 @@
 #include "platform/input/Screen.h"
 #include "platform/outside/AdsStandIn.h"
 #include "platform/outside/Device.h"
+#include "platform/outside/Haptics.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/scene/Log.h"
@@ -38,6 +40,9 @@ std::unique_ptr<WindowBackend> CreateWindowBackend() {
     return nullptr;
 }
 platform::UrlOpener::Backend DesktopUrlOpener() {
+    return nullptr;
+}
+platform::Haptics::Backend DesktopHaptics() {
     return nullptr;
 }
 #endif
@@ -144,6 +149,7 @@ struct Session {
             if (!recording.Open(world, o.audioOut, &err)) return Fail(err);
         }
         if (o.autoplay) bot = std::make_unique<Bot>(o.levels, o.campaign, o.seed);
+        if (bot && o.mission >= 0) bot->SetMission(o.mission);
         world.OnSceneLoaded.Listen([this](int index) {
             trace.SceneLoaded(index, world.ActiveSceneName());
             if (bot) bot->OnSceneLoaded(index);
@@ -254,12 +260,17 @@ int RunWindowed(Session& s) {
     std::string err;
     if (!backend->Open(w, &err)) return Fail(err + " (use --headless to run without a window)");
     platform::UrlOpener::Install(DesktopUrlOpener());
+    platform::Haptics::Install(DesktopHaptics());
     backend->PumpEvents();
     RedrawPolicy redraw;
-    for (;;) {
-        if (!backend->PumpEvents() || g_stop) break;
+    std::optional<int> failed;  // a frame that ended the run with this exit code
+    auto frame = [&]() -> bool {
+        if (!backend->PumpEvents() || g_stop) return false;
         float dt = backend->WaitForNextFrame();
-        if (int code = s.Frame(dt)) return s.Finish(code, true);
+        if (int code = s.Frame(dt)) {
+            failed = code;
+            return false;
+        }
         // The screenshot is due at game time S; while the game stands paused (settings, an
         // ad), at real time S, so a paused game still gets its picture.
         const bool gamePaused = platform::Time::TimeScale() <= 0.f;
@@ -274,13 +285,15 @@ int RunWindowed(Session& s) {
             backend->RenderFrame(s.world);
         s.FrameDone(SecondsSince(drawn));
         if (shotDue) {
-            if (!backend->SaveScreenshot(s.o.screenshot, &err)) return s.Finish(Fail(err), true);
-            break;
+            if (!backend->SaveScreenshot(s.o.screenshot, &err)) failed = Fail(err);
+            return false;
         }
-        if (s.TimeUp() || s.world.QuitRequested()) break;
-        if (s.bot && s.bot->Done()) break;
-    }
-    return s.Finish(s.world.ExitCode(), true);
+        if (s.TimeUp() || s.world.QuitRequested()) return false;
+        if (s.bot && s.bot->Done()) return false;
+        return true;
+    };
+    return backend->RunFrames(frame,
+                              [&] { return s.Finish(failed.value_or(s.world.ExitCode()), true); });
 }
 
 }  // namespace

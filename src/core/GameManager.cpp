@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "hud/UIManager.h"
+#include "missions/MissionWinCanvasControl.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Time.h"
@@ -42,8 +43,9 @@ void GameManager::PlayableStart() {
 }
 
 void GameManager::GameStart() {
-    // Not yet: a mission level starts its clock here (MissionWinCanvasControl.StartTimeControl)
-    // once missions are built.
+    if (isMissionLevel)
+        if (MissionWinCanvasControl* screen = MissionWinCanvasControl::Instance())
+            screen->StartTimeControl();
     isGameStart = true;
     EventManager::OnGameStart.Raise();
     _levelData = LevelData::Load();

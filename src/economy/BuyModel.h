@@ -1,6 +1,7 @@
 #pragma once
 // How a shop item is obtained and for how much. The shop lists store the buy type by number.
 #include <string>
+#include <vector>
 
 #include "platform/scene/Record.h"
 
@@ -21,4 +22,8 @@ struct BuyModel {
     std::string Label() const;
 
     static void Reflect(platform::RecordBuilder<BuyModel>& r);
+    // Problems of a shop item's buy list at `where` (its path in the list): an unknown buy
+    // type, a price or ad count below 1. Appended to `problems`.
+    static void ValidateList(const std::vector<BuyModel>& list, const std::string& where,
+                             std::vector<std::string>& problems);
 };

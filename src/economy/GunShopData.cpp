@@ -58,16 +58,7 @@ std::vector<std::string> GunShopData::Validate(int weaponCount) const {
         if (group < 0 || group >= static_cast<int>(GunGroupType::All))
             problems.push_back(where + ": a gun belongs to one of the four groups, not " +
                                std::to_string(group));
-        for (size_t b = 0; b < m.buyTypes.size(); ++b) {
-            const BuyModel& buy = m.buyTypes[b];
-            const int t = static_cast<int>(buy.buyType);
-            if (t < 0 || t > static_cast<int>(BuyType::Owned))
-                problems.push_back(where + "/buyTypes/" + std::to_string(b) +
-                                   ": unknown buy type " + std::to_string(t));
-            else if (buy.buyType != BuyType::Owned && buy.Price() <= 0)
-                problems.push_back(where + "/buyTypes/" + std::to_string(b) +
-                                   ": a price or ad count must be at least 1");
-        }
+        BuyModel::ValidateList(m.buyTypes, where, problems);
     }
     return problems;
 }

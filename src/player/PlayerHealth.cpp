@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "economy/GoldManager.h"
 #include "hud/UIManager.h"
+#include "missions/MissionWinCanvasControl.h"
 #include "platform/scene/ContentCheck.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Registry.h"
@@ -36,8 +37,8 @@ void Show(const Ref<Object>& o, bool shown) {
 
 void PlayerHealth::Start() {
     Mixer()->SetFloat(AudioMixer::kCutoff, kOpenCutoffHz);
-    // Not yet: a mission level reports the starting health to its end screen here
-    // (MissionWinCanvasControl.SetHealth) once missions are built.
+    if (MissionWinCanvasControl* screen = MissionWinCanvasControl::Instance())
+        screen->SetHealth(static_cast<float>(playerHealth));
 }
 
 void PlayerHealth::GetDamage(int damage) {

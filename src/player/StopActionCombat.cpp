@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/EventSystem.h"
 #include "player/FPSCameraController.h"
+#include "props/Barrel.h"
 #include "weapons/Explosive.h"
 #include "weapons/WeaponController.h"
 
@@ -60,16 +61,13 @@ vec2 StopActionCombat::ScreenCenter() {
     return vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
-namespace {
-// Finger 0 (touch devices) or the pointer is over a UI element.
-bool OverUI() {
+bool StopActionCombat::PointerOverUI() {
     if (Input::TouchSupported())
         return Input::TouchCount() > 0 && IsPointerOverUI(Input::GetTouch(0).fingerId);
     return IsPointerOverUI(-1);
 }
 
-// Finger 0 lifted or was cancelled this frame, or the primary button was released.
-bool LiftedThisFrame() {
+bool StopActionCombat::LiftedThisFrame() {
     if (Input::TouchSupported()) {
         if (Input::TouchCount() == 0) return false;
         const TouchPhase phase = Input::GetTouch(0).phase;
@@ -77,14 +75,13 @@ bool LiftedThisFrame() {
     }
     return Input::GetMouseButtonUp(0);
 }
-}  // namespace
 
 void StopActionCombat::Update() {
     GameManager* game = GameManager::instance.Get();
     if (!game || !game->isGameStart) return;
     WeaponController* gun = Gun();
     if (gun && gun->sniperOpen) return;
-    if (!game->isGamePlayable || OverUI() || dynamiteOpen) {
+    if (!game->isGamePlayable || PointerOverUI() || dynamiteOpen) {
         // Nothing fires, but a lifted finger still ends an automatic stream (over a button,
         // with dynamite in hand, in a cut-in): its firing animation must not run on.
         if (gun && gun->currentShootStyle == ShootType::Automatic && LiftedThisFrame())
@@ -254,7 +251,7 @@ void StopActionCombat::HandleRaycastHit(const RaycastHit& hit) {
     //   BossHitPoint: StartRoutine(InstantiateBloodEffect(hit)), then Hit(damageBody, damageHead).
     // A molotov shot in the air bursts where it is.
     if (Explosive* bottle = target->GetComponent<Explosive>()) bottle->Explode();
-    // Not yet: Barrel.Explosive() comes here once barrels exist.
+    if (Barrel* barrel = target->GetComponentInParent<Barrel>()) barrel->Explosive();
     static const int wall = Layers::NameToLayer("Wall");
     if (wall >= 0 && target->Layer() == wall) {
         WeaponController* gun = Gun();
@@ -266,28 +263,34 @@ void StopActionCombat::HandleRaycastHit(const RaycastHit& hit) {
 
 Routine StopActionCombat::InstantiateBloodEffect(RaycastHit hit) {
     co_await Wait(kBloodDelay);
-    World* world = GetWorld();
-    if (!world) co_return;
+    SpawnBlood(GetWorld(), hit, bloodFX, bloodAttachTemplate, &effectIdx, &bloodDirection);
+}
+
+void StopActionCombat::SpawnBlood(World* world, const RaycastHit& hit,
+                                  const std::vector<TemplateRef>& splashes,
+                                  const TemplateRef& decalTemplate, int* effectIdx,
+                                  vec3* bloodDirection) {
+    if (!world) return;
     const float yaw = std::atan2(hit.normal.x, hit.normal.z) * math::kRad2Deg + 180.f + 90.f;
     // The splashes are used in turn.
-    if (effectIdx >= static_cast<int>(bloodFX.size()) || effectIdx < 0) effectIdx = 0;
-    if (!bloodFX.empty()) {
-        if (const TemplateAsset* splash = bloodFX[effectIdx].Get())
+    if (*effectIdx >= static_cast<int>(splashes.size()) || *effectIdx < 0) *effectIdx = 0;
+    if (!splashes.empty()) {
+        if (const TemplateAsset* splash = splashes[static_cast<size_t>(*effectIdx)].Get())
             world->Instantiate(*splash, hit.point, math::AngleAxis(yaw, math::kUp));
-        effectIdx += 1;
+        *effectIdx += 1;
     }
     // The decal sticks to the body part nearest to the hit, so it moves with it.
     Object* target = hit.object();
-    if (!target) co_return;
+    if (!target) return;
     Object* part = GetNearestObject(target->transform().Root()->GetObject(), hit.point);
-    if (!part || !bloodAttachTemplate) co_return;
-    bloodDirection = hit.normal;
+    if (!part || !decalTemplate) return;
+    *bloodDirection = hit.normal;
     // Looking along the normal with the normal as up, then a quarter turn about its own x
     // axis: the decal's up ends along the normal, lying flat on the surface.
     quat rotation =
         math::LookRotation(hit.normal, hit.normal) * math::AngleAxis(90.f, math::kRight);
-    Object* decal = world->Instantiate(*bloodAttachTemplate.Get(), hit.point, rotation);
-    if (!decal) co_return;
+    Object* decal = world->Instantiate(*decalTemplate.Get(), hit.point, rotation);
+    if (!decal) return;
     decal->transform().SetParent(&part->transform(), true);
     Destroy(decal, kBloodDecalLife);
 }

@@ -66,6 +66,16 @@ public:
 
     // The screen centre in pixels: half the width and half the height, in integers.
     static platform::vec2 ScreenCenter();
+    // Finger 0 (touch devices) or the pointer is over a UI element.
+    static bool PointerOverUI();
+    // Finger 0 lifted or was cancelled this frame, or the primary button was released.
+    static bool LiftedThisFrame();
+    // The splash (the next of `splashes`, in turn) and the decal on the body part nearest to
+    // the hit, removed after kBloodDecalLife; the blood routines call it after their delay.
+    static void SpawnBlood(platform::World* world, const platform::RaycastHit& hit,
+                           const std::vector<platform::TemplateRef>& splashes,
+                           const platform::TemplateRef& decalTemplate, int* effectIdx,
+                           platform::vec3* bloodDirection);
 
     static constexpr int kShotgunPellets = 5;
     static constexpr float kPelletSpread = 0.035f;  // ellipse radii: 3.5 % of width and height

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
+#include "props/Barrel.h"
 
 using namespace platform;
 
@@ -46,8 +47,9 @@ void ExplosiveDynamite::Explode() {
         // The enemy the collider belongs to (its object or an ancestor carries the controller)
         // dies once, however many of its colliders are inside.
         if (auto* enemy = o->GetComponentInParent<EnemyController>()) enemy->BombDeath();
-        // Not yet: a boss takes kBossDamage per collider inside (BossController.Damage) and a
-        // barrel goes off in turn (Barrel.Explosive) once bosses and barrels are built.
+        // Not yet: a boss takes kBossDamage per collider inside (BossController.Damage) once
+        // bosses are built.
+        if (auto* barrel = o->GetComponentInParent<Barrel>()) barrel->Explosive();
     }
     GetObject()->SetActive(false);
 }

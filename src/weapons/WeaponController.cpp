@@ -7,6 +7,9 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
 #include "player/CameraManager.h"
+#include "player/PlayerController.h"
+#include "player/SniperCombat.h"
+#include "player/StopActionCombat.h"
 #include "weapons/WeaponManager.h"
 
 using namespace platform;
@@ -84,6 +87,11 @@ void WeaponController::SetSniper() {
     fireCoolDown = 2.f;
     cameraShakePower = 2.f;
     if (CameraManager* cam = CameraManager::instance.Get()) cam->cameraImpulseValue = 2.f;
+    // The rifle shoots through its own scope: stop-action shooting goes quiet.
+    if (PlayerController* pc = PlayerController::instance.Get()) {
+        if (auto* stopAction = pc->GetComponent<StopActionCombat>()) stopAction->SetEnabled(false);
+        if (auto* sniper = pc->GetComponent<SniperCombat>()) sniper->SetEnabled(true);
+    }
     sniperOpen = true;
 }
 

@@ -1,6 +1,7 @@
 #include "weapons/WeaponManager.h"
 
 #include "core/EventManager.h"
+#include "outfits/OutfitManager.h"
 #include "platform/scene/Registry.h"
 #include "weapons/WeaponController.h"
 
@@ -54,12 +55,17 @@ void WeaponManager::StartGun() {
     // values; a level without a shop loads them here, so the magazine is never empty.
     WeaponController* c = WeaponController::instance.Get();
     if (c && c->bulletCount == 0) weaponData->SetGun(weaponData->SelectedWeapon());
+    // The hands and the health of the worn outfit, for the gun in hand.
+    if (OutfitManager* outfits = OutfitManager::instance.Get()) outfits->StartOutfit();
 }
 
 void WeaponManager::SelectGun(const Weapon* weapon) {
     if (!weapon) return;
     ShowModel(weapon->weapon);
     if (WeaponController* c = WeaponController::instance.Get()) c->SetWeapon(weapon);
+    // Every selection puts the outfit on again: the hands may differ with this gun, and the
+    // health goes back to the outfit's.
+    if (OutfitManager* outfits = OutfitManager::instance.Get()) outfits->StartOutfit();
 }
 
 void WeaponManager::CloseCurentGun() {

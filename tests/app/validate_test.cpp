@@ -56,7 +56,11 @@ TEST_F(Validate, TheContentAsItIsHasNoProblem) {
     int code = -1;
     const std::string out = Run(&code);
     EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find("42 scenes checked, 0 problems"), std::string::npos) << out;
+    // Every scene of the build list is checked.
+    std::ifstream list(Asset("scenes/build.json"));
+    const auto scenes = nlohmann::json::parse(list, nullptr, true, true)["scenes"].size();
+    EXPECT_NE(out.find(std::to_string(scenes) + " scenes checked, 0 problems"), std::string::npos)
+        << out;
 }
 
 TEST_F(Validate, EachFaultIsReportedWithItsFileAndJsonPath) {
@@ -126,3 +130,21 @@ TEST_F(Validate, EachFaultIsReportedWithItsFileAndJsonPath) {
 }
 
 }  // namespace
+
+// The mission catalog: a scene the build list lacks, a name two missions share (their stars
+// would be one key), and more difficulty stars than the pop-up shows.
+TEST_F(Validate, MissionCatalogFaultsAreReported) {
+    json missions = ReadJson(Asset("data/MissionData.json"));
+    missions["_levels"][3]["sceneName"] = "Mission_Nowhere";
+    missions["_levels"][5]["name"] = missions["_levels"][1]["name"];
+    missions["_levels"][7]["difficulty"] = 6;
+    WriteJson(Asset("data/MissionData.json"), missions);
+    int code = -1;
+    const std::string out = Run(&code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("its scene 'Mission_Nowhere' is not in the build list"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("the name is also mission 1's"), std::string::npos) << out;
+    EXPECT_NE(out.find("a mission has 6 difficulty stars, the pop-up shows 5"), std::string::npos)
+        << out;
+}

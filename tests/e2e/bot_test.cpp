@@ -2,10 +2,11 @@
 // and wins it.
 #include <gtest/gtest.h>
 
-#include "app/bot/Bot.h"
 #include "app/GameHooks.h"
+#include "app/bot/Bot.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/outside/DeviceClock.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/Prefs.h"
 #include "support/TestWorld.h"
@@ -42,6 +43,10 @@ TEST(Bot, BuysTheBestGunItCanAffordBeforeTheLevel) {
     platform::PrefsStore::SetInt("LastLevel", 4);
     platform::PrefsStore::SetInt("CompletedDynamiteCanvas", 100);
     platform::PrefsStore::SetInt("Gold", 520);  // what the four levels before pay
+    // Today's free gold is claimed already.
+    platform::PrefsStore::SetString(
+        "DailyFreeGoldTime",
+        platform::DeviceClock::FormatIso8601(platform::DeviceClock::UtcNowSeconds()));
     app::Bot bot(1);
     w.world.OnSceneLoaded.Listen([&](int index) { bot.OnSceneLoaded(index); });
     app::InstallBusObserver(nullptr, &bot);

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/scene/Random.h"
 #include "platform/storage/Prefs.h"
@@ -75,6 +77,20 @@ bool TestWorld::Logged(const std::string& fragment) const {
     return false;
 }
 
+namespace {
+// The process's scratch folders go when it ends (a failing test's files stay with
+// RAILSHOT_KEEP_SCRATCH=1), so repeated runs do not fill the build tree.
+struct ScratchCleanup {
+    std::vector<std::filesystem::path> made;
+    ~ScratchCleanup() {
+        if (std::getenv("RAILSHOT_KEEP_SCRATCH")) return;
+        std::error_code ec;
+        for (auto& p : made) std::filesystem::remove_all(p, ec);
+    }
+};
+ScratchCleanup g_scratch;
+}  // namespace
+
 std::string ScratchDir(const std::string& name) {
     // One folder per process: ctest runs the tests of one fixture side by side.
     std::filesystem::path p = std::filesystem::path(RAILSHOT_BINARY_DIR) / "scratch" /
@@ -82,6 +98,7 @@ std::string ScratchDir(const std::string& name) {
     std::error_code ec;
     std::filesystem::remove_all(p, ec);
     std::filesystem::create_directories(p, ec);
+    g_scratch.made.push_back(p);
     return p.string();
 }
 

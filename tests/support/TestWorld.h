@@ -48,7 +48,8 @@ private:
     glm::vec2 pointer_{0};
 };
 
-// A scratch folder under the build tree for this process, emptied on creation.
+// A scratch folder under the build tree for this process, emptied on creation and removed
+// when the process ends (kept with RAILSHOT_KEEP_SCRATCH=1).
 std::string ScratchDir(const std::string& name);
 
 }  // namespace test

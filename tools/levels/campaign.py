@@ -51,10 +51,10 @@ ENEMY_BASE = {
     "T": {"health": 135, "damage": 16, "fireCoolDown": 3.5, "delayForFirstShoot": 2.5},
     "E": {"health": 90, "damage": 18, "fireCoolDown": 1.0, "delayForFirstShoot": 0.2, "speed": 3.2},
 }
-DIFFICULTY = {"health": 0.14, "damage": 0.11, "rate": 0.035, "speed": 0.02}
+DIFFICULTY = {"health": 0.25, "damage": 0.5, "rate": 0.05, "speed": 0.02}
 # How far each chapter is into the curve, in steps of DIFFICULTY: chapter three climbs at
 # once (the starting pistol no longer wins there), the chapters after it one step each.
-CURVE = {2: 0.0, 3: 1.8, 4: 2.6, 5: 3.2, 6: 4.1, 7: 5.0, 8: 6.0}
+CURVE = {2: 0.0, 3: 1.8, 4: 2.6, 5: 3.3, 6: 4.1, 7: 4.8, 8: 5.0}
 
 
 def reward(chapter, index):
@@ -296,7 +296,7 @@ CAMP = {
         level("Sidewinder Well", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13", cover=True),
             door(16.8),
-            stop(0, 12, "R4,13 R-2,13 M1,9~-2,10 E0,13.5 T-4,15 R2,15", cover=True, barrels="4,14.5"),
+            stop(0, 12, "R4,13 R-2,13 M1,9~-2,10 E0,13.5 T-4,15", cover=True, barrels="4,14.5"),
             stop(-19.6, -6, "T3,14 R-3,13 R0,12 M0,9 E2,13 M-2,12", cover=True, props="2,12.5"),
             stop(11.2, 6, "R4,13 R-3,13 M0,9 E1,13.5 T-1,15", cover=True),
             stop(0, -8, "R4,13 R-4,13 R0,15 M0,9 E-2,13.5 T2,15", cover=True),
@@ -386,21 +386,21 @@ STRONGHOLD = {
             stop(-9.6, 8, "R4,13 R0,14 R-4,13 M1,9 E-2,13 T3,15", cover=True),
         ]),
         level("The Armoury", [
-            stop(9.6, 10, "R3,12 M0,9 E1,13.5 T-3,13 R-4,12 M2,12", cover=True),
+            stop(9.6, 10, "R3,12 M0,9 E1,13.5 T-3,13 R-4,12", cover=True),
             look(0, 55, sight=("look/StoneTower", 14)),
             door(-12),
-            stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14 R0,15", cover=True, props="1,12.5 -2,13.5"),
-            stop(-14.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13 M-2,12", cover=True, barrels="-3,14.5"),
+            stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14", cover=True, props="1,12.5 -2,13.5"),
+            stop(-14.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13", cover=True, barrels="-3,14.5"),
             stop(12, 0, "R4,13 R-4,13 M0,9 E-2,13 T2,15", cover=True),
-            stop(-9.6, -6, "R4,13 R-4,13 M0,9 M-2,12 E2,13 T0,15", cover=True),
+            stop(-9.6, -6, "R4,13 R-4,13 M0,9 E2,13 T0,15", cover=True),
         ], tryGun=True, weaponType="Minigun"),
         level("Torchlit Stair", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13 M2,12", cover=True),
             door(14.4),
-            stop(0, 12, "R4,13 R-2,13 M1,9~-2,10 E0,13.5 T-4,15 R2,15", cover=True, barrels="4,14.5"),
-            stop(-16.8, -6, "T3,14 R-3,13 R0,12 M0,9 E2,13 M-2,12", cover=True, props="2,12.5"),
+            stop(0, 12, "R4,13 R-2,13 M1,9~-2,10 E0,13.5 T-4,15", cover=True, barrels="4,14.5"),
+            stop(-16.8, -6, "T3,14 R-3,13 R0,12 M0,9 E2,13", cover=True, props="2,12.5"),
             stop(9.6, 6, "R4,13 R-3,13 M0,9 E1,13.5 T-1,15", cover=True),
-            stop(0, -8, "R4,13 R-4,13 M0,9 E-2,13.5 T2,15 M-2,12", cover=True),
+            stop(0, -8, "R4,13 R-4,13 M0,9 E-2,13.5 T2,15", cover=True),
         ]),
         level("The Outlaw King", [
             stop(0, 0, "R3,12 M0,9~-3,10 T-3,14 E1,13.5 R-5,13", cover=True),

@@ -8,7 +8,10 @@
 #include "app/bot/CampaignSkill.h"
 #include "app/bot/FightSkill.h"
 #include "app/bot/HealthOfferSkill.h"
+#include "app/bot/MissionSkill.h"
+#include "app/bot/RewardsSkill.h"
 #include "app/bot/ShopSkill.h"
+#include "app/bot/SniperSkill.h"
 #include "core/GameManager.h"
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
@@ -42,11 +45,14 @@ Bot::Bot(int levelsToFinish, bool campaign, uint64_t seed)
     // In order of precedence within each phase.
     Add(std::make_unique<ConsentSkill>());
     Add(std::make_unique<AdSkill>());
+    Add(std::make_unique<MissionSkill>());
     Add(std::make_unique<HealthOfferSkill>());
     Add(std::make_unique<CampaignSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
+    Add(std::make_unique<RewardsSkill>());
     Add(std::make_unique<StartSkill>());
+    Add(std::make_unique<SniperSkill>());
     Add(std::make_unique<FightSkill>());
 }
 
@@ -54,7 +60,7 @@ Bot::~Bot() = default;
 
 std::string Bot::FailReason() const {
     if (!failReason_.empty()) return failReason_;
-    if (campaign_ && !ended_)
+    if (campaign_ && !runDone_)
         return "campaign: the run ended at build index " + std::to_string(level_) +
                ", before the campaign's last level";
     return {};
@@ -137,7 +143,8 @@ bool Bot::FreePoint(World& world, vec2* p) const {
 
 void Bot::OnBusEvent(const char* name) {
     for (auto& s : skills_) s->OnBusEvent(*this, name);
-    if (levelEnded_) return;
+    // A side mission tells its own result (MissionSkill).
+    if (levelEnded_ || mission_ >= 0) return;
     const bool win = std::strcmp(name, "OnWin") == 0;
     const bool fail = std::strcmp(name, "OnFail") == 0;
     if (!win && !fail) return;
@@ -159,6 +166,12 @@ void Bot::TellResult() {
     results_.push_back(pendingResult_ + money);
     pendingResult_.clear();
     std::printf("%s\n", results_.back().c_str());
+    std::fflush(stdout);
+}
+
+void Bot::TellLine(const std::string& line) {
+    results_.push_back(line);
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 

@@ -42,10 +42,17 @@ public:
     // A scene became active.
     void OnSceneLoaded(int buildIndex);
     // The K levels are finished and the last panel led on to the next scene.
-    bool Done() const { return ended_ || (finished_ >= levelsToFinish_ && sceneAfterEnd_); }
+    bool Done() const { return runDone_ || (finished_ >= levelsToFinish_ && sceneAfterEnd_); }
+    // A skill that plays the run to its end (a side mission) says it is over.
+    void FinishRun() { runDone_ = true; }
+    // --mission K: the side mission to play (-1: the campaign).
+    void SetMission(int index) { mission_ = index; }
+    int Mission() const { return mission_; }
+    // Prints a result line of a skill's own ("result: win mission=2 stars=3 t=14.200").
+    void TellLine(const std::string& line);
     // A campaign run: whether it went wrong (a level not won in its tries, or the run ended
     // before the campaign did), and why.
-    bool Failed() const { return !failReason_.empty() || (campaign_ && !ended_); }
+    bool Failed() const { return !failReason_.empty() || (campaign_ && !runDone_); }
     std::string FailReason() const;
     // "result: win level=2 t=41.250 gold=100 diamonds=0" per finished level, in order.
     const std::vector<std::string>& Results() const { return results_; }
@@ -82,8 +89,6 @@ public:
     // Counts a rewarded ad the bot started watching.
     void CountAd() { ++adsWatched_; }
     bool Campaign() const { return campaign_; }
-    // The run is over (the campaign's last level is behind it).
-    void EndRun() { ended_ = true; }
     void Fail(std::string reason) { failReason_ = std::move(reason); }
 
 private:
@@ -93,7 +98,6 @@ private:
     std::vector<std::unique_ptr<BotSkill>> skills_;
     int levelsToFinish_;
     bool campaign_ = false;
-    bool ended_ = false;
     std::string failReason_;
     int finished_ = 0;
     bool levelEnded_ = false;
@@ -102,6 +106,8 @@ private:
     std::vector<std::string> results_;
     std::string pendingResult_;
     int adsWatched_ = 0;
+    bool runDone_ = false;
+    int mission_ = -1;
 
     Hand hand_ = Hand::Free;
     glm::vec2 pointer_{0};

@@ -1,10 +1,12 @@
 #include "app/bot/CampaignSkill.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "app/bot/Bot.h"
+#include "core/GameManager.h"
 #include "core/LevelData.h"
 #include "economy/DiamondManager.h"
 #include "economy/GoldManager.h"
@@ -45,7 +47,7 @@ void CampaignSkill::OnSceneLoaded(Bot& bot, int buildIndex) {
     skipWaitFrom_ = -1;
     skipPressed_ = false;
     tryStart_ = Time::GameTime();
-    lowest_ = PlayerHealth::kDefaultOutfitHealth;
+    lowest_ = INT_MAX;  // the worn outfit sets the health the level starts with
     gun_.clear();
     if (inLevel_ && !decided_ && buildIndex != current_.index) {
         // Led on without a win: the fail panel's skip (or something else took the player on).
@@ -83,7 +85,7 @@ void CampaignSkill::OnSceneLoaded(Bot& bot, int buildIndex) {
                 bot.Fail("campaign: " + std::to_string(skipped) + " level" +
                          (skipped == 1 ? "" : "s") + " not won in " + std::to_string(kTries) +
                          " tries (" + which + ")");
-            bot.EndRun();
+            bot.FinishRun();
         }
     }
     inLevel_ = false;
@@ -113,7 +115,7 @@ void CampaignSkill::Decide(Bot&, const char* result) {
     current_.result = result;
     if (std::strcmp(result, "win") == 0) {
         current_.seconds = Time::GameTime() - tryStart_;
-        current_.lowestHealth = lowest_;
+        current_.lowestHealth = lowest_ == INT_MAX ? 0 : lowest_;
         current_.gun = gun_;
     }
 }
@@ -122,6 +124,9 @@ bool CampaignSkill::Step(Bot& bot, World& world) {
     if (!bot.Campaign() || !inLevel_) return false;
     // What a player would see on the HUD: the heart's number and the gun in hand.
     if (!bot.LevelEnded()) {
+        // Only once the level is on: the worn outfit's health comes with the start.
+        const GameManager* gm = GameManager::instance.Get();
+        if (!gm || !gm->isGameStart) return false;
         PlayerController* pc = PlayerController::instance.Get();
         PlayerHealth* health = pc ? pc->playerHealth.Get() : nullptr;
         if (health) lowest_ = std::min(lowest_, std::max(0, health->playerHealth));

@@ -49,7 +49,8 @@ bool ShopSkill::Step(Bot& bot, World& world) {
     Object* open = world.Find("UI/MainMenu/ShopButton");
     GunShopManager* shop = nullptr;
     for (GunShopManager* m : world.FindObjectsOfType<GunShopManager>(true)) shop = m;
-    if (!open || !shop) {
+    // A scene whose menu has no shop (a side mission) has nothing to buy.
+    if (!open || !open->ActiveInHierarchy() || !shop) {
         done_ = true;
         return false;
     }

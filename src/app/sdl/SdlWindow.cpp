@@ -16,15 +16,16 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "app/gl/Fonts.h"
+#include "app/gl/Gl.h"
+#include "app/gl/SceneRenderer.h"
+#include "app/gl/UiRenderer.h"
+#include "app/gl/WorldGather.h"
 #include "app/sdl/AudioOutput.h"
-#include "app/sdl/Fonts.h"
-#include "app/sdl/Gl.h"
-#include "app/sdl/SceneRenderer.h"
-#include "app/sdl/UiRenderer.h"
-#include "app/sdl/WorldGather.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
@@ -157,6 +158,7 @@ struct SdlWindow::Gpu {
     Fonts fonts;
     FrameTarget target;      // frames on screen, when multisampled
     FrameTarget screenshot;  // screenshots, always multisampled
+    FrameTarget world;       // the world at the quality preset's lower resolution
     AudioOutput audio;
     int samples = 1;
 };
@@ -397,7 +399,25 @@ void SdlWindow::RenderFrame(platform::World& world) {
 }
 
 void SdlWindow::Draw(const FrameData& frame) {
-    gpu_->scene.Draw(frame, gpu_->fonts, drawableW_, drawableH_);
+    // The low quality preset draws the world into fewer pixels and scales it up under the UI.
+    const float scale = platform::QualitySettings::Current().resolutionScale;
+    const int w = std::max(1, static_cast<int>(drawableW_ * scale));
+    const int h = std::max(1, static_cast<int>(drawableH_ * scale));
+    GLint screen = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
+    std::string why;
+    if (scale < 1.f && gpu_->world.Resize(w, h, 1, &why)) {
+        gpu_->world.BindForDrawing();
+        gpu_->scene.Draw(frame, gpu_->fonts, w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->world.ReadFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screen));
+        glBlitFramebuffer(0, 0, w, h, 0, 0, drawableW_, drawableH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+        glViewport(0, 0, drawableW_, drawableH_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        gpu_->scene.Draw(frame, gpu_->fonts, drawableW_, drawableH_);
+    }
     gpu_->ui.Draw(frame.ui, gpu_->fonts, drawableW_, drawableH_);
 }
 
@@ -409,7 +429,7 @@ void SdlWindow::RenderFrameData(const FrameData& frame) {
         platform::Log::Warning(why + "; drawing without anti-aliasing");
         gpu_->samples = 1;
     }
-    if (gpu_->samples > 1) {
+    if (gpu_->samples > 1 && platform::QualitySettings::Current().antiAliasing) {
         gpu_->target.BindForDrawing();
         Draw(frame);
         gpu_->target.Resolve();
@@ -446,7 +466,9 @@ bool SdlWindow::SaveScreenshot(const std::string& path, std::string* error) {
     // The last frame is drawn again off screen with anti-aliasing and read back.
     std::string why;
     FrameTarget& t = gpu_->screenshot;
-    if (!t.Resize(drawableW_, drawableH_, 4, &why) && !t.Resize(drawableW_, drawableH_, 1, &why)) {
+    const int samples = platform::QualitySettings::Current().antiAliasing ? 4 : 1;
+    if (!t.Resize(drawableW_, drawableH_, samples, &why) &&
+        !t.Resize(drawableW_, drawableH_, 1, &why)) {
         if (error) *error = "cannot save a screenshot: " + why;
         return false;
     }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Backend.h"
-#include "app/sdl/FrameData.h"
+#include "app/gl/FrameData.h"
 
 struct SDL_Window;
 

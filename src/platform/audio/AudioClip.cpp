@@ -63,6 +63,11 @@ struct SynthWorker {
     }
     void Queue(std::shared_ptr<const AudioClip> clip) {
         if (!clip || clip->SamplesReady()) return;
+#ifdef RAILSHOT_NO_THREADS
+        // A build without threads (the browser) makes it at once, on the caller's thread.
+        clip->MakeSamples();
+        return;
+#endif
         std::lock_guard lock(mutex);
         if (!thread.joinable()) thread = std::thread([this] { Run(); });
         queue.push_back(std::move(clip));

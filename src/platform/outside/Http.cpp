@@ -1,20 +1,29 @@
 #include "platform/outside/Http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 
 #include "platform/outside/ServiceSettings.h"
 #include "platform/outside/ThreadDispatcher.h"
+
+// In the browser the requests go through its own fetch (platform/outside/web/); elsewhere
+// through libcurl on a worker thread.
+#ifdef __EMSCRIPTEN__
+#include "platform/outside/web/Fetch.h"
+#else
+#include <curl/curl.h>
+#endif
 
 namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::once_flag g_curlInit;
+#endif
 
 // The scheme of an address ("https" of "https://..."), lower case; empty when it has none.
 std::string SchemeOf(std::string_view url) {
@@ -37,6 +46,7 @@ bool Clean(std::string_view url) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // The machine itself never sits behind a proxy, whatever the environment says.
 bool IsLoopback(std::string_view url) {
     size_t start = url.find("://");
@@ -53,6 +63,7 @@ long Millis(double seconds) {
     if (!(seconds > 0)) return 1;
     return std::lround(std::min(seconds, 3600.0) * 1000.0);
 }
+#endif
 
 }  // namespace
 
@@ -94,10 +105,12 @@ struct HttpClient::Request {
     Callback done;
     bool post = false;
     std::string postBody;
+    std::string contentType;
+    bool file = false;
+#ifndef __EMSCRIPTEN__
     curl_slist* headers = nullptr;
     std::string body;
     bool tooLarge = false;
-    bool file = false;
     CURL* easy = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -115,6 +128,7 @@ struct HttpClient::Request {
         r->body.append(data, n);
         return n;
     }
+#endif
 };
 
 HttpClient::HttpClient() : alive_(std::make_shared<std::atomic<bool>>(true)) {}
@@ -124,7 +138,9 @@ HttpClient::~HttpClient() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+#ifndef __EMSCRIPTEN__
         if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+#endif
     }
     if (worker_.joinable()) worker_.join();
 }
@@ -170,10 +186,48 @@ void HttpClient::Post(const std::string& url, std::string body, const std::strin
     r->post = true;
     r->postBody = std::move(body);
     if (!IsWebUrl(url)) return Refuse(std::move(r), "only http and https addresses take a POST");
+    r->contentType = contentType;
+#ifndef __EMSCRIPTEN__
     r->headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+#endif
     Start(std::move(r));
 }
 
+#ifdef __EMSCRIPTEN__
+void HttpClient::Start(std::unique_ptr<Request> r) {
+    ++inFlight_;
+    if (r->file) {
+        // The packed content is in the page's own file system: read there, answered later.
+        HttpResponse response;
+        const std::string path = r->url.substr(r->url.find("://") + 3);
+        std::ifstream in(path, std::ios::binary);
+        std::string body;
+        if (in) body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof())
+            response.error = "cannot read " + path;
+        else if (body.size() > r->options.maxResponseBytes)
+            response.error = "the reply is larger than " +
+                             std::to_string(r->options.maxResponseBytes) + " bytes";
+        else {
+            response.ok = true;
+            response.body = std::move(body);
+        }
+        return Deliver(std::move(r), std::move(response));
+    }
+    web::FetchRequest f{r->url,
+                        r->post,
+                        r->postBody,
+                        r->contentType,
+                        r->options.timeoutSeconds,
+                        r->options.maxResponseBytes};
+    // The request waits in the fetch; a client gone by then drops the answer.
+    Request* pending = r.release();
+    web::Fetch(f, [this, alive = alive_, pending](HttpResponse response) {
+        std::unique_ptr<Request> owned(pending);
+        if (alive->load()) Deliver(std::move(owned), std::move(response));
+    });
+}
+#else
 void HttpClient::Start(std::unique_ptr<Request> r) {
     ++inFlight_;
     std::lock_guard lock(mutex_);
@@ -182,6 +236,7 @@ void HttpClient::Start(std::unique_ptr<Request> r) {
     if (!worker_.joinable()) worker_ = std::thread([this] { Worker(); });
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
+#endif
 
 void HttpClient::Deliver(std::unique_ptr<Request> r, HttpResponse response) {
     // The alive flag vouches for the client (and its counter) when the answer runs.
@@ -193,6 +248,7 @@ void HttpClient::Deliver(std::unique_ptr<Request> r, HttpResponse response) {
     });
 }
 
+#ifndef __EMSCRIPTEN__
 void HttpClient::Worker() {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURLM* multi = curl_multi_init();
@@ -307,5 +363,7 @@ void HttpClient::Worker() {
     }
     curl_multi_cleanup(multi);
 }
+
+#endif
 
 }  // namespace platform

@@ -606,6 +606,10 @@ void PrefsStore::DeleteAll() {
     S().dirty = true;
 }
 
+namespace {
+PrefsStore::SavedHook g_savedHook = nullptr;
+}  // namespace
+
 bool PrefsStore::Save() {
     State& s = S();
     if (s.path.empty()) {
@@ -617,7 +621,12 @@ bool PrefsStore::Save() {
     g_lastSaveFailed = false;
     s.dirty = false;
     s.fileIsGood = true;
+    if (g_savedHook) g_savedHook();
     return true;
+}
+
+void PrefsStore::SetSavedHook(SavedHook hook) {
+    g_savedHook = hook;
 }
 
 void PrefsStore::SaveIfDirty() {
@@ -735,6 +744,7 @@ void PrefsStore::ResetForTests() {
     S().path.clear();
     S().fileIsGood = false;
     g_lastSaveFailed = false;
+    g_savedHook = nullptr;
 }
 
 }  // namespace platform

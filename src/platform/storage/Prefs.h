@@ -36,6 +36,10 @@ public:
     static bool Save();
     // Writes the file if anything changed since the last save.
     static void SaveIfDirty();
+    // Called after every save that reached the file (the browser then copies its file
+    // system to the browser's storage). One hook; nullptr removes it.
+    using SavedHook = void (*)();
+    static void SetSavedHook(SavedHook hook);
 
     // Opens (or creates) the store's file and reads it. With no file open the store lives in
     // memory only (tests). Returns false when anything of the file was damaged and set aside,
@@ -45,7 +49,7 @@ public:
     static const std::string& FilePath();
     // $XDG_DATA_HOME/railshot/prefs.json (or ~/.local/share/railshot/prefs.json).
     static std::string DefaultPath();
-    // Forgets everything in memory without touching the file (tests).
+    // Forgets everything in memory (the saved hook too) without touching the file (tests).
     static void ResetForTests();
 
     // The reader and writer of the file's text, without a file (tools and the fuzzer).

@@ -367,6 +367,37 @@ TEST_F(Prefs, ASaveThatCannotBeWrittenIsReportedAndKeptForLater) {
     ASSERT_TRUE(fs::exists(blocked + "/prefs.json"));
 }
 
+// The browser copies its file system to its own storage after each save: the hook hears
+// every save that reached the file, and nothing else.
+int g_savesHeard = 0;
+
+TEST_F(Prefs, TheSavedHookHearsEverySaveThatReachedTheFileAndOnlyThose) {
+    g_savesHeard = 0;
+    PrefsStore::SetSavedHook([] { ++g_savesHeard; });
+    ASSERT_TRUE(PrefsStore::Open(file));
+    tw.Step();
+    EXPECT_EQ(g_savesHeard, 0) << "nothing changed, nothing saved";
+    PrefsStore::SetInt("Gold", 5);
+    tw.Step();
+    EXPECT_EQ(g_savesHeard, 1);
+    ASSERT_TRUE(PrefsStore::Save());
+    EXPECT_EQ(g_savesHeard, 2) << "an explicit save counts";
+
+    // A save that fails is not reported as saved; the retry that succeeds is.
+    const std::string blocked = dir + "/blocked-hook";
+    fs::create_directories(blocked + "/prefs.json.tmp");
+    PrefsStore::ResetForTests();
+    PrefsStore::SetSavedHook([] { ++g_savesHeard; });
+    ASSERT_TRUE(PrefsStore::Open(blocked + "/prefs.json"));
+    PrefsStore::SetInt("A", 1);
+    EXPECT_FALSE(PrefsStore::Save());
+    EXPECT_EQ(g_savesHeard, 2);
+    fs::remove_all(blocked + "/prefs.json.tmp");
+    tw.Step();
+    EXPECT_EQ(g_savesHeard, 3);
+    PrefsStore::SetSavedHook(nullptr);
+}
+
 // ---------------------------------------------------------------- killed while saving
 
 // The content of save number `gen`: big, and tied to `gen`, so a file that mixed two saves
