@@ -26,15 +26,15 @@ import looks  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 
-# Barrels are placed as looks until the shootable barrel lands; then this names its template.
-BARREL_TEMPLATE = "look/ExplosiveBarrel"
+# The shootable barrel: a shot (or a blast) sets it off and kills the enemies around it.
+BARREL_TEMPLATE = "props/Barrel"
 # Chapters whose fifth level is a boss arena authored by hand: the generator leaves that
 # level's scene and template alone (its catalog record stays generated). Until the arenas
 # land, the fifth levels are the short placeholders of campaign.py.
 BOSS_ARENAS = set()
-# Sniper stops: the descriptions mark them; the flag goes into the stop areas once the sniper
-# rifle is in the game.
-SNIPER_STOPS = False
+# Sniper stops: a stop marked `sniper=True` in the descriptions gets the flag in its stop
+# area while this is set. No stop is marked yet (see docs/campaign.md).
+SNIPER_STOPS = True
 
 ENEMY_TEMPLATES = {"R": "enemies/Ranged", "M": "enemies/Melee", "T": "enemies/Thrower", "E": "enemies/Exploding"}
 ENEMY_NAMES = {"R": "Gunslinger", "M": "Brawler", "T": "Firebrand", "E": "Dynamite"}
@@ -503,6 +503,7 @@ def scene(chapter, index, desc):
                     {"target": "GameManager", "component": "GameManager", "call": "CloseSettings"}]}}},
             {"template": f"levels/{name}", "overrides": {
                 "Player:WeaponController": {"dynamiteText": "UI/InGameUI/DynamiteCount/Count"},
+                "Player:SniperCombat": {"aimUI": "UI/SniperScope", "closedAimUI": "UI/AimCanvas"},
                 "Player:PlayerHealth": {
                     "heartFull": "UI/InGameUI/HealthPanel/HeartFull",
                     "heartHalf": "UI/InGameUI/HealthPanel/HeartHalf",
