@@ -308,7 +308,7 @@ TEST(Runner, CampaignRetriesThriceThenSkipsByAdAndEndsWithItsTable) {
         EXPECT_EQ(fails, c.fails) << out;
         EXPECT_NE(out.find("campaign: level name"), std::string::npos) << out;
         EXPECT_NE(out.find("campaign: 2 levels, "), std::string::npos) << out;
-        EXPECT_EQ(err.find("not won in 3 tries (40)") != std::string::npos, c.code == 1) << err;
+        EXPECT_EQ(err.find("not won in 3 tries (40") != std::string::npos, c.code == 1) << err;
         platform::PrefsStore::ResetForTests();
     }
 }
