@@ -1,7 +1,7 @@
 // Game-logic time per frame (no drawing) of the boss fights.
 //
-// BM_BossFight/L: the bot plays boss level L (build index: 6 is chapter one's last level with
-// the first boss, 7 to 13 the other seven arenas) up to the start of the boss fight; then the
+// BM_BossFight/L: the bot plays boss level L (build index: every chapter's fifth level, 6 for
+// chapter one's with the first boss, then 11, 16, ... 41) up to the start of the fight; then the
 // bot's hand is taken off and the fight runs on by itself for 900 frames (15 s, more than
 // every boss's full cycle). Neither side can die: the boss's health and the player's are
 // raised out of reach, so the boss throws, shoots, summons, blasts and quakes for the whole
@@ -109,7 +109,10 @@ void BM_BossFight(benchmark::State& state) {
     state.counters["roots_end"] = static_cast<double>(w.Roots().size());
     state.counters["boss_alive"] = boss->isDeath ? 0 : 1;
 }
-BENCHMARK(BM_BossFight)->DenseRange(6, 13)->Iterations(kFightFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossFight)
+    ->DenseRange(6, 41, 5)
+    ->Iterations(kFightFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

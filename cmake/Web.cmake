@@ -56,10 +56,17 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 add_compile_definitions(RAILSHOT_NO_THREADS=1)
 # Objects are compiled at -O2 (the web preset), but Emscripten 3.1.6's clang 14 crashes
-# splitting the coroutine of the engine's delayed calls above -O1: that file is made at -O1.
-# The link optimises the whole program (wasm-opt) at -O2.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/scene/Component.cpp
-                            PROPERTIES COMPILE_OPTIONS -O1)
+# splitting some coroutines above -O1 (the engine's delayed calls, several bosses' routines):
+# every file that holds a coroutine is made at -O1, found by its co_await, so a new routine
+# never breaks the browser build. The link optimises the whole program (wasm-opt) at -O2.
+file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+foreach(source IN LISTS web_sources)
+  file(READ ${source} source_text)
+  string(FIND "${source_text}" "co_await" at)
+  if(NOT at EQUAL -1)
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -O1)
+  endif()
+endforeach()
 add_link_options(-O2)
 # Bad content is reported, never fatal: the readers catch the JSON library's exceptions.
 add_compile_options(-fexceptions)

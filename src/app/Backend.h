@@ -49,7 +49,8 @@ public:
 std::unique_ptr<WindowBackend> CreateWindowBackend();
 // Opens web addresses with the desktop's browser (nullptr without a window backend).
 std::function<bool(const std::string& url)> DesktopUrlOpener();
-// A short rumble on the desktop's haptic device (nullptr without a window backend).
+// A short rumble on the haptic device of the window (SDL) or the phone (browser);
+// nullptr without a window backend.
 std::function<bool(float strength, int milliseconds)> DesktopHaptics();
 
 }  // namespace app

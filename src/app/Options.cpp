@@ -80,6 +80,10 @@ int ParseOptions(int argc, char** argv, Options* o) {
                    "(e.g. consent.geography=US-California)");
     cli.add_option("--seed", o->seed, "Seed of the random generator (default 1)");
     cli.add_flag("--autoplay", o->autoplay, "Let the bot play");
+    cli.add_flag("--campaign", o->campaign,
+                 "The bot plays the whole campaign from a fresh install (scene 0) and prints a "
+                 "table of its levels (implies --autoplay; preferences in a fresh file unless "
+                 "--prefs names one)");
     cli.add_flag("--validate", o->validate, "Check every scene of the build list and exit");
     cli.add_option("--levels", o->levels, "With --autoplay: stop after this many finished levels")
         ->check(CLI::PositiveNumber);
@@ -150,6 +154,14 @@ int ParseOptions(int argc, char** argv, Options* o) {
     if (!o->audioOut.empty() && !o->headless) {
         std::fprintf(stderr, "railshot: --audio-out records a --headless run\n");
         return 2;
+    }
+    if (o->campaign) {
+        if (o->scene || !o->sceneFile.empty()) {
+            std::fprintf(stderr,
+                         "railshot: --campaign starts at the start-up scene (no --scene)\n");
+            return 2;
+        }
+        o->autoplay = true;
     }
     if (o->scene && !o->sceneFile.empty()) {
         std::fprintf(stderr, "railshot: give --scene or --scene-file, not both\n");

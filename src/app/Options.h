@@ -23,6 +23,8 @@ struct Options {
     bool validate = false;
     int levels = 1;
     int mission = -1;  // --mission K: the bot plays side mission K (0-based) from the map
+    // The bot plays the whole campaign from a fresh install (scene 0) and prints its table.
+    bool campaign = false;
     std::string screenshot;
     double screenshotAt = 0;
     int width = 540, height = 960;

@@ -152,7 +152,7 @@ struct Session {
             std::string err;
             if (!recording.Open(world, o.audioOut, &err)) return Fail(err);
         }
-        if (o.autoplay) bot = std::make_unique<Bot>(o.levels);
+        if (o.autoplay) bot = std::make_unique<Bot>(o.levels, o.campaign, o.seed);
         if (bot && o.mission >= 0) bot->SetMission(o.mission);
         world.OnSceneLoaded.Listen([this](int index) {
             trace.SceneLoaded(index, world.ActiveSceneName());
@@ -225,6 +225,22 @@ struct Session {
             std::fflush(stdout);
         }
         return code;
+    }
+};
+
+struct FreshInstall {
+    std::filesystem::path dir;
+    bool Make() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "railshot-campaign-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) return false;
+        dir = pattern;
+        return true;
+    }
+    ~FreshInstall() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -305,7 +321,16 @@ int Run(const Options& o) {
     platform::Input::Reset();
     platform::Input::SetTouchMode(o.touch);
     if (o.headless) platform::Screen::SetSize(1080, 1920);
-    platform::PrefsStore::Open(o.prefs.empty() ? platform::PrefsStore::DefaultPath() : o.prefs);
+    // A campaign run without --prefs is a fresh install: its preferences (and the analytics log
+    // beside them) live in a folder of its own, removed at the end, so the player's own
+    // progress is never touched.
+    FreshInstall fresh;
+    std::string prefsPath = o.prefs;
+    if (prefsPath.empty() && o.campaign) {
+        if (!fresh.Make()) return Fail("--campaign: no temporary folder for a fresh install");
+        prefsPath = (fresh.dir / "prefs.json").string();
+    }
+    platform::PrefsStore::Open(prefsPath.empty() ? platform::PrefsStore::DefaultPath() : prefsPath);
     for (const auto& [k, v] : o.set) SeedPreference(k, v);
     platform::ServiceSettings::Reset();
     for (const auto& [k, v] : o.config) platform::ServiceSettings::Override(k, v);
@@ -317,6 +342,10 @@ int Run(const Options& o) {
         return code;
     }
     int code = o.headless ? RunHeadless(s) : RunWindowed(s);
+    if (code == 0 && s.bot && s.bot->Failed()) {
+        std::fprintf(stderr, "railshot: %s\n", s.bot->FailReason().c_str());
+        code = 1;
+    }
     platform::UrlOpener::Install(nullptr);
     platform::PrefsStore::Close();
     return code;

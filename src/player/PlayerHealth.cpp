@@ -59,6 +59,13 @@ void PlayerHealth::GetDamage(int damage) {
         }
         if (playerHealth <= 0) {
             playerHealth = 0;  // never shown below 0
+            // A second hit in the frame of the offer, or an attack while it stood the game
+            // still, kills a player who has not answered it: the offer goes and time runs
+            // again, or the level would stand paused under it with no fail panel to come.
+            if (Object* offer = heartWarningUI.Get(); offer && offer->ActiveSelf()) {
+                Show(heartWarningUI, false);
+                Time::SetTimeScale(1.f);
+            }
             if (PlayerController* player = Controller()) player->Death();
             Show(lowHealth, true);
             ShowHearts(false, false, true);

@@ -250,6 +250,8 @@ TEST(Runner, BadOptionsAndBadContentExitNonZero) {
     EXPECT_EQ(RunArgs({"--headless", "--seconds", "x"}), 2);
     EXPECT_EQ(RunArgs({"--headless", "--size", "big"}), 2);
     EXPECT_EQ(RunArgs({"--headless", "--set", "novalue"}), 2);
+    // The campaign is played from the start-up scene, as a fresh install starts.
+    EXPECT_EQ(RunArgs({"--headless", "--campaign", "--scene", "3"}), 2);
     EXPECT_EQ(
         RunArgs({"--headless", "--scene-file", dir + "/broken.json", "--prefs", dir + "/p.json"}),
         1);
@@ -262,6 +264,53 @@ TEST(Runner, BadOptionsAndBadContentExitNonZero) {
                        "--prefs", dir + "/p.json", "--audio-out", dir + "/no/such/a.wav"}),
               1);
     platform::PrefsStore::ResetForTests();
+}
+
+// The campaign run from its last two levels: with the starting gun it fails three tries of
+// the first, skips it by the fail panel's ad, plays the last, prints the table and exits 1;
+// with a minigun it wins both and exits 0. Either way the run ends after the last level.
+TEST(Runner, CampaignRetriesThriceThenSkipsByAdAndEndsWithItsTable) {
+    struct Case {
+        std::vector<std::string> gun;
+        int code;
+        const char* line;
+        size_t fails;
+    };
+    const Case cases[] = {
+        {{}, 1, "campaign: level=40 Chapter8_Level4 \"Torchlit Stair\" skipped tries=3", 3},
+        {{"--set", "IsBoughtMinigun=1", "--set", "MinigunUpgradeLevel=3", "--set",
+          "SelectedWeapon=5"},
+         0,
+         "campaign: level=40 Chapter8_Level4 \"Torchlit Stair\" win tries=1",
+         0},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = test::ScratchDir("campaign");
+        // A player at chapter eight's fourth level, ads allowed and short: the campaign's last
+        // two levels.
+        std::vector<std::string> args = {
+            "--headless", "--campaign",    "--seconds", "3000",
+            "--prefs",    dir + "/p.json", "--set",     "PlayedCinematicLevel=1",
+            "--set",      "LastChapter=7", "--set",     "LastLevel=3",
+            "--set",      "FirstPlayRW=1", "--config",  "ads.standIn.adSeconds=1"};
+        args.insert(args.end(), c.gun.begin(), c.gun.end());
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunArgs(args), c.code);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        size_t fails = 0;
+        for (size_t at = out.find("result: fail level=40"); at != std::string::npos;
+             at = out.find("result: fail level=40", at + 1))
+            ++fails;
+        EXPECT_EQ(fails, c.fails) << out;
+        EXPECT_NE(out.find("campaign: level name"), std::string::npos) << out;
+        EXPECT_NE(out.find("campaign: 2 levels, "), std::string::npos) << out;
+        EXPECT_EQ(err.find("not won in 3 tries (40") != std::string::npos, c.code == 1) << err;
+        platform::PrefsStore::ResetForTests();
+    }
 }
 
 // The loudest sample of [from, to) seconds, and the loudness over it.

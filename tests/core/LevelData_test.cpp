@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -187,10 +188,28 @@ TEST_F(LevelDataTest, AuthoredCatalog) {
     LevelData::ClearCache();
     auto d = LevelData::Load();
     EXPECT_EQ(d->firstLevel, 2);
-    // Chapter one is whole; the chapters after it hold their boss levels so far.
     ASSERT_EQ(d->GetChapterCount(), 8);
-    ASSERT_EQ(d->_chapters[0].GetLevelCount(), 5);
     EXPECT_EQ(LevelData::Load(), d);  // shared, read once
+    // Eight chapters of five, each named, paying more and counting more rank as the campaign
+    // goes on.
+    int lastGold = 0, lastRank = 0;
+    std::set<std::string> names;
+    for (const ChapterInfo& c : d->_chapters) {
+        SCOPED_TRACE(c.chapterName);
+        ASSERT_EQ(c.GetLevelCount(), 5);
+        EXPECT_FALSE(c.chapterName.empty());
+        EXPECT_TRUE(names.insert(c.chapterName).second);
+        int gold = 0, rank = 0;
+        for (const LevelInfo& l : c._levels) {
+            EXPECT_FALSE(l.levelName.empty());
+            gold += l.gold;
+            rank += l.rank;
+        }
+        EXPECT_GT(gold, lastGold);
+        EXPECT_GT(rank, lastRank);
+        lastGold = gold;
+        lastRank = rank;
+    }
     // Member names and numbers both name guns.
     const LevelInfo& l1 = d->_chapters[0]._levels[1];
     EXPECT_TRUE(l1.tryGun);

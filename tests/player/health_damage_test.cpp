@@ -207,6 +207,22 @@ TEST(Health, TheKillingBlowMakesNoOffer) {
     EXPECT_EQ(l.bus.Count("OnFail"), 1);
 }
 
+// Death with the offer still up (a second hit in its frame, or an enemy's first attack, which
+// waits on real time, while the offer stands the game still): the offer goes and time runs
+// again, so the fail panel comes.
+TEST(Health, DyingUnderTheOfferClosesItAndLetsTimeRun) {
+    Level l;
+    l.Gold(2000);
+    l.health->GetDamage(85);
+    ASSERT_TRUE(l.OfferShown());
+    ASSERT_EQ(Time::TimeScale(), 0.f);
+    l.health->GetDamage(20);
+    EXPECT_EQ(l.health->playerHealth, 0);
+    EXPECT_FALSE(l.OfferShown());
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+    EXPECT_EQ(l.bus.Count("OnFail"), 1);
+}
+
 TEST(Health, HitsAreDroppedEntirelyInCoverAndAfterTheLevelsEnd) {
     struct Case {
         const char* when;

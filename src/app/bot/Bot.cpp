@@ -1,11 +1,14 @@
 #include "app/bot/Bot.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "app/bot/BasicSkills.h"
 #include "app/bot/BossSkill.h"
+#include "app/bot/CampaignSkill.h"
 #include "app/bot/FightSkill.h"
+#include "app/bot/HealthOfferSkill.h"
 #include "app/bot/MissionSkill.h"
 #include "app/bot/OffersSkill.h"
 #include "app/bot/RewardsSkill.h"
@@ -41,13 +44,16 @@ bool NameHas(const Object* o, const char* word) {
     return false;
 }
 
-Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
+Bot::Bot(int levelsToFinish, bool campaign, uint64_t seed)
+    : levelsToFinish_(campaign ? INT_MAX : levelsToFinish), campaign_(campaign), reactions_(seed) {
     // In order of precedence within each phase.
     Add(std::make_unique<ConsentSkill>());
     Add(std::make_unique<AdSkill>());
     Add(std::make_unique<TutorialSkill>());
     Add(std::make_unique<MissionSkill>());
     Add(std::make_unique<OffersSkill>());
+    Add(std::make_unique<HealthOfferSkill>());
+    Add(std::make_unique<CampaignSkill>());
     Add(std::make_unique<PanelSkill>());
     Add(std::make_unique<ShopSkill>());
     Add(std::make_unique<RewardsSkill>());
@@ -58,6 +64,14 @@ Bot::Bot(int levelsToFinish) : levelsToFinish_(levelsToFinish) {
 }
 
 Bot::~Bot() = default;
+
+std::string Bot::FailReason() const {
+    if (!failReason_.empty()) return failReason_;
+    if (campaign_ && !runDone_)
+        return "campaign: the run ended at build index " + std::to_string(level_) +
+               ", before the campaign's last level";
+    return {};
+}
 
 void Bot::Add(std::unique_ptr<BotSkill> skill) {
     skills_.push_back(std::move(skill));
@@ -99,6 +113,10 @@ void Bot::TapAt(vec2 p) {
     PressAndHold(p);
     hand_ = Hand::Pressing;
     nextActionAt_ = Time::RealTime() + kTapGap;
+}
+
+double Bot::Reaction() {
+    return std::uniform_real_distribution<double>(0.02, 0.15)(reactions_);
 }
 
 bool Bot::Ready() const {

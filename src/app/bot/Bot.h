@@ -10,7 +10,9 @@
 // skills of the moment's phase are asked in order and the first with something to do takes
 // the hand. A new feature teaches the bot by adding a skill in its own file and one line in
 // Bot::Bot.
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,10 @@ namespace app {
 
 class Bot {
 public:
-    explicit Bot(int levelsToFinish);
+    // With `campaign` the bot plays until the campaign's last level is behind it (CampaignSkill).
+    // `seed` varies its reactions from one run to the next (its own generator: the game's
+    // random numbers are left as they are).
+    explicit Bot(int levelsToFinish, bool campaign = false, uint64_t seed = 1);
     ~Bot();
 
     // Feeds this frame's input (call before Input::BeginFrame).
@@ -45,6 +50,10 @@ public:
     int Mission() const { return mission_; }
     // Prints a result line of a skill's own ("result: win mission=2 stars=3 t=14.200").
     void TellLine(const std::string& line);
+    // A campaign run: whether it went wrong (a level not won in its tries, or the run ended
+    // before the campaign did), and why.
+    bool Failed() const { return !failReason_.empty() || (campaign_ && !runDone_); }
+    std::string FailReason() const;
     // "result: win level=2 t=41.250 gold=100 diamonds=0" per finished level, in order.
     const std::vector<std::string>& Results() const { return results_; }
     // Rewarded ads it sat through (tapped an offer, waited the ad out, closed it).
@@ -69,6 +78,8 @@ public:
     void WaitUntil(double realTime) { nextActionAt_ = realTime; }
     // The coming frame's time in seconds.
     float FrameSeconds() const { return frameSeconds_; }
+    // A player's reaction to something new on screen, in seconds (0.02 to 0.15, by the seed).
+    double Reaction();
 
     // --- What the bot knows of the run ---
     int Level() const { return level_; }
@@ -77,6 +88,8 @@ public:
     void TellResult();
     // Counts a rewarded ad the bot started watching.
     void CountAd() { ++adsWatched_; }
+    bool Campaign() const { return campaign_; }
+    void Fail(std::string reason) { failReason_ = std::move(reason); }
 
 private:
     void Add(std::unique_ptr<BotSkill> skill);
@@ -84,6 +97,8 @@ private:
 
     std::vector<std::unique_ptr<BotSkill>> skills_;
     int levelsToFinish_;
+    bool campaign_ = false;
+    std::string failReason_;
     int finished_ = 0;
     bool levelEnded_ = false;
     bool sceneAfterEnd_ = false;
@@ -98,6 +113,7 @@ private:
     glm::vec2 pointer_{0};
     double nextActionAt_ = 0;  // real time of the next tap or press
     float frameSeconds_ = 1.f / 60.f;
+    std::mt19937_64 reactions_;
 };
 
 }  // namespace app

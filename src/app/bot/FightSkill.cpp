@@ -374,6 +374,8 @@ bool FightSkill::Step(Bot& bot, World& world) {
         enemy = PickTarget(world);
         target_ = enemy;
         if (!bottle) aimedSince_ = -1;
+        // A new target takes a moment to see and react to, as it would a person.
+        if (enemy) reactUntil_ = Time::RealTime() + bot_->Reaction();
     }
     if (!enemy && !bottle) {
         if (bot_->hand() == Bot::Hand::Dragging) bot_->Release();
@@ -382,6 +384,7 @@ bool FightSkill::Step(Bot& bot, World& world) {
     }
     const float power = DegreesPerPixel(world);
     const double now = Time::RealTime();
+    if (now < reactUntil_ && !bottle) return true;
     if (bot_->hand() == Bot::Hand::Free) {
         if (!bot_->Ready()) return true;
         vec2 p;

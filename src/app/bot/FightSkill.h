@@ -102,6 +102,7 @@ private:
     double throwStartedAt_ = 0;
     double nextAdOfferAt_ = 0;  // real time it may tap an ad offer again
     Lookups seen_;
+    double reactUntil_ = 0;  // real time the bot has taken in a new target
 };
 
 }  // namespace app

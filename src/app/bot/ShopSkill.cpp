@@ -26,9 +26,19 @@ void ShopSkill::OnSceneLoaded(Bot&, int) {
 }
 
 namespace {
-// How much a gun does for the bot: damage times magazine at its current level.
-int Worth(const Weapon& gun) {
-    return gun.DamageBody() * gun.BulletCount();
+// How much a gun does for the bot at a level of it: the damage it deals per second over a
+// magazine and its reload, a head shot's bonus counted (the bot aims at heads up close).
+double Worth(const Weapon& gun, const WeaponInfo& info) {
+    const double shot = info.damageBody + (gun.DamageHead() - gun.DamageBody());
+    const double seconds = info.bulletCount * gun.fireCoolDown + gun.reloadTime;
+    return seconds > 0 ? shot * info.bulletCount / seconds : 0;
+}
+double Worth(const Weapon& gun) {
+    return Worth(gun, gun.CurrentInfo());
+}
+// What the gun grows into with every upgrade bought.
+double TopWorth(const Weapon& gun) {
+    return gun._weaponInfos.empty() ? 0 : Worth(gun, gun._weaponInfos.back());
 }
 }  // namespace
 
@@ -63,12 +73,13 @@ bool ShopSkill::Step(Bot& bot, World& world) {
     auto* buttons = panel->GetComponent<GunShopButtonsControl>();
     Carousel* carousel = shop->_carousel.Get();
     if (!buttons || !carousel || !carousel->IsSettled() || !buttons->_gunMarketView) return true;
-    // The wish: the best gun bought outright, else the next level of the gun in hand.
+    // The wish: the gun with the most in it that the wallets pay for (one no weaker than the
+    // gun in hand today, that grows into more), else the next level of the gun in hand.
     const auto weapons = WeaponData::Load();
     const Weapon& held = weapons->GetSelectedWeapon();
     GunMarketView* want = nullptr;
     Button* press = nullptr;
-    int best = Worth(held);
+    double best = TopWorth(held);
     for (GunMarketView* v : shop->Views()) {
         if (v->IsOwned() || !v->GetObject()->ActiveSelf()) continue;
         const BuyModel* gold = v->gunShopModel.Find(BuyType::Gold);
@@ -78,8 +89,8 @@ bool ShopSkill::Step(Bot& bot, World& world) {
             pay = buttons->_goldButton.Get();
         else if (diamond && diamond->Price() <= DiamondManager::Diamond())
             pay = buttons->_diamondButton.Get();
-        if (pay && Worth(v->Gun()) > best) {
-            best = Worth(v->Gun());
+        if (pay && TopWorth(v->Gun()) > best && Worth(v->Gun()) >= 0.8 * Worth(held)) {
+            best = TopWorth(v->Gun());
             want = v;
             press = pay;
         }

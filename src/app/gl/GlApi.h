@@ -21,6 +21,15 @@ inline constexpr const char* kShaderPrelude =
 inline constexpr const char* kShaderPrelude = "#version 330 core\n";
 #endif
 
+// The depth range: GL ES has only the float form, desktop GL 3.3 only the double one.
+inline void DepthRange(double nearZ, double farZ) {
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(static_cast<float>(nearZ), static_cast<float>(farZ));
+#else
+    glDepthRange(nearZ, farZ);
+#endif
+}
+
 // Whether the context offers the extension ("GL_EXT_texture_filter_anisotropic").
 bool HasExtension(const char* name);
 

@@ -170,7 +170,7 @@ void ModelImageRenderer::Draw(const UiModel& model, const UiRect& clip, int widt
     }
     const double slice = 1.0 / kDepthSlices, far = 1.0 - slice * (picture_ % kDepthSlices);
     ++picture_;
-    glDepthRange(far - slice, far);
+    gl::DepthRange(far - slice, far);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(sx0, sy0, sx1 - sx0, sy1 - sy0);
@@ -192,7 +192,7 @@ void ModelImageRenderer::Draw(const UiModel& model, const UiRect& clip, int widt
         glDrawElements(GL_TRIANGLES, meshes_.IndexCount(shape), GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_DEPTH_TEST);
-    glDepthRange(0.0, 1.0);
+    gl::DepthRange(0.0, 1.0);
     glViewport(0, 0, width, height);
     if (clip.w < 0) {
         glDisable(GL_SCISSOR_TEST);

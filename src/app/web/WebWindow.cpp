@@ -177,6 +177,19 @@ std::function<bool(const std::string& url)> DesktopUrlOpener() {
     };
 }
 
+// The phone's vibration through the browser (navigator.vibrate: Android browsers; iOS and
+// desktops have none and say so, which leaves the log line alone).
+EM_JS(int, VibrateFor, (int milliseconds), {
+    return (typeof navigator !== 'undefined' && navigator.vibrate &&
+            navigator.vibrate(milliseconds)) ? 1 : 0;
+});
+
+std::function<bool(float strength, int milliseconds)> DesktopHaptics() {
+    return [](float strength, int milliseconds) {
+        return strength > 0.f && VibrateFor(milliseconds) != 0;
+    };
+}
+
 WebWindow::WebWindow() = default;
 
 WebWindow::~WebWindow() {

@@ -25,7 +25,8 @@ TEST(LookTemplates, EveryTemplateBuildsWithMeshes) {
         platform::Object* o = tw.world.Instantiate(*t);
         ASSERT_TRUE(o);
         const auto meshes = o->GetComponentsInChildren<platform::MeshRenderer>();
-        if (name != "look/Environment") {
+        // The surroundings (sun, sky, fog) draw nothing themselves.
+        if (name != "look/Environment" && name.rfind("look/sky/", 0) != 0) {
             EXPECT_FALSE(meshes.empty());
         }
         ++count;

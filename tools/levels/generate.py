@@ -1,0 +1,622 @@
+#!/usr/bin/env python3
+"""Writes the campaign's levels from their compact descriptions (campaign.py).
+
+    python3 tools/levels/generate.py          # write every generated file
+    python3 tools/levels/generate.py --check  # exit 1 when a written file is out of date
+
+It writes, for chapters 2 to 8: the level templates (assets/templates/levels/), the level
+scenes (assets/scenes/), the chapters' look templates (assets/templates/look/ and
+look/sky/), the chapters' part of the build list and of the level catalog. Chapter one and
+every other entry of the build list and the catalog are left as they are. See
+docs/campaign.md.
+"""
+import json
+import math
+import os
+import random
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+
+import campaign  # noqa: E402
+import looks  # noqa: E402
+
+ASSETS = os.path.join(ROOT, "assets")
+
+# The shootable barrel: a shot (or a blast) sets it off and kills the enemies around it.
+BARREL_TEMPLATE = "props/Barrel"
+# Chapters whose fifth level is a boss arena authored by hand: the generator leaves that
+# level's scene and template alone (its catalog record stays generated). Until the arenas
+# land, the fifth levels are the short placeholders of campaign.py.
+BOSS_ARENAS = {2, 3, 4, 5, 6, 7, 8}  # the boss levels are authored by hand
+# Sniper stops: a stop marked `sniper=True` in the descriptions gets the flag in its stop
+# area while this is set. No stop is marked yet (see docs/campaign.md).
+SNIPER_STOPS = True
+
+ENEMY_TEMPLATES = {"R": "enemies/Ranged", "M": "enemies/Melee", "T": "enemies/Thrower", "E": "enemies/Exploding"}
+ENEMY_NAMES = {"R": "Gunslinger", "M": "Brawler", "T": "Firebrand", "E": "Dynamite"}
+
+
+# ---------------------------------------------------------------- JSON out
+
+
+def _inline(v):
+    return isinstance(v, list) and all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in v)
+
+
+def dumps(value, indent=0):
+    """JSON with two-space indentation and number lists on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {dumps(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if not value:
+            return "[]"
+        if _inline(value):
+            return "[" + ", ".join(_num(x) for x in value) + "]"
+        items = [pad + "  " + dumps(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    if isinstance(value, float):
+        return _num(value)
+    return json.dumps(value, ensure_ascii=False)
+
+
+def _num(x):
+    if isinstance(x, float):
+        r = round(x, 2)
+        return str(int(r)) if r == int(r) else repr(r)
+    return str(x)
+
+
+class Out:
+    """Collects the files to write, so --check can compare instead."""
+
+    def __init__(self, check):
+        self.check = check
+        self.stale = []
+
+    def write(self, rel, text):
+        path = os.path.join(ROOT, rel)
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            return
+        if self.check:
+            self.stale.append(rel)
+            return
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+# ---------------------------------------------------------------- geometry
+
+
+def fwd(yaw):
+    """The unit direction of a yaw (degrees; +z at 0, a positive yaw turns towards +x)."""
+    a = math.radians(yaw)
+    return (math.sin(a), math.cos(a))
+
+
+def frame(origin, yaw, lateral, forward):
+    """A point `lateral` to the right and `forward` ahead of origin facing yaw."""
+    f = fwd(yaw)
+    r = (f[1], -f[0])
+    return (origin[0] + r[0] * lateral + f[0] * forward, origin[1] + r[1] * lateral + f[1] * forward)
+
+
+def seg_dist(p, a, b):
+    ax, az = b[0] - a[0], b[1] - a[1]
+    L = ax * ax + az * az
+    t = 0 if L == 0 else max(0, min(1, ((p[0] - a[0]) * ax + (p[1] - a[1]) * az) / L))
+    x, z = a[0] + ax * t, a[1] + az * t
+    return math.hypot(p[0] - x, p[1] - z)
+
+
+def r2(v):
+    return round(v, 2)
+
+
+def pos3(p, y=0):
+    return [r2(p[0]), y, r2(p[1])]
+
+
+def rot(yaw):
+    return [0, r2(((yaw + 180) % 360) - 180), 0]
+
+
+# ---------------------------------------------------------------- looks
+
+
+def part_json(p):
+    name, mesh, pos, scale, color, rotation = p
+    o = {"name": name, "position": pos}
+    if rotation:
+        o["rotation"] = rotation
+    o["scale"] = scale
+    o["components"] = [{"type": "MeshRenderer", "mesh": mesh, "material": color}]
+    return o
+
+
+def write_looks(out):
+    for name, parts in looks.PROPS.items():
+        tpl = {"name": name, "children": [part_json(p) for p in parts]}
+        out.write(f"assets/templates/look/{name}.json",
+                  "// Generated by tools/levels/generate.py (tools/levels/looks.py).\n" + dumps(tpl) + "\n")
+    for setting, color in looks.GROUNDS.items():
+        tpl = {"name": "Ground", "children": [
+            {"name": "Sand", "scale": [30, 1, 30],
+             "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": color}]}]}
+        out.write(f"assets/templates/look/ground/{setting}.json",
+                  "// Generated by tools/levels/generate.py (tools/levels/looks.py).\n" + dumps(tpl) + "\n")
+    for setting, sky in looks.SKIES.items():
+        comp = {"type": "RenderSettings", "fog": True, "fogMode": "Linear"}
+        comp.update(sky)
+        tpl = {"name": "Sky", "components": [comp]}
+        out.write(f"assets/templates/look/sky/{setting}.json",
+                  "// Generated by tools/levels/generate.py (tools/levels/looks.py).\n" + dumps(tpl) + "\n")
+
+
+# ---------------------------------------------------------------- difficulty
+
+
+def enemy_stats(kind, chapter, level):
+    """The stats of one enemy type at a chapter (2..8) and level (0..4) of the campaign."""
+    base = campaign.ENEMY_BASE[kind]
+    step = campaign.CURVE[chapter] + level * 0.2  # how far into the campaign
+    d = campaign.DIFFICULTY
+    stats = {
+        "health": int(round(base["health"] * (1 + d["health"] * step) / 5) * 5),
+        "damage": int(round(base["damage"] * (1 + d["damage"] * step))),
+        "fireCoolDown": r2(base["fireCoolDown"] * max(0.45, 1 - d["rate"] * step)),
+    }
+    if "delayForFirstShoot" in base:
+        stats["delayForFirstShoot"] = r2(base["delayForFirstShoot"] * max(0.4, 1 - d["rate"] * step))
+    if "speed" in base:
+        stats["speed"] = r2(base["speed"] * (1 + d["speed"] * step))
+    return stats
+
+
+# ---------------------------------------------------------------- levels
+
+TOKEN = re.compile(r"^(\^?)([RMTE])(-?[\d.]+),(-?[\d.]+)(?:~(-?[\d.]+),(-?[\d.]+))?$")
+
+
+def parse_group(text):
+    enemies = []
+    for tok in text.split():
+        m = TOKEN.match(tok)
+        if not m:
+            raise SystemExit(f"bad enemy token {tok!r} in {text!r}")
+        appear, kind, a, f, pa, pf = m.groups()
+        e = {"kind": kind, "at": (float(a), float(f)), "appear": bool(appear)}
+        if pa is not None:
+            e["patrol"] = (float(pa), float(pf))
+        enemies.append(e)
+    return enemies
+
+
+def parse_points(text):
+    pts = []
+    for tok in (text or "").split():
+        a, f = tok.split(",")
+        pts.append((float(a), float(f)))
+    return pts
+
+
+class Level:
+    def __init__(self, chapter, index, desc):
+        self.chapter = chapter
+        self.index = index  # 0..4
+        self.desc = desc
+        self.setting = chapter["setting"]
+        self.children = []
+        self.names = set()
+        self.keep_clear = []  # segments (a, b) no prop may stand near: lines of fire
+        self.problems = []
+
+    # -- naming
+    def name(self, base):
+        n, i = base, 2
+        while n in self.names:
+            n, i = f"{base}_{i}", i + 1
+        self.names.add(n)
+        return n
+
+    def add(self, obj):
+        self.children.append(obj)
+        return obj
+
+    def inst(self, template, name, p, yaw=None, y=0, **extra):
+        o = {"name": self.name(name), "template": template, "position": pos3(p, y)}
+        if yaw is not None:
+            o["rotation"] = rot(yaw)
+        o.update(extra)
+        return self.add(o)
+
+    # -- the route from the beats
+    def lay_route(self):
+        pos, heading = (0.0, -6.0), 0.0
+        self.points = [pos]
+        self.beats = []
+        prev = None
+        for beat in self.desc["beats"]:
+            kind = beat["kind"]
+            length = beat.get("length")
+            if length is None:
+                if kind == "stop":
+                    length = 16 if prev is None else (30 if prev == "stop" else 14)
+                elif kind == "door":
+                    length = 18 if prev == "stop" else 12
+                else:
+                    length = 10
+            heading += beat.get("bend", 0)
+            d = fwd(heading)
+            pos = (pos[0] + d[0] * length, pos[1] + d[1] * length)
+            self.points.append(pos)
+            self.beats.append((beat, len(self.points) - 1))
+            prev = kind
+        for _ in range(2):  # the walk goes on past the last area
+            d = fwd(heading)
+            pos = (pos[0] + d[0] * 14, pos[1] + d[1] * 14)
+            self.points.append(pos)
+
+    def tangent(self, i):
+        a = self.points[max(0, i - 1)]
+        b = self.points[min(len(self.points) - 1, i + 1)]
+        return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+    # -- the pieces
+    def build(self):
+        self.lay_route()
+        ch = self.chapter
+        ground = self.add({"name": "Ground", "template": f"look/ground/{self.setting}",
+                           "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [400, 1, 400]}]})
+        ground["position"] = pos3(self.points[len(self.points) // 2])
+        self.add({"name": "Sky", "template": f"look/sky/{self.setting}"})
+        self.trail()
+        self.add({"name": "Route", "components": [{"type": "SplinePath"}],
+                  "children": [{"name": f"P{i}", "position": pos3(p)} for i, p in enumerate(self.points)]})
+        self.add({"name": "Player", "template": "player/Player", "position": pos3(self.points[0]),
+                  "rotation": [0, 0, 0]})
+        stops = [b for b in self.beats if b[0]["kind"] == "stop"]
+        if not 3 <= len(stops) <= 6:
+            self.problems.append(f"{len(stops)} stop areas (3 to 6 wanted)")
+        last_stop = stops[-1][1]
+        n = 0
+        for beat, i in self.beats:
+            if beat["kind"] == "stop":
+                n += 1
+                self.stop(n, beat, i, last=(i == last_stop))
+            elif beat["kind"] == "door":
+                self.door(beat, i)
+            elif beat["kind"] == "look":
+                self.look(beat, i)
+        self.features()
+        self.scatter()
+        self.check_content()
+
+    def trail(self):
+        width = self.chapter.get("trailWidth", 5)
+        for i in range(len(self.points) - 1):
+            a, b = self.points[i], self.points[i + 1]
+            L = math.hypot(b[0] - a[0], b[1] - a[1])
+            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+            o = self.inst("look/Trail", f"Trail{i}", mid, yaw, scale=[width, 1, r2(L + width * 0.6)])
+            o["overrides"] = {"Strip:MeshRenderer": {"material": looks.TRAILS[self.setting]}}
+
+    def stop(self, n, beat, i, last):
+        p = self.points[i]
+        yaw = self.tangent(i) + beat.get("turn", 0)
+        group = f"Enemies{n}"
+        stop = f"Stop{n}"
+        box = {"EnemyParent": group}
+        if beat.get("cover"):
+            cover = self.inst("cover/Cover", f"Cover{n}", frame(p, yaw, 0.6, 1.5), yaw)
+            box.update({"CanCover": True, "CoverReferencePose": f"{cover['name']}/CoverPose"})
+        if last:
+            box["FinishPoint"] = True
+        if beat.get("sniper") and SNIPER_STOPS:
+            box["sniperArea"] = True
+        self.inst("level/StopArea", stop, p, yaw, y=1.5, overrides={"StopBox": box})
+        for k, (a, f) in enumerate(parse_points(beat.get("barrels"))):
+            self.inst(BARREL_TEMPLATE, f"Barrel{n}_{k + 1}", frame(p, yaw, a, f))
+        for k, (a, f) in enumerate(parse_points(beat.get("props"))):
+            tpl = self.chapter["areaProps"][k % len(self.chapter["areaProps"])]
+            self.inst(tpl, f"Prop{n}_{k + 1}", frame(p, yaw, a, f), yaw + 15 * k)
+        enemies = []
+        counts = {}
+        patrols = []
+        for e in parse_group(beat["group"]):
+            kind = e["kind"]
+            counts[kind] = counts.get(kind, 0) + 1
+            name = f"{ENEMY_NAMES[kind]}{counts[kind]}"
+            at = frame(p, yaw, *e["at"])
+            stats = enemy_stats(kind, self.chapter["number"], self.index)
+            over = {"EnemyStats": stats}
+            if e.get("patrol"):
+                pname = self.name(f"Patrol{n}_{name}")
+                to = frame(p, yaw, *e["patrol"])
+                patrols.append({"name": pname, "children": [
+                    {"name": "Point0", "position": pos3(at)}, {"name": "Point1", "position": pos3(to)}]})
+                stats.update({"canPatrol": True, "speed": stats.get("speed", 1.6), "waitTimeAtPoint": 1.2,
+                              "rotationDuration": 0.4})
+                stats["speed"] = 1.6
+                over["EnemyPatrol"] = {"patrolPoints": pname}
+                self.keep_clear.append((p, to))
+            if e["appear"]:
+                stats.update({"yoktanVarEt": True, "yoktanVarEtDelay": 0.4})
+            enemies.append({"name": name, "template": ENEMY_TEMPLATES[kind], "position": pos3(at),
+                            "rotation": rot(yaw + 180), "overrides": over})
+            self.keep_clear.append((p, at))
+            self.enemy_spots.append(at)
+        self.add({"name": self.name(group), "template": "level/EnemyGroup",
+                  "overrides": {"EnemyParent": {"stopBox": stop}}, "children": enemies})
+        for pt in patrols:
+            self.add(pt)
+        self.stop_spots.append(p)
+
+    def door(self, beat, i):
+        p = self.points[i]
+        yaw = self.tangent(i)
+        n = sum(1 for c in self.children if c.get("template") == "doors/KickDoor") + 1
+        d = f"Door{n}"
+        self.inst("doors/Frame", f"{d}Frame", p, yaw)
+        self.inst("doors/KickDoor", d, p, yaw, y=1.18)
+        self.inst("level/KickBox", f"Kick{n}", frame(p, yaw, 0, -1.4), yaw, y=1.5,
+                  overrides={"KickBox": {"kickDoor": d}})
+        wall, half, step = self.chapter["doorWall"]
+        for side in (-1, 1):
+            for k in range(2):
+                off = side * (0.85 + half + k * step)
+                self.inst(wall, f"{d}Wall{'L' if side < 0 else 'R'}{k + 1}", frame(p, yaw, off, 0), yaw)
+        if self.chapter.get("doorArch"):
+            self.inst(self.chapter["doorArch"], f"{d}Arch", p, yaw)
+        self.door_spots.append(p)
+
+    def look(self, beat, i):
+        p = self.points[i]
+        n = sum(1 for c in self.children if c.get("template") == "level/LookAtPose") + 1
+        self.inst("level/LookAtPose", f"Look{n}", p, self.tangent(i) + beat.get("turn", 45), y=1.5,
+                  overrides={"LookAtPose": {"lookTime": beat.get("time", 1.0)}})
+        # something worth the glance
+        sight = beat.get("sight")
+        if sight:
+            tpl, dist = sight
+            q = frame(p, self.tangent(i) + beat.get("turn", 45), 0, dist)
+            self.inst(tpl, f"Sight{n}", q, self.tangent(i) + beat.get("turn", 45) + 180)
+
+    def features(self):
+        # Landmarks named by the description: (beat number, template, lateral, forward, yaw).
+        for k, (bi, tpl, a, f, yaw) in enumerate(self.desc.get("landmarks", [])):
+            i = self.beats[bi][1]
+            p = self.points[i]
+            y0 = self.tangent(i)
+            self.inst(tpl, f"Landmark{k + 1}", frame(p, y0, a, f), y0 + yaw)
+        # Lines along the route (rails, a river): (template, lateral, spacing).
+        for tpl, lateral, spacing, turn in self.chapter.get("alongside", []):
+            k = 0
+            for i in range(len(self.points) - 1):
+                a, b = self.points[i], self.points[i + 1]
+                L = math.hypot(b[0] - a[0], b[1] - a[1])
+                yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+                t = spacing / 2
+                while t < L:
+                    c = frame(a, yaw, lateral, t)
+                    if all(seg_dist(c, *s) > 3.0 for s in self.keep_clear) and self.clear_of_route(c, abs(lateral) - 1):
+                        k += 1
+                        self.inst(tpl, f"{tpl.split('/')[-1]}{k}", c, yaw + turn)
+                    t += spacing
+
+    def clear_of_route(self, c, dist):
+        return all(seg_dist(c, self.points[i], self.points[i + 1]) >= dist for i in range(len(self.points) - 1))
+
+    def scatter(self):
+        rng = random.Random(f"{self.chapter['number']}-{self.index}")
+        palette = self.chapter["scatter"]
+        total = sum(w for _, w, _ in palette)
+        placed = []
+        count = 0
+        for i in range(len(self.points) - 1):
+            a, b = self.points[i], self.points[i + 1]
+            L = math.hypot(b[0] - a[0], b[1] - a[1])
+            yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+            for _ in range(int(L / 4)):
+                pick = rng.uniform(0, total)
+                for tpl, w, (lo, hi) in palette:
+                    pick -= w
+                    if pick <= 0:
+                        break
+                side = rng.choice((-1, 1))
+                c = frame(a, yaw, side * rng.uniform(lo, hi), rng.uniform(0, L))
+                near = 3.0 if lo < 14 else 6.0
+                if not self.clear_of_route(c, lo - 0.5):
+                    continue
+                if any(seg_dist(c, *s) < near for s in self.keep_clear):
+                    continue
+                if any(math.hypot(c[0] - q[0], c[1] - q[1]) < near for q in placed):
+                    continue
+                placed.append(c)
+                count += 1
+                self.inst(tpl, f"{tpl.split('/')[-1]}{count}", c, yaw + rng.choice((0, 90, 180, 270)) + rng.uniform(-20, 20))
+
+    def check_content(self):
+        kinds = set()
+        for c in self.children:
+            for e in c.get("children", []):
+                t = e.get("template", "")
+                if t.startswith("enemies/"):
+                    kinds.add(t)
+        if len(kinds) < 4 and not self.desc.get("short"):
+            self.problems.append("not all four enemy types")
+        if not any(c.get("template") == "doors/KickDoor" for c in self.children) and not self.desc.get("short"):
+            self.problems.append("no kick door")
+        if not any("EnemyPatrol" in e.get("overrides", {}) for c in self.children for e in c.get("children", [])):
+            self.problems.append("no patrol")
+        if not any(c.get("template") == "cover/Cover" for c in self.children):
+            self.problems.append("no cover")
+        # No group may stand where a later area stops, nor a door.
+        for s in self.stop_spots[1:] + self.door_spots:
+            for e in self.enemy_spots:
+                if math.hypot(s[0] - e[0], s[1] - e[1]) < 2.5:
+                    self.problems.append(f"an enemy at {pos3(e)} stands on an area or door at {pos3(s)}")
+
+    def template(self):
+        self.enemy_spots, self.stop_spots, self.door_spots = [], [], []
+        self.build()
+        head = (f"// Generated by tools/levels/generate.py from tools/levels/campaign.py: chapter "
+                f"{self.chapter['number']} ({self.chapter['name']}), level {self.index + 1} "
+                f"({self.desc['name']}).\n")
+        return head + dumps({"name": "Level", "children": self.children}) + "\n"
+
+
+# ---------------------------------------------------------------- scenes
+
+
+def scene(chapter, index, desc):
+    number = (chapter["number"] - 1) * 5 + index + 1
+    name = f"Chapter{chapter['number']}_Level{index + 1}"
+    rotation, color, intensity = looks.SUNS[chapter["setting"]]
+    return {
+        "name": name,
+        "objects": [
+            {"name": "Services", "template": "services/Services"},
+            {"name": "GameManager", "components": [
+                {"type": "GameManager", "audioMixer": "Main", "music": "Music", "loadLevelAnim": "UI/LoadLevelAnim"},
+                {"type": "LevelManager"}]},
+            {"name": "Music", "components": [
+                {"type": "AudioSource", "clip": chapter["music"], "loop": True, "output": "Music", "volume": 0.6}]},
+            {"name": "Sun", "rotation": rotation, "components": [
+                {"type": "Light", "lightType": "Directional", "color": color, "intensity": intensity}]},
+            {"name": "UI", "template": "ui/LevelUI", "overrides": {
+                "MainMenu/Banner/LevelNumber:Text": {"text": f"<b>LEVEL {number}</b>"},
+                "MainMenu/Banner/LevelName:Text": {"text": f"<b>{desc['name']}</b>"},
+                "MainMenu/SettingsButton:Button": {"onClick": [
+                    {"target": "GameManager", "component": "GameManager", "call": "OpenSettings"}]},
+                "SettingsPanel/CloseButton:Button": {"onClick": [
+                    {"target": "GameManager", "component": "GameManager", "call": "CloseSettings"}]}}},
+            {"template": f"levels/{name}", "overrides": {
+                "Player:WeaponController": {"dynamiteText": "UI/InGameUI/DynamiteCount/Count"},
+                "Player:SniperCombat": {"aimUI": "UI/SniperScope", "closedAimUI": "UI/AimCanvas"},
+                "Player:PlayerHealth": {
+                    "heartFull": "UI/InGameUI/HealthPanel/HeartFull",
+                    "heartHalf": "UI/InGameUI/HealthPanel/HeartHalf",
+                    "heartLow": "UI/InGameUI/HealthPanel/HeartLow",
+                    "lowHealth": "UI/InGameUI/LowHealth",
+                    "heartWarningUI": "UI/InGameUI/HeartWarning"}}},
+        ],
+    }
+
+
+# ---------------------------------------------------------------- catalog and build list
+
+
+def strip_comments(text):
+    return re.sub(r"^\s*//.*$", "", text, flags=re.M)
+
+
+def write_build_list(out):
+    path = os.path.join(ASSETS, "scenes", "build.json")
+    scenes = json.loads(strip_comments(open(path, encoding="utf-8").read()))["scenes"]
+    ours = [f"Chapter{c['number']}_Level{i + 1}.json" for c in campaign.CHAPTERS for i in range(5)]
+    rest = [s for s in scenes if s not in ours]
+    at = rest.index("Chapter1_Level5.json") + 1
+    scenes = rest[:at] + ours + rest[at:]
+    out.write("assets/scenes/build.json", dumps({"scenes": scenes}) + "\n")
+
+
+def level_record(c, i, desc):
+    rec = {"levelName": desc["name"]}
+    rec.update(campaign.reward(c["number"], i))
+    for k in ("tryGun", "weaponType"):
+        if k in desc:
+            rec[k] = desc[k]
+    rec.update(campaign.offers(c["number"], i))
+    return rec
+
+
+def first_chapter_text(text):
+    """Chapter one's record exactly as the file writes it (another hand keeps it)."""
+    start = text.index("{", text.index('"_chapters"'))
+    depth, in_str, esc = 0, False, False
+    for i in range(start, len(text)):
+        ch = text[i]
+        if in_str:
+            if esc:
+                esc = False
+            elif ch == "\\":
+                esc = True
+            elif ch == '"':
+                in_str = False
+        elif ch == '"':
+            in_str = True
+        elif ch == "{":
+            depth += 1
+        elif ch == "}":
+            depth -= 1
+            if depth == 0:
+                return text[start:i + 1]
+    raise SystemExit("LevelData.json: chapter one's record does not end")
+
+
+def write_catalog(out):
+    path = os.path.join(ASSETS, "data", "LevelData.json")
+    text = open(path, encoding="utf-8").read()
+    data = json.loads(strip_comments(text))
+    chapters = [{
+        "chapterName": c["name"],
+        "chapterBG": f"ui/chapters/{c['key']}_bg",
+        "chapterIcon": f"ui/chapters/{c['key']}_icon",
+        "_levels": [level_record(c, i, d) for i, d in enumerate(c["levels"])],
+    } for c in campaign.CHAPTERS]
+    lines = ["{", f'  "firstLevel": {data["firstLevel"]},', '  "_chapters": [',
+             "    " + first_chapter_text(text) + ","]
+    for ci, ch in enumerate(chapters):
+        lines.append("    {")
+        for k in ("chapterName", "chapterBG", "chapterIcon"):
+            lines.append(f"      {json.dumps(k)}: {json.dumps(ch[k], ensure_ascii=False)},")
+        lines.append('      "_levels": [')
+        recs = [json.dumps(r, ensure_ascii=False) for r in ch["_levels"]]
+        lines.append(",\n".join("        " + r for r in recs))
+        lines.append("      ]")
+        lines.append("    }" + ("," if ci < len(chapters) - 1 else ""))
+    lines += ["  ]", "}"]
+    out.write("assets/data/LevelData.json", "\n".join(lines) + "\n")
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    out = Out(check)
+    write_looks(out)
+    problems = []
+    for c in campaign.CHAPTERS:
+        if len(c["levels"]) != 5:
+            problems.append(f"chapter {c['number']}: {len(c['levels'])} levels (5 wanted)")
+        for i, desc in enumerate(c["levels"]):
+            if i == 4 and c["number"] in BOSS_ARENAS:
+                continue
+            lvl = Level(c, i, desc)
+            name = f"Chapter{c['number']}_Level{i + 1}"
+            out.write(f"assets/templates/levels/{name}.json", lvl.template())
+            out.write(f"assets/scenes/{name}.json",
+                      "// Generated by tools/levels/generate.py.\n" + dumps(scene(c, i, desc)) + "\n")
+            problems += [f"{name}: {p}" for p in lvl.problems]
+    write_build_list(out)
+    write_catalog(out)
+    for p in problems:
+        print(f"generate: {p}", file=sys.stderr)
+    if check and out.stale:
+        for s in out.stale:
+            print(f"generate: {s} is out of date (run python3 tools/levels/generate.py)", file=sys.stderr)
+        return 1
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
