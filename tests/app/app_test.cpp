@@ -289,10 +289,13 @@ TEST(Runner, CampaignRetriesThriceThenSkipsByAdAndEndsWithItsTable) {
         // A player at chapter eight's fourth level, ads allowed and short: the campaign's last
         // two levels.
         std::vector<std::string> args = {
-            "--headless", "--campaign",    "--seconds", "3000",
-            "--prefs",    dir + "/p.json", "--set",     "PlayedCinematicLevel=1",
-            "--set",      "LastChapter=7", "--set",     "LastLevel=3",
-            "--set",      "FirstPlayRW=1", "--config",  "ads.standIn.adSeconds=1"};
+            "--headless", "--campaign", "--seconds", "3000", "--prefs", dir + "/p.json", "--set",
+            "PlayedCinematicLevel=1", "--set", "LastChapter=7", "--set", "LastLevel=3", "--set",
+            "FirstPlayRW=1", "--config", "ads.standIn.adSeconds=1",
+            // ... who has played the 38 levels before, with every menu button's pop-up seen.
+            "--set", "PlayedLevel=38", "--set", "IsShowPopUpShopButton=1", "--set",
+            "IsShowPopUpOutfitButton=1", "--set", "IsShowPopUpPassButton=1", "--set",
+            "IsShowPopUpDailyButton=1", "--set", "ISCompletedTutorialShopButton=1"};
         args.insert(args.end(), c.gun.begin(), c.gun.end());
         SCOPED_TRACE(c.line);
         testing::internal::CaptureStdout();
