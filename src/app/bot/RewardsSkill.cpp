@@ -42,7 +42,16 @@ OutfitMarketView* Wish(OutfitShopManager& shop, Button** pay, OutfitShopButtonsC
     int best = data->GetSelectedOutfit().healthValue;
     OutfitMarketView* want = nullptr;
     for (OutfitMarketView* v : shop.Views()) {
-        if (v->IsOwned() || !v->GetObject()->ActiveSelf()) continue;
+        if (!v->GetObject()->ActiveSelf()) continue;
+        // One owned already (a pass reward) but not worn: put it on.
+        if (v->IsOwned()) {
+            if (v->GetOutfit().healthValue > best && buttons._selectButton) {
+                best = v->GetOutfit().healthValue;
+                want = v;
+                *pay = buttons._selectButton.Get();
+            }
+            continue;
+        }
         const BuyModel* gold = v->outfitShopModel.Find(BuyType::Gold);
         const BuyModel* diamond = v->outfitShopModel.Find(BuyType::Diamond);
         Button* with = nullptr;
@@ -178,7 +187,11 @@ bool RewardsSkill::Outfit(Bot& bot, World& world) {
         const int worn = data->GetSelectedOutfit().healthValue;
         for (const OutfitShopModel& m : OutfitShopData::Load()->outfits) {
             const ::Outfit& o = data->GetOutfit(m.outfitType);
-            if (o.IsBoughtOutfit() || o.healthValue <= worn) continue;
+            if (o.healthValue <= worn) continue;
+            if (o.IsBoughtOutfit()) {  // owned and better than the worn one: worth wearing
+                worth = true;
+                continue;
+            }
             const BuyModel* gold = m.Find(BuyType::Gold);
             const BuyModel* diamond = m.Find(BuyType::Diamond);
             worth = worth || (gold && gold->Price() <= GoldManager::Gold()) ||
