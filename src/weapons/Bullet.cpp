@@ -4,6 +4,7 @@
 
 #include "bosses/BossHitPoint.h"
 #include "enemies/EnemyHitPoint.h"
+#include "props/Barrel.h"
 #include "enemies/ShootableObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -72,7 +73,7 @@ void Bullet::OnTriggerEnter(Collider* other) {
         hp->Hit(damageBody, damageHead);
     }
     if (Explosive* bottle = target->GetComponent<Explosive>()) bottle->Explode();
-    // Not yet: Barrel.Explosive() comes here once barrels exist.
+    if (Barrel* barrel = target->GetComponentInParent<Barrel>()) barrel->Explosive();
     static const int wall = Layers::NameToLayer("Wall");
     if (wall >= 0 && target->Layer() == wall) {
         if (canStick) {

@@ -8,6 +8,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Layers.h"
+#include "props/Barrel.h"
 #include "support/EnemyTest.h"
 #include "support/TestWorld.h"
 #include "weapons/Bullet.h"
@@ -73,6 +74,20 @@ TEST_F(ProjectileTest, AStoppingBallHurtsOnceAndIsGoneInTheSameFrame) {
     EXPECT_EQ(e.controller->enemyHealth, before - 30.f);
     tw.Step(30);
     EXPECT_EQ(e.controller->enemyHealth, before - 30.f);
+}
+
+TEST_F(ProjectileTest, ABallSetsOffTheBarrelItHitsAndItsBlastKillsTheEnemyBeside) {
+    test::TestEnemy e = test::SpawnEnemy(tw.world, "Ranged", nullptr, {2, 0, 8});
+    e.stats->health = 500;
+    Object* barrel = tw.world.Instantiate("props/Barrel", vec3(0, 0, 6), quat(1, 0, 0, 0));
+    ASSERT_NE(barrel, nullptr);
+    ASSERT_NE(barrel->GetComponent<Barrel>(), nullptr);
+    Ref<Object> keg = barrel;
+    tw.Step();
+    Fire({0, 0.6f, 0});
+    for (int i = 0; i < 60 && keg; ++i) tw.Step();
+    EXPECT_FALSE(keg) << "the barrel went off and is gone";
+    EXPECT_TRUE(e.controller->isDeath);
 }
 
 TEST_F(ProjectileTest, APassingBallHurtsEveryEnemyInItsWayOnceEach) {
