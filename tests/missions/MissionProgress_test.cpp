@@ -6,6 +6,7 @@
 #include "missions/MissionData.h"
 #include "missions/MissionFixture.h"
 #include "missions/MissionLevelButton.h"
+#include "platform/input/Input.h"
 
 using platform::PrefsStore;
 
@@ -124,6 +125,24 @@ TEST_F(MissionMap, ACompletedMissionShowsItsStarsAndTheNextOneOpens) {
     EXPECT_EQ(SpriteOf(b2), data->GetSprite(1));
     EXPECT_EQ(TextOf(b2 + "/Index"), "2");
     EXPECT_TRUE(Shown(std::string(kButtons) + "3/Lock"));
+}
+
+TEST_F(MissionMap, TheBackKeyClosesThePopUpThenTheMap) {
+    PrefsStore::SetInt(MissionData::kPlayedKey, 0);
+    Load("Chapter1_Level1");
+    Click("UI/MainMenu/MissionsButton");
+    Click(std::string(kButtons) + "2");
+    ASSERT_TRUE(Shown("UI/MissionMap/PopUp"));
+    auto back = [&] {
+        platform::Input::KeyPress(platform::Key::Back);
+        tw.Advance(0.2f);
+    };
+    back();
+    EXPECT_FALSE(Shown("UI/MissionMap/PopUp"));
+    EXPECT_TRUE(Shown("UI/MissionMap/Panel")) << "the pop-up, the most recent, goes first";
+    back();
+    EXPECT_FALSE(Shown("UI/MissionMap/Panel"));
+    EXPECT_TRUE(Shown("UI/MainMenu"));
 }
 
 TEST_F(MissionMap, TheButtonOpensThePopUpWithTheBriefingAndPlayLoadsTheScene) {
