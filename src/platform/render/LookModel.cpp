@@ -64,7 +64,10 @@ struct Builder {
                 const nlohmann::json& c = (*comps)[i];
                 ReadContext::Scope si(ctx, std::to_string(i));
                 if (!c.is_object()) continue;
-                const std::string type = c.value("type", "");
+                // Only mesh renderers count; a type that is not text names none.
+                const auto typeAt = c.find("type");
+                if (typeAt == c.end() || !typeAt->is_string()) continue;
+                const std::string type = typeAt->get<std::string>();
                 if (type != "MeshRenderer" && type != "SkinnedMeshRenderer") continue;
                 if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"]) continue;
                 LookPart part;

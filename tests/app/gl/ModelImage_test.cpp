@@ -62,6 +62,16 @@ TEST(LookModel, PartsFollowTheTransformsAndSkipInactiveObjects) {
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(LookModel::Build(bad->root, bad->file, &error), nullptr);
     EXPECT_NE(error.find("at least one mesh"), std::string::npos) << error;
+
+    // A component whose type is not text is no mesh renderer; it never throws.
+    auto odd = TemplateAsset::Parse(
+        R"({"name": "Z", "components": [{"type": ["MeshRenderer"]},
+            {"type": "MeshRenderer", "mesh": "Box"}]})",
+        "Z.json", "Z", &error);
+    ASSERT_NE(odd, nullptr) << error;
+    auto look2 = LookModel::Build(odd->root, odd->file, &error);
+    ASSERT_NE(look2, nullptr) << error;
+    EXPECT_EQ(look2->parts.size(), 1u);
 }
 
 TEST(ModelImageFit, TheTurnedModelFillsTheRectangleInsideItsPadding) {
