@@ -23,6 +23,7 @@
 #include "levelend/SpinPart.h"
 #include "missions/MissionWinCanvasControl.h"
 #include "platform/anim/Animator.h"
+#include "platform/input/Input.h"
 #include "platform/outside/AdsHouseAdView.h"
 #include "platform/outside/ServiceSettings.h"
 #include "platform/scene/ContentCheck.h"
@@ -410,14 +411,23 @@ TEST_F(OffersTest, TheLentGunFightsThisLevelOnlyAndTheGameResumesAfterTheAd) {
 }
 
 TEST_F(OffersTest, DecliningTheLentGunResumesWithTheOwnGun) {
-    WithAds();
-    Load(1);
-    tw.Tap(540, 1000);
-    ASSERT_TRUE(TryGunController::Instance()->PanelShown());
-    tw.Advance(0.5f);
-    Click("UI/TryGun/Panel/Card/NoThanks");
-    EXPECT_FALSE(TryGunController::Instance()->PanelShown());
-    EXPECT_EQ(platform::Time::TimeScale(), 1.f);
+    // By its button or by the back key: either presses "no thanks".
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "button");
+        WithAds();
+        Load(1);
+        tw.Tap(540, 1000);
+        ASSERT_TRUE(TryGunController::Instance()->PanelShown());
+        tw.Advance(0.5f);
+        if (byBackKey) {
+            platform::Input::KeyPress(platform::Key::Back);
+            tw.Step();
+        } else {
+            Click("UI/TryGun/Panel/Card/NoThanks");
+        }
+        EXPECT_FALSE(TryGunController::Instance()->PanelShown());
+        EXPECT_EQ(platform::Time::TimeScale(), 1.f);
+    }
     EXPECT_EQ(WeaponController::instance->bulletCount,
               WeaponData::Load()->GetSelectedWeapon().BulletCount());
 }
