@@ -2,6 +2,9 @@
 
 #include "bosses/BossController.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+#include "tutorial/SpawnObjectHitTutorial.h"
+#include "tutorial/ThrowObjTutorial.h"
 
 using namespace platform;
 
@@ -14,6 +17,7 @@ RAILSHOT_COMPONENT(Boss1) {
     t.Field("stopThrow", &Boss1::stopThrow);
     t.Field("isEnraged", &Boss1::isEnraged);
     t.Op("AngryMode", &Boss1::AngryMode);
+    t.Op("ResumeThrow", &Boss1::ResumeThrow);
 }
 
 void Boss1::StartFight() {
@@ -35,12 +39,17 @@ Routine Boss1::AttackRoutine() {
 
 void Boss1::ThrowObject(int index) {
     if (stopThrow) return;
-    BossBehaviour::ThrowObject(index);
+    Object* thrown = Throw(index);
     if (firstThrow) return;
     firstThrow = true;
-    // Not yet: the throw tutorial (the projectile's SpawnObjectHitTutorial) starts here and
-    // sets stopThrow until it resumes the fight. Without it the rhythm goes on, since nothing
-    // else would ever call StartFight() again.
+    // Without a lesson waiting in the level the rhythm goes on: only the lesson's end would
+    // ever start it again.
+    ThrowObjTutorial* lesson = GetWorld()->FindObjectOfType<ThrowObjTutorial>();
+    if (!thrown || !lesson || lesson->Taught()) return;
+    auto* hold = thrown->GetComponent<SpawnObjectHitTutorial>();
+    if (!hold) hold = thrown->AddComponent<SpawnObjectHitTutorial>();
+    stopThrow = true;
+    hold->StarTutorial();
 }
 
 void Boss1::AngryMode() {

@@ -1,7 +1,8 @@
 #pragma once
 // The first boss: stands and throws burning bottles in a steady rhythm, faster once enraged.
-// Its first throw of the level can hand over to the throw tutorial, which pauses the rhythm
-// (stopThrow) and resumes it with StartFight().
+// Its first throw of the level hands over to the throw lesson when the level has one not yet
+// taught: the bottle halts in the air, the rhythm pauses (stopThrow) until the lesson lets the
+// bottle fly on (ResumeThrow), and the lesson's end starts the rhythm again (StartFight).
 #include "bosses/BossBehaviour.h"
 
 class Boss1 : public BossBehaviour {
@@ -15,6 +16,8 @@ public:
 
     void StartFight() override;
     void ThrowObject(int index) override;
+    // The lesson's bottle flies on: throws may come again.
+    void ResumeThrow() { stopThrow = false; }
     // After hits (the controller's damageEvent): enrages once below the threshold.
     void AngryMode();
 

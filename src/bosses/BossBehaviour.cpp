@@ -67,16 +67,20 @@ void BossBehaviour::SpawnEffect(const TemplateRef& effect, Object* pose) const {
 }
 
 void BossBehaviour::ThrowObject(int index) {
-    if (Dead()) return;
+    Throw(index);
+}
+
+Object* BossBehaviour::Throw(int index) {
+    if (Dead()) return nullptr;
     const TemplateAsset* projectile = throwObject.Get();
-    if (!projectile) return;
+    if (!projectile) return nullptr;
     if (index < 0 || index >= static_cast<int>(shootPoses.size()) || !shootPoses[index]) {
         Log::Warning("Boss '" + GetObject()->Name() + "' has no shoot pose " +
                      std::to_string(index));
-        return;
+        return nullptr;
     }
-    EnemyAttack::ThrowAlongArc(*GetWorld(), *projectile, shootPoses[index]->transform(), arcHeight,
-                               throwSpeed, behindDistance);
+    return EnemyAttack::ThrowAlongArc(*GetWorld(), *projectile, shootPoses[index]->transform(),
+                                      arcHeight, throwSpeed, behindDistance);
 }
 
 void BossBehaviour::FacePlayer() {

@@ -33,6 +33,8 @@ public:
     // Animation event: a projectile from shootPoses[index] to just behind the player. Nothing
     // from a dead boss.
     virtual void ThrowObject(int index);
+    // The throw itself: what flew (nullptr when nothing did).
+    platform::Object* Throw(int index);
 
     // The boss is dead (or has no controller).
     bool Dead() const;

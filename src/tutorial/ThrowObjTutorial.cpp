@@ -2,7 +2,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Registry.h"
+#include "platform/storage/Prefs.h"
 #include "player/PlayerController.h"
+#include "tutorial/Tutorial.h"
 
 using namespace platform;
 
@@ -45,5 +47,10 @@ Routine ThrowObjTutorial::Tutorial() {
     Show(closeUI2, true);
     co_await Wait(kFightDelay);
     running_ = false;
+    PrefsStore::SetInt(::Tutorial::kDoneKeyPrefix + GetObject()->Name(), 1);
     onLessonEnd.Invoke();
+}
+
+bool ThrowObjTutorial::Taught() const {
+    return PrefsStore::GetInt(::Tutorial::kDoneKeyPrefix + GetObject()->Name(), 0) == 1;
 }

@@ -34,6 +34,9 @@ public:
     // The projectile flies on.
     void ThrowResumed() { onThrowResumed.Invoke(); }
     bool Running() const { return running_; }
+    // Taught already on this install (stored as "TutorialDone" + this object's name when the
+    // lesson ends).
+    bool Taught() const;
 
 private:
     platform::Routine Tutorial();

@@ -17,9 +17,11 @@
 #include "enemies/EnemyController.h"
 #include "enemies/ShootableObject.h"
 #include "level/CrackControll.h"
+#include "platform/storage/Prefs.h"
 #include "player/BreakableCover.h"
 #include "player/EnemyParent.h"
 #include "player/StopBox.h"
+#include "tutorial/ThrowObjTutorial.h"
 #include "weapons/Molotof.h"
 
 using namespace platform;
@@ -257,11 +259,41 @@ TEST(Boss1, ThrowsBottlesAtThePlayerAndEnragesOnceBelowItsThreshold) {
     EXPECT_GE(bottles, 1);
     EXPECT_LT(f.a.health->playerHealth, 100);
     EXPECT_TRUE(b->firstThrow);
-    EXPECT_FALSE(b->stopThrow);  // no throw tutorial on the bottle: the rhythm goes on
+    EXPECT_FALSE(b->stopThrow);  // no throw lesson in the level: the rhythm goes on
     f.boss->Damage(f.boss->maxHealth * (1.f - b->healthThreshold) + 1.f, false);
     EXPECT_TRUE(b->isEnraged);
     EXPECT_EQ(b->attackCD, Boss1::kEnragedAttackCD);
     EXPECT_TRUE(f.boss->Anim()->GetBool("Angry"));
+}
+
+// With the throw lesson in the level, the first bottle halts in the air and the rhythm waits
+// for the lesson; its end starts the rhythm again, and the lesson is taught once.
+TEST(Boss1, TheFirstBottleHandsOverToTheThrowLessonOnce) {
+    for (bool taught : {false, true}) {
+        SCOPED_TRACE(taught ? "taught before" : "first time");
+        test::BossFight f("Boss1");
+        auto* b = f.Behaviour<Boss1>();
+        Object* lessonObject = f.a.w.Create("ThrowLesson");
+        auto* lesson = lessonObject->AddComponent<ThrowObjTutorial>();
+        lesson->onThrowResumed.actions.push_back({f.root, "Boss1", "ResumeThrow", {}});
+        lesson->onLessonEnd.actions.push_back({f.root, "Boss1", "StartFight", {}});
+        if (taught) PrefsStore::SetInt("TutorialDoneThrowLesson", 1);
+        f.Introduce();
+        int bottles = 0;
+        bool halted = false;
+        for (int i = 0; i < 60 * 12; ++i) {
+            f.a.w.Step();
+            halted = halted || b->stopThrow;
+            bottles = std::max(bottles,
+                               static_cast<int>(f.a.w.world.FindObjectsOfType<Molotof>().size()));
+        }
+        EXPECT_EQ(halted, !taught);
+        EXPECT_FALSE(b->stopThrow) << "the lesson gave the throws back";
+        EXPECT_FALSE(lesson->Running());
+        EXPECT_TRUE(lesson->Taught());
+        EXPECT_GE(bottles, 1);
+        PrefsStore::ResetForTests();
+    }
 }
 
 }  // namespace
