@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include "FreshRun.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "app/bot/Bot.h"
@@ -42,19 +43,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.f / 60.f;
 constexpr int kFightFrames = 900;
 
-void FreshRun() {
-    AudioClip::ClearCache();
-    TemplateAsset::ClearCache();
-    AnimatorController::ClearCache();
-    TimelineAsset::ClearCache();
-    DataAssets::ClearCache();
-    Log::SetPrintLevel(LogLevel::Off);
-    Random::Seed(1);
-    Input::Reset();
-    Input::SetTouchMode(false);
-    Screen::SetSize(1080, 1920);
-    PrefsStore::DeleteAll();
-}
+using bench::FreshRun;
 
 void BM_BossFight(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

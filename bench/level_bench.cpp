@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshRun.h"
 #include "app/FrameStats.h"
 #include "app/GameHooks.h"
 #include "app/bot/Bot.h"
@@ -60,20 +61,7 @@ void Step(World& w, int frames) {
     }
 }
 
-// As a new run of the program would start: nothing loaded yet, the same seed.
-void FreshRun() {
-    AudioClip::ClearCache();
-    TemplateAsset::ClearCache();
-    AnimatorController::ClearCache();
-    TimelineAsset::ClearCache();
-    DataAssets::ClearCache();
-    Log::SetPrintLevel(LogLevel::Off);
-    Random::Seed(1);
-    Input::Reset();
-    Input::SetTouchMode(false);
-    Screen::SetSize(1080, 1920);
-    PrefsStore::DeleteAll();
-}
+using bench::FreshRun;
 
 int Alive(World& w) {
     int n = 0;

@@ -217,4 +217,22 @@ float ShapeRadius(Shape s) {
     return 1.f;
 }
 
+Shape ToShape(platform::PrimitiveType t) {
+    switch (t) {
+        case platform::PrimitiveType::Box:
+            return Shape::Box;
+        case platform::PrimitiveType::Sphere:
+            return Shape::Sphere;
+        case platform::PrimitiveType::Capsule:
+            return Shape::Capsule;
+        case platform::PrimitiveType::Cylinder:
+            return Shape::Cylinder;
+        case platform::PrimitiveType::Plane:
+            return Shape::Plane;
+        case platform::PrimitiveType::Quad:
+            return Shape::Quad;
+    }
+    return Shape::Box;
+}
+
 }  // namespace app

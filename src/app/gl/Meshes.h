@@ -9,9 +9,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/PrimitiveType.h"
+
 namespace app {
 
 enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Count };
+
+// The generated mesh of an engine primitive.
+Shape ToShape(platform::PrimitiveType t);
 
 struct MeshVertex {
     glm::vec3 position;

@@ -40,27 +40,6 @@ void main() {
 }
 )";
 
-Shape ShapeOf(platform::PrimitiveType t) {
-    switch (t) {
-        case platform::PrimitiveType::Sphere:
-            return Shape::Sphere;
-        case platform::PrimitiveType::Capsule:
-            return Shape::Capsule;
-        case platform::PrimitiveType::Cylinder:
-            return Shape::Cylinder;
-        case platform::PrimitiveType::Plane:
-            return Shape::Plane;
-        case platform::PrimitiveType::Quad:
-            return Shape::Quad;
-        default:
-            return Shape::Box;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // Turned about its up axis, then tipped towards the viewer.
 glm::mat4 Turn(float yaw, float pitch) {
     return glm::rotate(glm::mat4(1.f), glm::radians(-pitch), glm::vec3(1, 0, 0)) *
@@ -182,7 +161,7 @@ void ModelImageRenderer::Draw(const UiModel& model, const UiRect& clip, int widt
     const GLint color = program_.Uniform("uColor"), unlit = program_.Uniform("uUnlit");
     for (size_t i = 0; i < parts.size(); ++i) {
         const platform::LookPart& p = model.look->parts[i];
-        const Shape shape = ShapeOf(p.mesh);
+        const Shape shape = ToShape(p.mesh);
         const platform::Color& c = p.material.color;
         glUniformMatrix4fv(toNdc, 1, GL_FALSE, glm::value_ptr(parts[i].toNdc));
         glUniformMatrix4fv(toView, 1, GL_FALSE, glm::value_ptr(parts[i].toView));

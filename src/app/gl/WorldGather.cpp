@@ -35,24 +35,6 @@ glm::vec4 Rgba(const platform::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-Shape ToShape(platform::PrimitiveType t) {
-    switch (t) {
-        case platform::PrimitiveType::Box:
-            return Shape::Box;
-        case platform::PrimitiveType::Sphere:
-            return Shape::Sphere;
-        case platform::PrimitiveType::Capsule:
-            return Shape::Capsule;
-        case platform::PrimitiveType::Cylinder:
-            return Shape::Cylinder;
-        case platform::PrimitiveType::Plane:
-            return Shape::Plane;
-        case platform::PrimitiveType::Quad:
-            return Shape::Quad;
-    }
-    return Shape::Box;
-}
-
 // The undeformed triangles of each shape, for blend-shape meshes.
 const std::vector<MeshVertex>& ShapeTriangles(Shape s) {
     static std::array<std::vector<MeshVertex>, static_cast<size_t>(Shape::Count)> cache;
