@@ -17,10 +17,20 @@
 namespace platform {
 namespace {
 
+// A clip bigger than this (a chapter's music piece, tens of megabytes once made) is kept
+// only while something holds it: a scene's source, a playing voice. When the last scene
+// that plays it is gone, so is the piece; a later scene that names it makes it again.
+// Shorter sounds stay for the whole run (a level's shots come back in every level).
+constexpr size_t kAlwaysKeptBytes = size_t{1} << 20;
+
 struct Cache {
+    struct Entry {
+        std::weak_ptr<const AudioClip> clip;
+        std::shared_ptr<const AudioClip> kept;  // the short ones only
+    };
     std::mutex mutex;
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
-    std::vector<std::shared_ptr<const AudioClip>> inLoadOrder;
+    std::unordered_map<std::string, Entry> clips;
+    std::vector<std::weak_ptr<const AudioClip>> inLoadOrder;
 };
 Cache& TheCache() {
     static Cache c;
@@ -28,6 +38,7 @@ Cache& TheCache() {
 }
 
 std::atomic<bool> g_synthesizeAhead{false};
+std::atomic<size_t> g_sampleBytes{0};
 
 bool SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -129,9 +140,22 @@ void AudioClip::MakeSamples() const {
             samples_ = audio_synth::Synthesize(*preset_);
             // The clip's length was given before it was made: it is kept.
             samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.f);
+            g_sampleBytes += SampleBytes();
         }
         ready_.store(true, std::memory_order_release);
     });
+}
+
+size_t AudioClip::SampleBytes() const {
+    return static_cast<size_t>(frames_) * static_cast<size_t>(channels_) * sizeof(float);
+}
+
+AudioClip::~AudioClip() {
+    if (ready_.load(std::memory_order_acquire)) g_sampleBytes -= samples_.size() * sizeof(float);
+}
+
+size_t AudioClip::SampleBytesInMemory() {
+    return g_sampleBytes.load();
 }
 
 const std::vector<float>& AudioClip::Samples() const {
@@ -149,7 +173,8 @@ void AudioClip::SynthesizeAhead(bool on) {
     {
         Cache& cache = TheCache();
         std::lock_guard lock(cache.mutex);
-        loaded = cache.inLoadOrder;
+        for (const auto& weak : cache.inLoadOrder)
+            if (auto clip = weak.lock()) loaded.push_back(std::move(clip));
     }
     for (auto& clip : loaded) SynthWorker::Get().Queue(clip);
 }
@@ -184,6 +209,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     clip->frequency_ = frequency;
     clip->frames_ = static_cast<int>(samples.size() / static_cast<size_t>(channels));
     clip->samples_ = std::move(samples);
+    g_sampleBytes += clip->samples_.size() * sizeof(float);
     return clip;
 }
 
@@ -281,7 +307,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::str
     {
         std::lock_guard lock(cache.mutex);
         auto it = cache.clips.find(key);
-        if (it != cache.clips.end()) return it->second;
+        if (it != cache.clips.end())
+            if (auto clip = it->second.clip.lock()) return clip;
     }
     std::shared_ptr<AudioClip> clip;
     std::error_code ec;
@@ -300,9 +327,16 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name, std::str
     std::shared_ptr<const AudioClip> loaded;
     {
         std::lock_guard lock(cache.mutex);
-        auto [it, added] = cache.clips.emplace(key, std::move(clip));
-        if (added) cache.inLoadOrder.push_back(it->second);
-        loaded = it->second;
+        Cache::Entry& entry = cache.clips[key];
+        // Another thread may have loaded it meanwhile: the first one stays.
+        loaded = entry.clip.lock();
+        if (!loaded) {
+            loaded = std::move(clip);
+            entry.clip = loaded;
+            entry.kept = loaded->SampleBytes() <= kAlwaysKeptBytes ? loaded : nullptr;
+            std::erase_if(cache.inLoadOrder, [](const auto& w) { return w.expired(); });
+            cache.inLoadOrder.push_back(loaded);
+        }
     }
     if (g_synthesizeAhead.load()) SynthWorker::Get().Queue(loaded);
     return loaded;

@@ -9,8 +9,13 @@
 //      "gun_automatic", "gun_oneshot", "gun_sniper"; "reload", "empty_click", "explosion",
 //      "glass_break", "hit", "hit_body", "hit_head", "footstep", "ui_click", "scope_zoom",
 //      "fuse" (a loop), "coin"; the jingles "jingle_win", "jingle_fail"; music loops
-//      "music_menu", "music_level" and the chapter piece "music_dusty_creek".
+//      "music_menu", "music_level" and the chapters' pieces "music_dusty_creek",
+//      "music_red_rock", "music_silverlode", "music_iron_horse", "music_fort_redwater",
+//      "music_sidewinder", "music_frostbite", "music_black_mesa".
 // A file of a preset's name replaces the preset, so authored sounds can take over one by one.
+// Short clips are kept for the run; a long one (over a megabyte of samples: the chapters'
+// music) only while something holds it (a scene's source, a playing voice), so a campaign
+// holds the pieces of the scenes at hand, not every piece it has played.
 // In scene data a clip is its name (or null); an unknown name fails the scene's load.
 //
 // A preset's length is known at once; its samples are made off the game thread. Nothing is
@@ -35,6 +40,7 @@ struct Preset;
 
 class AudioClip {
 public:
+    ~AudioClip();
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }
@@ -49,6 +55,10 @@ public:
         return ready_.load(std::memory_order_acquire) ? samples_.data() : nullptr;
     }
     bool SamplesReady() const { return ready_.load(std::memory_order_acquire); }
+    // The memory its samples take once made.
+    size_t SampleBytes() const;
+    // The samples of every clip alive now, in bytes: what the sounds cost in memory.
+    static size_t SampleBytesInMemory();
 
     // A clip from samples in [-1, 1], interleaved when stereo. nullptr (with a reason) for
     // bad channel counts, rates or a sample count that is not a whole number of frames.

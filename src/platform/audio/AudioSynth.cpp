@@ -583,8 +583,15 @@ const Preset kPresets[] = {
     {"coin", 1, FramesOf(0.45f), [](Rng& r) { return Finished(Coin(r), 0.6f); }},
     {"music_menu", 2, LoopFramesOf(96.f, 4), [](Rng& r) { return MusicMenu(r); }},
     {"music_level", 2, LoopFramesOf(128.f, 4), [](Rng& r) { return MusicLevel(r); }},
-    {"music_dusty_creek", 2, PieceLoopFramesOf(kDustyCreekBpm, kDustyCreekBars),
-     [](Rng&) { return MusicDustyCreek(); }},
+    // The chapters' pieces, one a chapter, in chapter order.
+    {"music_dusty_creek", 2, kDustyCreek.Frames(), [](Rng&) { return MusicDustyCreek(); }},
+    {"music_red_rock", 2, kRedRock.Frames(), [](Rng&) { return MusicRedRock(); }},
+    {"music_silverlode", 2, kSilverlode.Frames(), [](Rng&) { return MusicSilverlode(); }},
+    {"music_iron_horse", 2, kIronHorse.Frames(), [](Rng&) { return MusicIronHorse(); }},
+    {"music_fort_redwater", 2, kFortRedwater.Frames(), [](Rng&) { return MusicFortRedwater(); }},
+    {"music_sidewinder", 2, kSidewinder.Frames(), [](Rng&) { return MusicSidewinder(); }},
+    {"music_frostbite", 2, kFrostbite.Frames(), [](Rng&) { return MusicFrostbite(); }},
+    {"music_black_mesa", 2, kBlackMesa.Frames(), [](Rng&) { return MusicBlackMesa(); }},
     {"jingle_win", 2, PieceFramesOf(kJingleWinSeconds), [](Rng&) { return JingleWin(); }},
     {"jingle_fail", 2, PieceFramesOf(kJingleFailSeconds), [](Rng&) { return JingleFail(); }},
 };

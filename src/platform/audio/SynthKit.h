@@ -180,18 +180,41 @@ inline void Thump(Mono& b, float start, float f0, float f1, float glide, float d
 
 // The longer pieces and the jingles (AudioMusic.cpp), interleaved stereo at kRate. Their
 // lengths are fixed here, so the preset table knows them without making the sound.
-constexpr float kDustyCreekBpm = 104.f;
-constexpr int kDustyCreekBars = 44;
 constexpr float kJingleWinSeconds = 3.4f;
 constexpr float kJingleFailSeconds = 3.6f;
-// Sample frames of a piece of `seconds`, and of a loop of `bars` bars at `bpm`.
+// Sample frames of a piece of `seconds`.
 inline size_t PieceFramesOf(float seconds) {
     return static_cast<size_t>(std::lround(seconds * kFs));
 }
-inline size_t PieceLoopFramesOf(float bpm, int bars) {
-    return PieceFramesOf(240.f / bpm * static_cast<float>(bars));
-}
+
+// A chapter's piece: its tempo, its length in bars and the beats of a bar. The band plays
+// it and the preset table times it from these, so the two always agree.
+struct PieceShape {
+    float bpm;
+    int bars;
+    int beatsPerBar = 4;
+    float Seconds() const {
+        return 60.f / bpm * static_cast<float>(beatsPerBar) * static_cast<float>(bars);
+    }
+    size_t Frames() const { return PieceFramesOf(Seconds()); }
+};
+constexpr PieceShape kDustyCreek{104.f, 44};     // the town: A minor, a trot
+constexpr PieceShape kRedRock{72.f, 36, 3};      // the canyon: D major, a slow waltz
+constexpr PieceShape kSilverlode{84.f, 32};      // the mine: C minor, bells and a drone
+constexpr PieceShape kIronHorse{144.f, 52};      // the railway: G major, the train's beat
+constexpr PieceShape kFortRedwater{116.f, 40};   // the fort: B flat major, a march
+constexpr PieceShape kSidewinder{150.f, 68, 3};  // the desert camp: E Phrygian, fast 3/4
+constexpr PieceShape kFrostbite{66.f, 22};       // the snow pass: F sharp minor, sparse
+constexpr PieceShape kBlackMesa{126.f, 44};      // the stronghold: D minor, the finale
+
 std::vector<float> MusicDustyCreek();
+std::vector<float> MusicRedRock();
+std::vector<float> MusicSilverlode();
+std::vector<float> MusicIronHorse();
+std::vector<float> MusicFortRedwater();
+std::vector<float> MusicSidewinder();
+std::vector<float> MusicFrostbite();
+std::vector<float> MusicBlackMesa();
 std::vector<float> JingleWin();
 std::vector<float> JingleFail();
 
