@@ -97,7 +97,7 @@ def offers(chapter, index):
 
 CANYON = {
     "number": 2, "key": "red_rock_canyon", "name": "Red Rock Canyon", "setting": "Canyon",
-    "music": "music_dusty_creek",
+    "music": "music_red_rock",
     "doorWall": ("look/Fence", 1.05, 2.1), "areaProps": ["look/BoulderRed", "look/Crate", "look/DeadTree"],
     "alongside": [("look/CanyonWall", -19, 13, 90), ("look/CanyonWall", 19, 13, 90)],
     "scatter": [("look/Rock", 3, (6, 13)), ("look/Cactus", 3, (6, 14)), ("look/DeadTree", 2, (7, 14)),
@@ -144,7 +144,7 @@ CANYON = {
 
 MINE = {
     "number": 3, "key": "silverlode_mine", "name": "Silverlode Mine", "setting": "Mine",
-    "music": "music_dusty_creek", "trailWidth": 4,
+    "music": "music_silverlode", "trailWidth": 4,
     "doorWall": ("look/RockPile", 1.4, 2.6), "doorArch": "look/TimberFrame",
     "areaProps": ["look/OreCart", "look/RockPile", "look/Crate"],
     "alongside": [("look/TimberFrame", 0, 9, 0), ("look/Lantern", -4.6, 11, 0)],
@@ -192,7 +192,7 @@ MINE = {
 
 RAILWAY = {
     "number": 4, "key": "iron_horse_line", "name": "Iron Horse Line", "setting": "Railway",
-    "music": "music_dusty_creek",
+    "music": "music_iron_horse",
     "doorWall": ("look/Fence", 1.05, 2.1), "areaProps": ["look/Crate", "look/Barrel", "look/Crate"],
     "alongside": [("look/RailTrack", 8.5, 10, 0), ("look/TelegraphPole", -7, 16, 0)],
     "scatter": [("look/Crate", 2, (5, 9)), ("look/Barrel", 2, (5, 9)), ("look/Rock", 2, (11, 18)),
@@ -241,7 +241,7 @@ RAILWAY = {
 
 FORT = {
     "number": 5, "key": "fort_redwater", "name": "Fort Redwater", "setting": "Fort",
-    "music": "music_dusty_creek",
+    "music": "music_fort_redwater",
     "doorWall": ("look/Palisade", 2.2, 4.4), "areaProps": ["look/Crate", "look/Cannon", "look/Barrel"],
     "alongside": [("look/River", -21, 15, 0), ("look/Palisade", 10, 4.4, 0)],
     "scatter": [("look/Tree", 4, (13, 18)), ("look/Watchtower", 1, (13, 18)),
@@ -290,7 +290,7 @@ FORT = {
 
 CAMP = {
     "number": 6, "key": "sidewinder_camp", "name": "Sidewinder Camp", "setting": "Camp",
-    "music": "music_dusty_creek",
+    "music": "music_sidewinder",
     "doorWall": ("look/Fence", 1.05, 2.1), "areaProps": ["look/Wagon", "look/Crate", "look/Campfire"],
     "scatter": [("look/Tent", 3, (7, 13)), ("look/Campfire", 2, (6, 10)), ("look/Wagon", 2, (7, 12)),
                 ("look/Cactus", 2, (8, 16)), ("look/Bones", 1, (5, 9)), ("look/Dune", 2, (24, 40))],
@@ -339,7 +339,7 @@ CAMP = {
 
 SNOW = {
     "number": 7, "key": "frostbite_pass", "name": "Frostbite Pass", "setting": "Snow",
-    "music": "music_dusty_creek",
+    "music": "music_frostbite",
     "doorWall": ("look/Fence", 1.05, 2.1), "areaProps": ["look/SnowRock", "look/Crate", "look/SnowBank"],
     "scatter": [("look/SnowPine", 5, (6, 16)), ("look/PineTree", 2, (9, 18)), ("look/SnowRock", 2, (6, 12)),
                 ("look/SnowBank", 2, (7, 14)), ("look/Cabin", 1, (12, 18)), ("look/Mountain", 1, (40, 60))],
@@ -389,7 +389,7 @@ SNOW = {
 
 STRONGHOLD = {
     "number": 8, "key": "black_mesa_stronghold", "name": "Black Mesa Stronghold", "setting": "Stronghold",
-    "music": "music_dusty_creek",
+    "music": "music_black_mesa",
     "doorWall": ("look/StoneWall", 3.0, 6.0), "areaProps": ["look/Crate", "look/Torch", "look/DarkRock"],
     "alongside": [("look/StoneWall", -11, 6, 0), ("look/StoneWall", 11, 6, 0), ("look/Torch", 6, 12, 0)],
     "scatter": [("look/Banner", 2, (6, 9)), ("look/Torch", 2, (5, 8)), ("look/DarkRock", 2, (6, 9)),
