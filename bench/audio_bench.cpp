@@ -56,9 +56,17 @@ void BM_Synthesize(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(BM_Synthesize, gun_shotgun, "gun_shotgun")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Synthesize, jingle_win, "jingle_win")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Synthesize, music_dusty_creek, "music_dusty_creek")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// Each chapter's piece: made on the sound worker when the first scene that plays it loads.
+#define RAILSHOT_CHAPTER_PIECE(name) \
+    BENCHMARK_CAPTURE(BM_Synthesize, name, #name)->Unit(benchmark::kMillisecond)->Iterations(3)
+RAILSHOT_CHAPTER_PIECE(music_dusty_creek);
+RAILSHOT_CHAPTER_PIECE(music_red_rock);
+RAILSHOT_CHAPTER_PIECE(music_silverlode);
+RAILSHOT_CHAPTER_PIECE(music_iron_horse);
+RAILSHOT_CHAPTER_PIECE(music_fort_redwater);
+RAILSHOT_CHAPTER_PIECE(music_sidewinder);
+RAILSHOT_CHAPTER_PIECE(music_frostbite);
+RAILSHOT_CHAPTER_PIECE(music_black_mesa);
 
 void BM_ParticleStep(benchmark::State& state) {
     World world;

@@ -3,6 +3,7 @@
 
 #include "platform/audio/WavWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -212,7 +213,7 @@ TEST_F(ClipLibrary, EveryPresetIsADecentSound) {
 }
 
 TEST_F(ClipLibrary, LoopsHaveNoSeamAndPresetsAreRepeatable) {
-    for (const char* name : {"fuse", "music_menu", "music_level", "music_dusty_creek"}) {
+    for (const char* name : {"fuse", "music_menu", "music_level"}) {
         SCOPED_TRACE(name);
         auto clip = AudioClip::Load(name);
         ASSERT_NE(clip, nullptr);
@@ -292,32 +293,83 @@ TEST_F(ClipLibrary, EachGunStyleAndEachHitSoundsItsOwnWay) {
               2.f * PrintOf(*AudioClip::Load("hit_body")).brightness);
 }
 
-// A chapter's music must not be heard coming round within a level (half a minute to a
-// minute, with the start menu and the end panel around it): it lasts well over that, and
-// its sections differ from each other, so it does not repeat one short loop inside.
-TEST_F(ClipLibrary, AChaptersMusicPlaysOverAMinuteAndAHalfWithoutRepeatingItself) {
-    auto clip = AudioClip::Load("music_dusty_creek");
-    ASSERT_NE(clip, nullptr);
-    EXPECT_GE(clip->Length(), 90.f);
-    // The loudness of every half second, left and right together.
-    const auto& s = clip->Samples();
-    const size_t step = static_cast<size_t>(clip->Frequency() / 2) * 2;
-    std::vector<float> level;
-    for (size_t i = 0; i + step <= s.size(); i += step) {
-        double e = 0.0;
-        for (size_t k = i; k < i + step; ++k) e += static_cast<double>(s[k]) * s[k];
-        level.push_back(static_cast<float>(std::sqrt(e / static_cast<double>(step))));
-    }
-    // No shift of 8 to 40 seconds brings the piece back onto itself: a piece built from one
-    // loop repeated would match its own shape at the loop's length.
-    for (size_t shift = 16; shift <= 80 && shift < level.size(); ++shift) {
-        double diff = 0.0, sum = 0.0;
-        for (size_t i = 0; i + shift < level.size(); ++i) {
-            diff += std::abs(level[i] - level[i + shift]);
-            sum += level[i];
+// Every chapter has its own piece. It must not be heard coming round within a level (half a
+// minute to a minute, with the start menu and the end panel around it): it lasts well over
+// that, and its sections differ from each other, so it does not repeat one short loop inside.
+// It goes round without a seam, the ringing of its last bars folded onto its first, and it is
+// mixed with headroom: never clipped, never silent for long.
+TEST_F(ClipLibrary, EachChapterHasItsOwnLongSeamlessPieceAtASaneLevel) {
+    const char* pieces[] = {"music_dusty_creek", "music_red_rock",      "music_silverlode",
+                            "music_iron_horse",  "music_fort_redwater", "music_sidewinder",
+                            "music_frostbite",   "music_black_mesa"};
+    std::vector<std::vector<float>> loudness;
+    for (const char* name : pieces) {
+        SCOPED_TRACE(name);
+        auto clip = AudioClip::Load(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_EQ(clip->Channels(), 2);
+        EXPECT_GE(clip->Length(), 75.f);
+        EXPECT_LE(clip->Length(), 105.f);
+        const auto& s = clip->Samples();
+        const size_t rate = static_cast<size_t>(clip->Frequency());
+
+        // The seam: the step from the last frame to the first is no bigger than the piece's
+        // own steps, and the start already rings with what the end left sounding.
+        float biggestStep = 0.f;
+        for (size_t i = 2; i < s.size(); ++i)
+            biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 2]));
+        for (size_t c = 0; c < 2; ++c) EXPECT_LE(std::abs(s[c] - s[s.size() - 2 + c]), biggestStep);
+        double start = 0.0;
+        for (size_t i = 0; i < rate / 50 * 2; ++i) start += static_cast<double>(s[i]) * s[i];
+        EXPECT_GT(std::sqrt(start / static_cast<double>(rate / 50 * 2)), 1e-4)
+            << "the piece starts from silence: its end's tail is not folded onto it";
+
+        // Headroom, and no sample at full scale.
+        float peak = 0.f;
+        for (float v : s) peak = std::max(peak, std::abs(v));
+        EXPECT_LE(peak, 0.9f);
+        EXPECT_GE(peak, 0.5f);
+
+        // The loudness of every half second, left and right together: never near silence,
+        // and the whole piece between -30 and -12 dB under full scale.
+        const size_t step = rate / 2 * 2;
+        std::vector<float> level;
+        double all = 0.0;
+        for (size_t i = 0; i + step <= s.size(); i += step) {
+            double e = 0.0;
+            for (size_t k = i; k < i + step; ++k) e += static_cast<double>(s[k]) * s[k];
+            all += e;
+            level.push_back(static_cast<float>(std::sqrt(e / static_cast<double>(step))));
         }
-        EXPECT_GT(diff / sum, 0.12) << "the piece repeats after " << shift / 2.f << " s";
+        const double rmsDb = 10.0 * std::log10(all / static_cast<double>(level.size() * step));
+        EXPECT_GT(rmsDb, -30.0);
+        EXPECT_LT(rmsDb, -12.0);
+        const float quietest = *std::min_element(level.begin(), level.end());
+        EXPECT_GT(20.f * std::log10(quietest), -50.f) << "a silent half second";
+
+        // No shift of 8 to 40 seconds brings the piece back onto itself: a piece built from
+        // one loop repeated would match its own shape at the loop's length.
+        for (size_t shift = 16; shift <= 80 && shift < level.size(); ++shift) {
+            double diff = 0.0, sum = 0.0;
+            for (size_t i = 0; i + shift < level.size(); ++i) {
+                diff += std::abs(level[i] - level[i + shift]);
+                sum += level[i];
+            }
+            EXPECT_GT(diff / sum, 0.12) << "the piece repeats after " << shift / 2.f << " s";
+        }
+        loudness.push_back(std::move(level));
+        AudioClip::ClearCache();  // one piece in memory at a time
     }
+    // And each chapter's piece is its own: no two share their shape over the first minute.
+    for (size_t a = 0; a < loudness.size(); ++a)
+        for (size_t b = a + 1; b < loudness.size(); ++b) {
+            double diff = 0.0, sum = 0.0;
+            for (size_t i = 0; i < 120; ++i) {
+                diff += std::abs(loudness[a][i] - loudness[b][i]);
+                sum += loudness[a][i];
+            }
+            EXPECT_GT(diff / sum, 0.12) << pieces[a] << " and " << pieces[b] << " are alike";
+        }
 }
 
 TEST(WavWriter, WritesWhatTheClipReaderReadsBackBlockByBlock) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,75 @@ TEST_F(AudioTest, AnOutputHasThePresetsMadeOnTheSoundWorker) {
     AudioClip::WaitForSynthesis();
     EXPECT_TRUE(early->SamplesReady()) << "loaded before the output came";
     EXPECT_TRUE(late->SamplesReady());
+    Sys()->DetachOutput();
+    AudioClip::SynthesizeAhead(false);
+    AudioClip::ClearCache();
+}
+
+// A scene of one music source, as a level has.
+std::string MusicScene(const std::string& dir, const std::string& name, const std::string& clip) {
+    const std::string path = dir + "/" + name + ".json";
+    std::ofstream(path) << R"({"name": ")" << name << R"(", "objects": [{"name": "Music",
+        "components": [{"type": "AudioSource", "clip": ")"
+                        << clip
+                        << R"(", "loop": true, "playOnAwake": true, "output": "Music"}]}]})";
+    return path;
+}
+
+// A chapter's piece is made when a scene that plays it loads (on the worker, with a sound
+// output; never without one), the next level of the chapter shares it, and it is let go
+// once the last scene and voice that played it are gone: a campaign holds one piece at a
+// time, not every piece it has played.
+TEST_F(AudioTest, AChaptersPieceIsMadeForItsScenesAndLetGoAfterTheLast) {
+    AudioClip::SynthesizeAhead(false);
+    AudioClip::ClearCache();
+    const std::string dir = test::ScratchDir("chapter_music");
+    const std::string canyon = MusicScene(dir, "Canyon", "music_red_rock");
+    const std::string snow = MusicScene(dir, "Snow", "music_frostbite");
+    auto music = [&] {
+        Object* o = tw.world.Find("Music");
+        return o ? o->GetComponent<AudioSource>()->clip : nullptr;
+    };
+    auto letGo = [&] {  // the mixer hears the old voices stop; the game side lets go of them
+        Rms(2, 0);
+        tw.Step();
+    };
+    const size_t base = AudioClip::SampleBytesInMemory();
+    std::string error;
+    ASSERT_TRUE(tw.world.LoadSceneFile(canyon, &error)) << error;
+    tw.Step();
+    ASSERT_NE(music(), nullptr);
+    EXPECT_FALSE(music()->SamplesReady()) << "headless without output: nothing made";
+    EXPECT_EQ(AudioClip::SampleBytesInMemory(), base);
+
+    Sys()->AttachOutput(kRate);
+    AudioClip::WaitForSynthesis();
+    const std::weak_ptr<const AudioClip> canyonPiece = music();
+    ASSERT_TRUE(music()->SamplesReady());
+    EXPECT_EQ(AudioClip::SampleBytesInMemory() - base, music()->SampleBytes())
+        << "only the piece the scene plays is made";
+
+    // The next level of the chapter: the same piece, not made again.
+    ASSERT_TRUE(tw.world.LoadSceneFile(canyon, &error)) << error;
+    letGo();
+    EXPECT_EQ(music(), canyonPiece.lock());
+    EXPECT_EQ(AudioClip::SampleBytesInMemory() - base, music()->SampleBytes());
+
+    // The next chapter: its piece is made, the canyon's goes.
+    ASSERT_TRUE(tw.world.LoadSceneFile(snow, &error)) << error;
+    letGo();
+    AudioClip::WaitForSynthesis();
+    EXPECT_TRUE(canyonPiece.expired());
+    ASSERT_TRUE(music()->SamplesReady());
+    EXPECT_EQ(AudioClip::SampleBytesInMemory() - base, music()->SampleBytes());
+
+    // And back: made once more, from the same seed, so it sounds the same.
+    ASSERT_TRUE(tw.world.LoadSceneFile(canyon, &error)) << error;
+    letGo();
+    AudioClip::WaitForSynthesis();
+    EXPECT_EQ(music()->Name(), "music_red_rock");
+    EXPECT_EQ(AudioClip::SampleBytesInMemory() - base, music()->SampleBytes());
+
     Sys()->DetachOutput();
     AudioClip::SynthesizeAhead(false);
     AudioClip::ClearCache();
