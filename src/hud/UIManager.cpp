@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "hud/DynamiteCanvas.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Registry.h"
 #include "player/PlayerController.h"
 #include "weapons/WeaponController.h"
@@ -181,7 +182,15 @@ void UIManager::PlayJingle(platform::AudioSource* jingle, platform::AudioSource*
 }
 
 void UIManager::StartEndMusic() {
-    if (platform::AudioSource* music = endMusic.Get()) music->Play();
+    platform::AudioSource* music = endMusic.Get();
+    if (!music) return;
+    // Without a clip of its own the end panel plays the level's piece again (the chapter's
+    // own music), so a level loads and makes no second piece for its end.
+    if (!music->clip)
+        if (GameManager* gm = GameManager::instance.Get(); gm && gm->music)
+            if (auto* level = gm->music->GetComponent<platform::AudioSource>())
+                music->clip = level->clip;
+    music->Play();
 }
 
 void UIManager::Win() {

@@ -172,6 +172,9 @@ TEST_F(LevelUITest, WinningGoesThroughTheDynamitePanelToTheNextLevel) {
     tw.Advance(0.5f);
     ASSERT_TRUE(Shown("UI/WinPanel"));
     EXPECT_TRUE(Playing("UI/Sounds/EndMusic"));
+    // The end panel plays the level's own piece again.
+    EXPECT_EQ(tw.world.Find("UI/Sounds/EndMusic")->GetComponent<platform::AudioSource>()->clip,
+              tw.world.Find("Music")->GetComponent<platform::AudioSource>()->clip);
     EXPECT_EQ(bus.Count("OnFinishLevel"), 1);
     tw.Advance(2.1f);  // the win panel's buttons open after 2 s
     Click("UI/WinPanel/Card/NextButton");

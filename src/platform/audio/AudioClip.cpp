@@ -14,6 +14,10 @@
 #include "platform/audio/AudioSynth.h"
 #include "platform/storage/Assets.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -60,14 +64,17 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }  // namespace
 
 // The sound worker: one thread that makes preset samples, shortest first, in the order they
-// were asked for among equals.
+// were asked for among equals, and gives the memory of long pieces back to the system.
 // Made on first use; at the program's end it finishes the clip at hand and stops.
+std::atomic<bool> g_workerGone{false};
+
 struct SynthWorker {
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::deque<std::shared_ptr<const AudioClip>> queue;
     bool busy = false;
     bool stop = false;
+    bool trim = false;
     std::thread thread;
 
     static SynthWorker& Get() {
@@ -82,7 +89,7 @@ struct SynthWorker {
         return;
 #endif
         std::lock_guard lock(mutex);
-        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        Start();
         // Short effects first: a shot or a hit is heard at once, while a long music piece
         // (a few hundred milliseconds to make) starts quiet for a moment instead of holding
         // every effect queued behind it.
@@ -91,34 +98,71 @@ struct SynthWorker {
         queue.insert(at, std::move(clip));
         wake.notify_one();
     }
+    // A long piece was made or let go. Making one takes several times its size for a moment
+    // (the band's notes, the room's send), and a piece of less than the allocator's largest
+    // mapping goes back to its heap, not to the system: without a trim a campaign would keep
+    // the high-water mark of every piece it played. The worker trims once it is idle, off
+    // the game thread.
+    static void TrimSoon() {
+#if defined(__GLIBC__) && !defined(RAILSHOT_NO_THREADS)
+        if (g_workerGone.load()) return;  // the program is ending
+        SynthWorker& w = Get();
+        std::lock_guard lock(w.mutex);
+        if (w.stop) return;
+        w.Start();
+        w.trim = true;
+        w.wake.notify_one();
+#endif
+    }
+    void Start() {
+        if (thread.joinable()) return;
+#if defined(__GLIBC__)
+        // Blocks of a megabyte and more (a piece's samples, the band's buffers) are mapped
+        // and unmapped on their own. By default the allocator raises that bar to the largest
+        // block freed so far (up to 32 MB), after which a piece let go stays in the heap.
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kAlwaysKeptBytes));
+#endif
+        thread = std::thread([this] { Run(); });
+    }
     void Run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stop || !queue.empty(); });
+            wake.wait(lock, [&] { return stop || !queue.empty() || trim; });
             if (stop) return;
-            std::shared_ptr<const AudioClip> clip = std::move(queue.front());
-            queue.pop_front();
             busy = true;
-            lock.unlock();
-            // A clip only the queue still holds (the cache was cleared) is not wanted.
-            if (clip.use_count() > 1) clip->MakeSamples();
-            clip.reset();
+            if (queue.empty()) {
+                trim = false;
+                lock.unlock();
+#if defined(__GLIBC__)
+                malloc_trim(0);
+#endif
+            } else {
+                std::shared_ptr<const AudioClip> clip = std::move(queue.front());
+                queue.pop_front();
+                lock.unlock();
+                // A clip only the queue still holds (the cache let it go) is not wanted.
+                if (clip.use_count() > 1) clip->MakeSamples();
+                clip.reset();
+            }
             lock.lock();
             busy = false;
-            if (queue.empty()) idle.notify_all();
+            if (queue.empty() && !trim) idle.notify_all();
         }
     }
     void WaitIdle() {
         std::unique_lock lock(mutex);
-        idle.wait(lock, [&] { return queue.empty() && !busy; });
+        idle.wait(lock, [&] { return queue.empty() && !busy && !trim; });
     }
     ~SynthWorker() {
+        g_workerGone.store(true);
         {
             std::lock_guard lock(mutex);
             stop = true;
             queue.clear();
+            trim = false;
         }
         wake.notify_all();
+        idle.notify_all();
         if (thread.joinable()) thread.join();
     }
 };
@@ -141,6 +185,7 @@ void AudioClip::MakeSamples() const {
             // The clip's length was given before it was made: it is kept.
             samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.f);
             g_sampleBytes += SampleBytes();
+            if (SampleBytes() > kAlwaysKeptBytes) SynthWorker::TrimSoon();
         }
         ready_.store(true, std::memory_order_release);
     });
@@ -151,7 +196,9 @@ size_t AudioClip::SampleBytes() const {
 }
 
 AudioClip::~AudioClip() {
-    if (ready_.load(std::memory_order_acquire)) g_sampleBytes -= samples_.size() * sizeof(float);
+    if (!ready_.load(std::memory_order_acquire)) return;
+    g_sampleBytes -= samples_.size() * sizeof(float);
+    if (samples_.size() * sizeof(float) > kAlwaysKeptBytes) SynthWorker::TrimSoon();
 }
 
 size_t AudioClip::SampleBytesInMemory() {
