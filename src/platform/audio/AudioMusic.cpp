@@ -802,7 +802,9 @@ void Answer(Band& band, float bar, Inst inst, float gain, int transpose = 0) {
               gain, 0.f, transpose);
 }
 
-std::vector<float> DustyCreek() {
+}  // namespace
+
+std::vector<float> MusicDustyCreek() {
     Band band(kDustyCreek, "music_dusty_creek");
     Arranger arr(band, kDustyCreek.beatsPerBar);
     const std::vector<const Chord*> andalusian = {&kAm, &kG, &kF, &kE};
@@ -894,7 +896,7 @@ std::vector<float> DustyCreek() {
 
 // A slow waltz in D major down the canyon: the twang's echo off the walls, the harmonica's
 // tune, the trumpet in the middle, the dry wind in the intro.
-std::vector<float> RedRock() {
+std::vector<float> MusicRedRock() {
     Band band(kRedRock, "music_red_rock");
     Arranger arr(band, kRedRock.beatsPerBar);
     constexpr Chord D = Major(38), G = Major(43), A = Major(45), A7 = Seventh(45);
@@ -967,7 +969,7 @@ std::vector<float> RedRock() {
 
 // C minor in the dark: a low drone, the bell of the shaft, picks on the rock, a muted
 // trumpet's lament; the Phrygian D flat keeps it from ever feeling safe.
-std::vector<float> Silverlode() {
+std::vector<float> MusicSilverlode() {
     Band band(kSilverlode, "music_silverlode");
     Arranger arr(band, kSilverlode.beatsPerBar);
     constexpr Chord Cm = Minor(36), Ab = Major(44), G = Major(43), G7 = Seventh(43);
@@ -1042,7 +1044,7 @@ std::vector<float> Silverlode() {
 
 // G major on the rails: the engine's chugga-chugga on the wires, the harmonica and the
 // steam whistle, the twang riding the middle eight, the crossing bell in the break.
-std::vector<float> IronHorse() {
+std::vector<float> MusicIronHorse() {
     Band band(kIronHorse, "music_iron_horse");
     Arranger arr(band, kIronHorse.beatsPerBar);
     constexpr Chord G = Major(43), D = Major(38), D7 = Seventh(38), Em = Minor(40);
@@ -1130,7 +1132,7 @@ std::vector<float> IronHorse() {
 
 // A march in B flat for the fort: the bass drum and the snare's rudiments, the bugle's call,
 // the trumpet's tune with a second trumpet a third under, the strings for the colours.
-std::vector<float> FortRedwater() {
+std::vector<float> MusicFortRedwater() {
     Band band(kFortRedwater, "music_fort_redwater");
     Arranger arr(band, kFortRedwater.beatsPerBar);
     constexpr Chord Bb = Major(46), F = Major(41), F7 = Seventh(41), Eb = Major(39);
@@ -1203,7 +1205,7 @@ std::vector<float> FortRedwater() {
 
 // Hot and fast in E Phrygian (the Spanish scale, with its G sharp): castanets on every eighth,
 // the guitar's rasgueado, two trumpets in thirds, the twang's lick and the hot wind.
-std::vector<float> Sidewinder() {
+std::vector<float> MusicSidewinder() {
     Band band(kSidewinder, "music_sidewinder");
     Arranger arr(band, kSidewinder.beatsPerBar);
     constexpr Chord E = Major(40), F = Major(41), Dm = Minor(38), Am = Minor(45), G = Major(43);
@@ -1289,7 +1291,7 @@ std::vector<float> Sidewinder() {
 
 // Sparse and cold in F sharp minor: the wind through the pass, bells like ice, a whistle
 // with the mountains' echo, a slow arpeggio high on the guitar, hardly a drum.
-std::vector<float> Frostbite() {
+std::vector<float> MusicFrostbite() {
     Band band(kFrostbite, "music_frostbite");
     Arranger arr(band, kFrostbite.beatsPerBar);
     constexpr Chord Fsm = Minor(42), D = Major(38), A = Major(45), E = Major(40);
@@ -1355,7 +1357,7 @@ std::vector<float> Frostbite() {
 
 // The finale in D minor: war drums on the toms, the bass pounding eighths, a low bell
 // tolling, the twang's riff with its tritone, the trumpets over it all.
-std::vector<float> BlackMesa() {
+std::vector<float> MusicBlackMesa() {
     Band band(kBlackMesa, "music_black_mesa");
     Arranger arr(band, kBlackMesa.beatsPerBar);
     constexpr Chord Dm = Minor(38), Bb = Major(34), Gm = Minor(43), A = Major(45), A7 = Seventh(45);
@@ -1445,7 +1447,7 @@ std::vector<float> BlackMesa() {
 
 // The win: a trumpet call up the A major chord to a held top note, a strum, a crash and
 // a bell.
-std::vector<float> Win() {
+std::vector<float> JingleWin() {
     Band band(132.f, kJingleWinSeconds, false, SeedOf("jingle_win"));
     const int major[4] = {57, 61, 64, 69};
     band.Line(Inst::Trumpet, 0.f, {{64, 0.33f}, {69, 0.33f}, {73, 0.34f}, {76, 3.f}}, 0.34f, -0.1f,
@@ -1463,7 +1465,7 @@ std::vector<float> Win() {
 }
 
 // The fail: a muted trumpet sliding down, wah, wah, wah, waah, over a dull drum.
-std::vector<float> Fail() {
+std::vector<float> JingleFail() {
     Band band(100.f, kJingleFailSeconds, false, SeedOf("jingle_fail"));
     band.Line(Inst::Muted, 0.f, {{64, 0.7f}, {63, 0.7f}, {62, 0.7f}, {61, 2.5f}}, 0.38f, 0.f, 0,
               0.3f);
@@ -1472,39 +1474,6 @@ std::vector<float> Fail() {
     band.Play(Inst::Bass, 2.1f, 37, 2.f, 0.45f, 0.f, 0.05f);
     band.Play(Inst::Bell, 2.1f, 49, 0, 0.12f, 0.2f, 0.4f);
     return band.Finish(0.75f);
-}
-
-}  // namespace
-
-std::vector<float> MusicDustyCreek() {
-    return DustyCreek();
-}
-std::vector<float> MusicRedRock() {
-    return RedRock();
-}
-std::vector<float> MusicSilverlode() {
-    return Silverlode();
-}
-std::vector<float> MusicIronHorse() {
-    return IronHorse();
-}
-std::vector<float> MusicFortRedwater() {
-    return FortRedwater();
-}
-std::vector<float> MusicSidewinder() {
-    return Sidewinder();
-}
-std::vector<float> MusicFrostbite() {
-    return Frostbite();
-}
-std::vector<float> MusicBlackMesa() {
-    return BlackMesa();
-}
-std::vector<float> JingleWin() {
-    return Win();
-}
-std::vector<float> JingleFail() {
-    return Fail();
 }
 
 }  // namespace platform::audio_synth
