@@ -198,7 +198,9 @@ size_t AudioClip::SampleBytes() const {
 AudioClip::~AudioClip() {
     if (!ready_.load(std::memory_order_acquire)) return;
     g_sampleBytes -= samples_.size() * sizeof(float);
-    if (samples_.size() * sizeof(float) > kAlwaysKeptBytes) SynthWorker::TrimSoon();
+    // A made preset's memory came from the worker's making; a clip made from given samples
+    // leaves the allocator alone.
+    if (preset_ && samples_.size() * sizeof(float) > kAlwaysKeptBytes) SynthWorker::TrimSoon();
 }
 
 size_t AudioClip::SampleBytesInMemory() {
