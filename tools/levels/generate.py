@@ -33,8 +33,7 @@ BARREL_TEMPLATE = "props/Barrel"
 # land, the fifth levels are the short placeholders of campaign.py.
 BOSS_ARENAS = {2, 3, 4, 5, 6, 7, 8}  # the boss levels are authored by hand
 # Sniper stops: a stop marked `sniper=True` in the descriptions gets the flag in its stop
-# area while this is set. No stop is marked yet (see docs/campaign.md).
-SNIPER_STOPS = True
+# area, and its enemies the lookouts' health.
 
 ENEMY_TEMPLATES = {"R": "enemies/Ranged", "M": "enemies/Melee", "T": "enemies/Thrower", "E": "enemies/Exploding"}
 ENEMY_NAMES = {"R": "Gunslinger", "M": "Brawler", "T": "Firebrand", "E": "Dynamite"}
@@ -168,7 +167,7 @@ def write_looks(out):
 def enemy_stats(kind, chapter, level):
     """The stats of one enemy type at a chapter (2..8) and level (0..4) of the campaign."""
     base = campaign.ENEMY_BASE[kind]
-    step = campaign.CURVE[chapter] + level * 0.2  # how far into the campaign
+    step = campaign.CURVE[chapter] + level * campaign.LEVEL_STEP  # how far into the campaign
     d = campaign.DIFFICULTY
     stats = {
         "health": int(round(base["health"] * (1 + d["health"] * step) / 5) * 5),
@@ -322,7 +321,7 @@ class Level:
             box.update({"CanCover": True, "CoverReferencePose": f"{cover['name']}/CoverPose"})
         if last:
             box["FinishPoint"] = True
-        if beat.get("sniper") and SNIPER_STOPS:
+        if beat.get("sniper"):
             box["sniperArea"] = True
         self.inst("level/StopArea", stop, p, yaw, y=1.5, overrides={"StopBox": box})
         for k, (a, f) in enumerate(parse_points(beat.get("barrels"))):
@@ -339,6 +338,8 @@ class Level:
             name = f"{ENEMY_NAMES[kind]}{counts[kind]}"
             at = frame(p, yaw, *e["at"])
             stats = enemy_stats(kind, self.chapter["number"], self.index)
+            if beat.get("sniper"):
+                stats["health"] = min(stats["health"], campaign.SNIPER_HEALTH)
             over = {"EnemyStats": stats}
             if e.get("patrol"):
                 pname = self.name(f"Patrol{n}_{name}")
