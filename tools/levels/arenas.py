@@ -60,8 +60,9 @@ STAGES = {
     ]),
     # Marshal Crane holds the yard at the mine's mouth, running between timber and ore carts.
     3: dict(end=78, stage=[
-        S("look/MineEntrance", 0, 84, r=6),
-        S("look/Headframe", 13, 80, -20, r=4),
+        # the mouth stands off to the side, so the marshal's blue coat is not lost against it
+        S("look/MineEntrance", -9, 84, 25, r=6),
+        S("look/Headframe", 12, 82, -20, r=4),
         S("look/TimberBarricade", -5, 56, name="BarricadeA", cover=True, r=2),
         S("look/TimberBarricade", 5, 58, name="BarricadeB", cover=True, r=2),
         S("look/OreCart", -1, 62, 90, name="OreCartA", cover=True, r=1.2),
@@ -113,7 +114,8 @@ STAGES = {
         S("look/SnowCliff", 15, 35, 90, name="CliffR", r=7),
         S("look/SnowCliff", -16, 60, 90, name="CliffL", r=7),
         S("look/SnowCliff", 16, 62, 90, name="CliffR", r=7),
-        S("look/SnowCliff", 0, 84, name="CliffEnd", r=7),
+        # the end cliff's top is bare rock: snow there sat right behind the boss's name
+        S("look/SnowCliff", 0, 84, name="CliffEnd", r=7, overrides={"Cap:MeshRenderer": {"material": "#5f6a76"}}),
         S("look/Tunnel", 0, 78.9, r=2),
     ] + [S("look/RailTrack", 0, z, name="Track", flat=True, r=1.5) for z in (49, 59, 69)] + [
         S("look/Crate", -5, 58.5, name="CrateA", cover=True, r=1),
