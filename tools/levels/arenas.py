@@ -117,7 +117,7 @@ STAGES = {
         # the end cliff's top is bare rock: snow there sat right behind the boss's name
         S("look/SnowCliff", 0, 84, name="CliffEnd", r=7, overrides={"Cap:MeshRenderer": {"material": "#5f6a76"}}),
         S("look/Tunnel", 0, 78.9, r=2),
-    ] + [S("look/RailTrack", 0, z, name="Track", flat=True, r=1.5) for z in (49, 59, 69)] + [
+    ] + [S("look/RailTrack", 0, z, name="Track", flat=True, r=1.5) for z in (49, 59, 69, 79)] + [
         S("look/Crate", -5, 58.5, name="CrateA", cover=True, r=1),
         S("look/Crate", 5, 58.5, name="CrateB", cover=True, r=1),
         S("look/Woodpile", 0, 64.5, name="Woodpile", cover=True, r=2),
