@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+import arenas  # noqa: E402
 import campaign  # noqa: E402
 import looks  # noqa: E402
 
@@ -28,10 +29,10 @@ ASSETS = os.path.join(ROOT, "assets")
 
 # The shootable barrel: a shot (or a blast) sets it off and kills the enemies around it.
 BARREL_TEMPLATE = "props/Barrel"
-# Chapters whose fifth level is a boss arena authored by hand: the generator leaves that
-# level's scene and template alone (its catalog record stays generated). Until the arenas
-# land, the fifth levels are the short placeholders of campaign.py.
-BOSS_ARENAS = {2, 3, 4, 5, 6, 7, 8}  # the boss levels are authored by hand
+# Chapters whose fifth level is a boss arena: its gameplay is authored by hand in its level
+# template, which the generator leaves alone; the generator writes the arena's set from the
+# chapter's looks, its scene and its catalog record (arenas.py).
+BOSS_ARENAS = {2, 3, 4, 5, 6, 7, 8}
 # Sniper stops: a stop marked `sniper=True` in the descriptions gets the flag in its stop
 # area, and its enemies the lookouts' health.
 
@@ -601,6 +602,7 @@ def main():
             problems.append(f"chapter {c['number']}: {len(c['levels'])} levels (5 wanted)")
         for i, desc in enumerate(c["levels"]):
             if i == 4 and c["number"] in BOSS_ARENAS:
+                problems += arenas.write(out, sys.modules[__name__], c, desc)
                 continue
             lvl = Level(c, i, desc)
             name = f"Chapter{c['number']}_Level{i + 1}"
