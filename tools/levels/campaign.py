@@ -58,7 +58,7 @@ DIFFICULTY = {"health": 0.25, "damage": 0.5, "rate": 0.05, "speed": 0.02}
 # shot (the rifle does 100); their damage and rate follow the curve like everyone's, and the
 # groups grow from three (chapters two and three) to four.
 SNIPER_HEALTH = 100
-CURVE = {2: 2.6, 3: 2.8, 4: 5.4, 5: 5.9, 6: 5.95, 7: 6.0, 8: 6.1}
+CURVE = {2: 2.6, 3: 2.8, 4: 5.3, 5: 6.05, 6: 6.1, 7: 6.15, 8: 6.4}
 # Each level of a chapter is this much further into the curve than the one before it.
 LEVEL_STEP = 0.1
 
@@ -168,10 +168,10 @@ MINE = {
             stop(8, 10, "R3,12 R-3,13 T0,15 M0,9 E-1,11 R-1.5,15", cover=True),
         ], landmarks=[(0, "look/MineEntrance", 9, 20, -90)]),
         level("Lantern Shaft", [
-            stop(0, -10, "R2,12 T-2,14 M0,9~3,10 E-1,11 R-1.5,15"),
+            stop(0, -10, "R2,12 T-2,14 M0,9~3,10 E-1,11 R-1.5,15", cover=True),
             door(10),
             stop(0, 12, "R3,12 E0,10 T-3,14 M-2,12 R-1.5,15", cover=True, barrels="-4,14"),
-            stop(-15, -8, "R4,13 R-2,13 M0,9 E2,10 T-4,15 R-1.5,15", props="0,13"),
+            stop(-15, -8, "R4,13 R-2,13 M0,9 E2,10 T-4,15 R-1.5,15", cover=True, props="0,13"),
             stop(15, 0, "R3,13 R-3,13 M0,9 E-1,11 R-1.5,15", cover=True),
             stop(-10, 8, "R-4,26 R4,27 R0,31~3,31", cover=True, sniper=True),
         ]),
@@ -324,7 +324,6 @@ CAMP = {
             stop(0, 12, "R-4,12 R4,12 E0,13 M2,12 T0,15", cover=True, barrels="4,14.5"),
             stop(-21, -8, "R0,13 R-5,14 T4,14 M-2,9 E2,13.5 M1,12", cover=True, props="-3,13"),
             stop(16.8, 0, "R-2,13 R2,13 T-4,15 M0,9 E3,13.5 M-3,12", cover=True),
-            stop(-11.2, 8, "R-5,13 R5,13 R0,15 M-1,9 E1,13", cover=True),
             stop(-10, 10, "R-5,26 R-1,29 R3,27 R0,32~3,32", cover=True, sniper=True),
         ], landmarks=[(2, "look/Wagon", 6, 12, -30), (2, "look/Wagon", -7, 12, 30)]),
         level("Campfire Ambush", [
@@ -333,7 +332,7 @@ CAMP = {
             door(-14),
             stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14 ^R0,14", cover=True, props="1,12.5 -2,13.5"),
             stop(-16.8, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13 M-2,12", cover=True, barrels="-3,14.5"),
-            stop(14, 0, "R4,13 R0,14 R-4,13 M0,9 E-2,13 T2,15", cover=True),
+            stop(14, 0, "R4,13 R0,14 R-4,13 M0,9 E-2,13 T2,15 M-2,12", cover=True),
         ], tryGun=True, weaponType="Minigun"),
         level("Sidewinder Well", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13", cover=True),
@@ -374,7 +373,6 @@ SNOW = {
             stop(0, -12, "R-3,12 E0,13 T3,14 M2,12 R5,13 ^R-1,14", cover=True, barrels="4,14.5"),
             stop(9, 8, "R-4,13 R2,13 M0,9 E-2,13 T4,15 M-1,9", cover=True, props="0,13"),
             stop(-7.2, 0, "R-3,13 R3,13 M0,9 E1,13.5 T0,15 M-2,12", cover=True),
-            stop(4.8, -8, "R-4,13 R0,14 R4,13 M-1,9 E2,13 T-3,15", cover=True),
             stop(-8, 10, "R-5,26 R-1,28 R3,27 R0,32~3,32", cover=True, sniper=True),
         ], landmarks=[(2, "look/Cabin", -10, 16, 90)], tryGun=True, weaponType="Guitar"),
         level("Avalanche Trail", [
@@ -384,7 +382,6 @@ SNOW = {
             stop(0, 10, "R-3,13 R3,12 M0,9~3,10 E1,13.5 T-5,14 R0,15", cover=True, props="-1,12.5 2,13.5"),
             stop(7.2, -10, "T-3,14 R3,13 E0,13 M-1,9 R-5,13", cover=True, barrels="3,14.5"),
             stop(-6, 0, "R-4,13 R4,13 M0,9 E2,13 T-2,15", cover=True),
-            stop(4.8, 6, "R-4,13 R4,13 M0,9 M2,12 E-2,13.5 T0,15", cover=True),
         ]),
         level("The Frozen Falls", [
             stop(0, 8, "R-3,12 T3,13 M0,9 E2,13.5 R-5,13", cover=True),
@@ -433,9 +430,8 @@ STRONGHOLD = {
             look(0, 55, sight=("look/StoneTower", 14)),
             door(-12),
             stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14", cover=True, props="1,12.5 -2,13.5"),
-            stop(-14.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13", cover=True, barrels="-3,14.5"),
+            stop(-14.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13 M-2,12", cover=True, barrels="-3,14.5"),
             stop(12, 0, "R4,13 R-4,13 M0,9 E-2,13 T2,15", cover=True),
-            stop(-9.6, -6, "R4,13 R-4,13 M0,9 E2,13 T0,15", cover=True),
         ], tryGun=True, weaponType="Minigun"),
         level("Torchlit Stair", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13 M2,12", cover=True),
