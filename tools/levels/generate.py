@@ -463,6 +463,8 @@ class Level:
             self.problems.append("no patrol")
         if not any(c.get("template") == "cover/Cover" for c in self.children):
             self.problems.append("no cover")
+        if not any(c.get("template") == BARREL_TEMPLATE for c in self.children) and not self.desc.get("short"):
+            self.problems.append("no barrel")
         # No group may stand where a later area stops, nor a door.
         for s in self.stop_spots[1:] + self.door_spots:
             for e in self.enemy_spots:
