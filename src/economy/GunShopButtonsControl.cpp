@@ -9,33 +9,15 @@
 #include "services/AdControl.h"
 
 RAILSHOT_COMPONENT(GunShopButtonsControl) {
-    t.Field("_carousel", &GunShopButtonsControl::_carousel)
-        .Field("_RWButton", &GunShopButtonsControl::_RWButton)
-        .Field("_diamondButton", &GunShopButtonsControl::_diamondButton)
-        .Field("_goldButton", &GunShopButtonsControl::_goldButton)
-        .Field("_selectButton", &GunShopButtonsControl::_selectButton)
-        .Field("_upgradeButton", &GunShopButtonsControl::_upgradeButton)
-        .Field("_upgradeMax", &GunShopButtonsControl::_upgradeMax)
-        .Field("_goldText", &GunShopButtonsControl::_goldText)
-        .Field("_diamondText", &GunShopButtonsControl::_diamondText)
-        .Field("_selectText", &GunShopButtonsControl::_selectText)
-        .Field("_upgradeText", &GunShopButtonsControl::_upgradeText)
-        .Field("_watchedRWCount", &GunShopButtonsControl::_watchedRWCount);
+    t.Base<ShopButtonsControl>();
+    t.Field("_upgradeMax", &GunShopButtonsControl::_upgradeMax)
+        .Field("_upgradeText", &GunShopButtonsControl::_upgradeText);
     t.Op("GoldWeapon", &GunShopButtonsControl::GoldWeapon)
         .Op("DiamondWeapon", &GunShopButtonsControl::DiamondWeapon)
         .Op("RWWeapon", &GunShopButtonsControl::RWWeapon)
         .Op("SelectWeapon", &GunShopButtonsControl::SelectWeapon)
         .Op("UpgradeWeapon", &GunShopButtonsControl::UpgradeWeapon);
 }
-
-namespace {
-void ShowButton(const platform::Ref<platform::Button>& b, bool shown) {
-    if (platform::Button* button = b.Get()) button->GetObject()->SetActive(shown);
-}
-void SetLabel(const platform::Ref<platform::Text>& t, const std::string& text) {
-    if (platform::Text* label = t.Get()) label->SetText(text);
-}
-}  // namespace
 
 void GunShopButtonsControl::Awake() {
     _weaponData = WeaponData::Load();
@@ -51,76 +33,26 @@ void GunShopButtonsControl::Awake() {
         b->onClick.Subscribe(this, &GunShopButtonsControl::UpgradeWeapon);
 }
 
-void GunShopButtonsControl::OnEnable() {
-    if (platform::Carousel* c = _carousel.Get())
-        c->onSelection.Subscribe(this, &GunShopButtonsControl::StateControl);
-}
-
-void GunShopButtonsControl::OnDisable() {
-    if (platform::Carousel* c = _carousel.Get())
-        c->onSelection.Unsubscribe(this, &GunShopButtonsControl::StateControl);
-    AdControl::OnLoadRewarded.Unsubscribe(this, &GunShopButtonsControl::RewardedControl);
-}
-
 void GunShopButtonsControl::StateControl(platform::Object* item) {
-    AdControl::OnLoadRewarded.Unsubscribe(this, &GunShopButtonsControl::RewardedControl);
     GunMarketView* view = item ? item->GetComponent<GunMarketView>() : nullptr;
     _gunMarketView = view;
-    ShowButton(_goldButton, false);
-    ShowButton(_diamondButton, false);
-    ShowButton(_RWButton, false);
-    ShowButton(_upgradeButton, false);
+    HideButtons();
     if (platform::Object* m = _upgradeMax.Get()) m->SetActive(false);
     if (!view) return;
     const Weapon& gun = view->Gun();
-    if (view->IsOwned()) {
-        const int cost = gun.NextWeaponInfo().cost;
-        SetLabel(_upgradeText, std::to_string(cost));
-        if (gun.IsMaxLevel()) {
-            if (platform::Object* m = _upgradeMax.Get()) m->SetActive(true);
-        } else {
-            ShowButton(_upgradeButton, true);
-            if (platform::Button* b = _upgradeButton.Get())
-                b->SetInteractable(DiamondManager::Diamond() >= cost);
-        }
-        ShowButton(_selectButton, true);
-        const bool selected = _weaponData->SelectedWeapon() == static_cast<int>(gun.weapon);
-        if (platform::Button* b = _selectButton.Get()) b->SetInteractable(!selected);
-        SetLabel(_selectText, selected ? kSelectedText : kSelectText);
+    if (!view->IsOwned()) {
+        ShowPrices(view->gunShopModel.buyTypes, GunMarketView::WatchedCount(gun.weapon));
         return;
     }
-    ShowButton(_selectButton, false);
-    for (const BuyModel& buy : view->gunShopModel.buyTypes) {
-        switch (buy.buyType) {
-            case BuyType::Diamond:
-                ShowButton(_diamondButton, true);
-                SetLabel(_diamondText, buy.Label());
-                if (platform::Button* b = _diamondButton.Get())
-                    b->SetInteractable(buy.Price() <= DiamondManager::Diamond());
-                break;
-            case BuyType::Gold:
-                ShowButton(_goldButton, true);
-                SetLabel(_goldText, buy.Label());
-                if (platform::Button* b = _goldButton.Get())
-                    b->SetInteractable(buy.Price() <= GoldManager::Gold());
-                break;
-            case BuyType::Rewarded:
-                ShowButton(_RWButton, true);
-                SetLabel(_watchedRWCount, std::to_string(GunMarketView::WatchedCount(gun.weapon)) +
-                                              "/" + buy.Label());
-                if (platform::Button* b = _RWButton.Get()) b->SetInteractable(RewardedAdReady());
-                AdControl::OnLoadRewarded.Unsubscribe(this,
-                                                      &GunShopButtonsControl::RewardedControl);
-                AdControl::OnLoadRewarded.Subscribe(this, &GunShopButtonsControl::RewardedControl);
-                break;
-            case BuyType::Owned:
-                break;
-        }
+    const int cost = gun.NextWeaponInfo().cost;
+    SetLabel(_upgradeText, std::to_string(cost));
+    if (gun.IsMaxLevel()) {
+        if (platform::Object* m = _upgradeMax.Get()) m->SetActive(true);
+    } else {
+        ShowButton(_upgradeButton, true);
+        Interactable(_upgradeButton, DiamondManager::Diamond() >= cost);
     }
-}
-
-void GunShopButtonsControl::RewardedControl(bool loaded) {
-    if (platform::Button* b = _RWButton.Get()) b->SetInteractable(loaded);
+    ShowSelect(_weaponData->SelectedWeapon() == static_cast<int>(gun.weapon));
 }
 
 void GunShopButtonsControl::GoldWeapon() {
@@ -208,16 +140,5 @@ void GunShopButtonsControl::UpgradeWeapon() {
 }
 
 void GunShopButtonsControl::SetScrollTo() {
-    GunMarketView* view = _gunMarketView.Get();
-    platform::Carousel* carousel = _carousel.Get();
-    if (!view || !carousel) return;
-    platform::Transform* content = view->transform().Parent();
-    if (!content) return;
-    int index = 0;
-    for (size_t i = 0; i < content->ChildCount(); ++i) {
-        platform::Object* child = content->GetChild(i)->GetObject();
-        if (child == view->GetObject()) break;
-        if (child->ActiveSelf()) ++index;
-    }
-    carousel->ScrollTo(index);
+    if (GunMarketView* view = _gunMarketView.Get()) ScrollTo(view->GetObject());
 }

@@ -9,34 +9,13 @@
 #include "services/AdControl.h"
 
 RAILSHOT_COMPONENT(OutfitShopButtonsControl) {
-    t.Field("_carousel", &OutfitShopButtonsControl::_carousel)
-        .Field("_RWButton", &OutfitShopButtonsControl::_RWButton)
-        .Field("_diamondButton", &OutfitShopButtonsControl::_diamondButton)
-        .Field("_goldButton", &OutfitShopButtonsControl::_goldButton)
-        .Field("_selectButton", &OutfitShopButtonsControl::_selectButton)
-        .Field("_upgradeButton", &OutfitShopButtonsControl::_upgradeButton)
-        .Field("_goldText", &OutfitShopButtonsControl::_goldText)
-        .Field("_diamondText", &OutfitShopButtonsControl::_diamondText)
-        .Field("_selectText", &OutfitShopButtonsControl::_selectText)
-        .Field("_watchedRWCount", &OutfitShopButtonsControl::_watchedRWCount);
+    t.Base<ShopButtonsControl>();
     t.Op("GoldWeapon", &OutfitShopButtonsControl::GoldWeapon)
         .Op("DiamondWeapon", &OutfitShopButtonsControl::DiamondWeapon)
         .Op("RWWeapon", &OutfitShopButtonsControl::RWWeapon)
         .Op("SelectWeapon", &OutfitShopButtonsControl::SelectWeapon)
         .Op("UpgradeWeapon", &OutfitShopButtonsControl::UpgradeWeapon);
 }
-
-namespace {
-void ShowButton(const platform::Ref<platform::Button>& b, bool shown) {
-    if (platform::Button* button = b.Get()) button->GetObject()->SetActive(shown);
-}
-void SetLabel(const platform::Ref<platform::Text>& t, const std::string& text) {
-    if (platform::Text* label = t.Get()) label->SetText(text);
-}
-void Interactable(const platform::Ref<platform::Button>& b, bool on) {
-    if (platform::Button* button = b.Get()) button->SetInteractable(on);
-}
-}  // namespace
 
 void OutfitShopButtonsControl::Awake() {
     _outfitData = OutfitData::Load();
@@ -50,65 +29,16 @@ void OutfitShopButtonsControl::Awake() {
         b->onClick.Subscribe(this, &OutfitShopButtonsControl::SelectWeapon);
 }
 
-void OutfitShopButtonsControl::OnEnable() {
-    if (platform::Carousel* c = _carousel.Get())
-        c->onSelection.Subscribe(this, &OutfitShopButtonsControl::StateControl);
-}
-
-void OutfitShopButtonsControl::OnDisable() {
-    if (platform::Carousel* c = _carousel.Get())
-        c->onSelection.Unsubscribe(this, &OutfitShopButtonsControl::StateControl);
-    AdControl::OnLoadRewarded.Unsubscribe(this, &OutfitShopButtonsControl::RewardedControl);
-}
-
 void OutfitShopButtonsControl::StateControl(platform::Object* item) {
-    AdControl::OnLoadRewarded.Unsubscribe(this, &OutfitShopButtonsControl::RewardedControl);
     OutfitMarketView* view = item ? item->GetComponent<OutfitMarketView>() : nullptr;
     _outfitMarketView = view;
-    ShowButton(_goldButton, false);
-    ShowButton(_diamondButton, false);
-    ShowButton(_RWButton, false);
-    ShowButton(_upgradeButton, false);
-    ShowButton(_selectButton, false);
+    HideButtons();
     if (!view) return;
-    if (view->IsOwned()) {
-        ShowButton(_selectButton, true);
-        const bool worn = view->IsWorn();
-        Interactable(_selectButton, !worn);
-        SetLabel(_selectText, worn ? kSelectedText : kSelectText);
-        return;
-    }
-    for (const BuyModel& buy : view->outfitShopModel.buyTypes) {
-        switch (buy.buyType) {
-            case BuyType::Diamond:
-                ShowButton(_diamondButton, true);
-                SetLabel(_diamondText, buy.Label());
-                Interactable(_diamondButton, buy.Price() <= DiamondManager::Diamond());
-                break;
-            case BuyType::Gold:
-                ShowButton(_goldButton, true);
-                SetLabel(_goldText, buy.Label());
-                Interactable(_goldButton, buy.Price() <= GoldManager::Gold());
-                break;
-            case BuyType::Rewarded:
-                ShowButton(_RWButton, true);
-                SetLabel(_watchedRWCount, std::to_string(OutfitMarketView::WatchedCount(
-                                              view->outfitShopModel.outfitType)) +
-                                              "/" + buy.Label());
-                Interactable(_RWButton, RewardedAdReady());
-                AdControl::OnLoadRewarded.Unsubscribe(this,
-                                                      &OutfitShopButtonsControl::RewardedControl);
-                AdControl::OnLoadRewarded.Subscribe(this,
-                                                    &OutfitShopButtonsControl::RewardedControl);
-                break;
-            case BuyType::Owned:
-                break;
-        }
-    }
-}
-
-void OutfitShopButtonsControl::RewardedControl(bool loaded) {
-    Interactable(_RWButton, loaded);
+    if (view->IsOwned())
+        ShowSelect(view->IsWorn());
+    else
+        ShowPrices(view->outfitShopModel.buyTypes,
+                   OutfitMarketView::WatchedCount(view->outfitShopModel.outfitType));
 }
 
 void OutfitShopButtonsControl::GoldWeapon() {
@@ -171,10 +101,5 @@ void OutfitShopButtonsControl::SelectWeapon() {
 }
 
 void OutfitShopButtonsControl::SetScrollTo() {
-    OutfitMarketView* view = _outfitMarketView.Get();
-    platform::Carousel* carousel = _carousel.Get();
-    if (!view || !carousel) return;
-    const auto items = carousel->VisibleItems();
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == view->GetObject()) carousel->ScrollTo(static_cast<int>(i));
+    if (OutfitMarketView* view = _outfitMarketView.Get()) ScrollTo(view->GetObject());
 }

@@ -338,3 +338,20 @@ TEST_F(LevelUITest, TheTntButtonTakesTheStickAndPutsItBackAndTheCrosshairWaitsFo
     tw.Step();
     EXPECT_TRUE(Shown("UI/AimCanvas/OneShotAim"));
 }
+
+TEST_F(LevelUITest, EachCoverButtonTapMovesOnceInOrOut) {
+    Load(2);
+    StartLevel();
+    tw.Step();
+    // As at a stop area that offers cover.
+    tw.world.Find("UI/InGameUI/CoverButtons")->SetActive(true);
+    tw.world.Find("UI/InGameUI/CoverButtons/CoverIn")->SetActive(true);
+    tw.Step();
+    test::BusRecorder bus;
+    Click("UI/InGameUI/CoverButtons/CoverIn");
+    EXPECT_EQ(bus.Count("OnCoverIn"), 1);
+    ASSERT_TRUE(Shown("UI/InGameUI/CoverButtons/CoverOut"));
+    Click("UI/InGameUI/CoverButtons/CoverOut");
+    EXPECT_EQ(bus.Count("OnCoverExit"), 1);
+    EXPECT_EQ(bus.Count("OnButtonClick"), 2);
+}

@@ -54,7 +54,13 @@ ENEMY_BASE = {
 DIFFICULTY = {"health": 0.25, "damage": 0.5, "rate": 0.05, "speed": 0.02}
 # How far each chapter is into the curve, in steps of DIFFICULTY: chapter three climbs at
 # once (the starting pistol no longer wins there), the chapters after it one step each.
-CURVE = {2: 0.0, 3: 1.8, 4: 2.6, 5: 3.3, 6: 4.1, 7: 4.8, 8: 5.0}
+# A sniper stop's group stands far off (26 to 34 m) and each of them goes down to one rifle
+# shot (the rifle does 100); their damage and rate follow the curve like everyone's, and the
+# groups grow from three (chapters two and three) to four.
+SNIPER_HEALTH = 100
+CURVE = {2: 2.6, 3: 2.8, 4: 5.3, 5: 6.05, 6: 6.1, 7: 6.15, 8: 6.4}
+# Each level of a chapter is this much further into the curve than the one before it.
+LEVEL_STEP = 0.1
 
 
 def reward(chapter, index):
@@ -116,6 +122,7 @@ CANYON = {
             stop(0, 15, "R-3,12 E0,10 T3,14 M2,12", cover=True, barrels="4,14"),
             stop(-20, -10, "R-4,13 R2,13 M0,9 E-2,10", props="0,13"),
             stop(15, 0, "R-3,13 T3,14 M0,9 E1,11", cover=True, barrels="-4,14"),
+            stop(0, 10, "R-4,26 R3,28 R0,31", cover=True, sniper=True),
         ], tryGun=True, weaponType="Thompson"),
         level("The Narrows", [
             stop(0, 10, "R-3,12 M1,12 E-1,11 T3,13"),
@@ -132,6 +139,7 @@ CANYON = {
             look(15, -50, sight=("look/Mesa", 36)),
             stop(0, -5, "T-3,14 T3,14 R0,12 M0,9", cover=True, props="-2,12.5"),
             stop(-15, 10, "R-4,13 R3,13 M0,9 E-1,11 T1,15", cover=True),
+            stop(10, -10, "R-5,27 R2,29~5,29 R-1,32", cover=True, sniper=True),
         ]),
         level("Red Rock Showdown", [
             stop(0, 0, "R-3,12 M0,9~3,10 T3,14 E-1,11"),
@@ -160,11 +168,12 @@ MINE = {
             stop(8, 10, "R3,12 R-3,13 T0,15 M0,9 E-1,11 R-1.5,15", cover=True),
         ], landmarks=[(0, "look/MineEntrance", 9, 20, -90)]),
         level("Lantern Shaft", [
-            stop(0, -10, "R2,12 T-2,14 M0,9~3,10 E-1,11 R-1.5,15"),
+            stop(0, -10, "R2,12 T-2,14 M0,9~3,10 E-1,11 R-1.5,15", cover=True),
             door(10),
             stop(0, 12, "R3,12 E0,10 T-3,14 M-2,12 R-1.5,15", cover=True, barrels="-4,14"),
-            stop(-15, -8, "R4,13 R-2,13 M0,9 E2,10 T-4,15 R-1.5,15", props="0,13"),
+            stop(-15, -8, "R4,13 R-2,13 M0,9 E2,10 T-4,15 R-1.5,15", cover=True, props="0,13"),
             stop(15, 0, "R3,13 R-3,13 M0,9 E-1,11 R-1.5,15", cover=True),
+            stop(-10, 8, "R-4,26 R4,27 R0,31~3,31", cover=True, sniper=True),
         ]),
         level("Ore Cart Run", [
             stop(8, 10, "R3,12 M0,9 E1,11 T-3,13 R-1.5,15"),
@@ -180,6 +189,7 @@ MINE = {
             stop(0, 12, "R4,13 R-2,13 M1,9~-2,10 E0,11 T-4,15 R-1.5,15", cover=True, barrels="4,14.5"),
             stop(-14, -6, "T3,14 R-3,13 R0,12 M0,9 E2,10 R-1.5,15", props="2,12.5"),
             stop(8, 6, "R4,13 R-3,13 M0,9 E1,11 T-1,15 R-1.5,15", cover=True),
+            stop(0, -8, "R-5,27 R-1,30 R4,28~1,28", cover=True, sniper=True),
         ], landmarks=[(3, "look/MineEntrance", 0, 26, -180)]),
         level("Mother Lode", [
             stop(0, 0, "R3,12 M0,9~-3,10 T-3,14 E1,11"),
@@ -213,6 +223,7 @@ RAILWAY = {
             stop(22.5, 8, "R-4,13 R2,13 M0,9 E-2,10 T4,15", props="0,13"),
             stop(-18, 0, "R-3,13 R3,13 M0,9 E1,11 T0,15", cover=True),
             stop(12, -8, "R-4,13 R0,14 R4,13 M-1,9 E2,10", cover=True),
+            stop(8, 10, "R-4,26 R4,27 R0,30~-3,30 R2,33", cover=True, sniper=True),
         ], landmarks=[(2, "look/WaterTower", 12, 6, 0)]),
         level("The Freight Yard", [
             stop(-12, -10, "R-3,12 M0,9 E-1,11 T3,13 R4,12"),
@@ -229,6 +240,7 @@ RAILWAY = {
             stop(21, 6, "T-3,14 R3,13 R0,12 M0,9 E-2,10", props="-2,12.5"),
             stop(-12, -6, "R-4,13 R3,13 M0,9 E-1,11 T1,15", cover=True),
             stop(0, 8, "R-4,13 R4,13 R0,15 M0,9 E2,11", cover=True),
+            stop(-8, -10, "R-5,27 R-1,29 R3,28 R5,32~2,32", cover=True, sniper=True),
         ]),
         level("The Express", [
             stop(0, 0, "R-3,12 M0,9~3,10 T3,14 E-1,11"),
@@ -262,6 +274,7 @@ FORT = {
             stop(-10.5, -8, "R4,13 R-2,13 M0,9 E2,13 T-4,15", cover=True, props="0,13"),
             stop(8.4, 0, "R3,13 R-3,13 M0,9 E-1,13.5 T0,15 M2,12", cover=True),
             stop(-5.6, 8, "R4,13 R0,14 R-4,13 M1,9 E-2,13", cover=True),
+            stop(10, 8, "R-5,26 R-1,29 R4,27 R1,32", cover=True, sniper=True),
         ], tryGun=True, weaponType="Raygun"),
         level("Palisade Gate", [
             stop(5.6, 10, "R3,12 M0,9 E1,13.5 T-3,13 R-4,12", cover=True),
@@ -278,6 +291,7 @@ FORT = {
             stop(-9.8, -6, "T3,14 R-3,13 R0,12 M0,9 E2,13 M-2,12", cover=True, props="2,12.5"),
             stop(5.6, 6, "R4,13 R-3,13 M0,9 E1,13.5 T-1,15", cover=True),
             stop(0, -8, "R4,13 R-4,13 R0,15 M0,9 E-2,13.5 T2,15", cover=True),
+            stop(0, -10, "R-6,27 R-2,30~1,30 R3,28 R6,31", cover=True, sniper=True),
         ]),
         level("The Parade Ground", [
             stop(0, 0, "R3,12 M0,9~-3,10 T-3,14 E1,13.5 R-5,13", cover=True),
@@ -310,7 +324,7 @@ CAMP = {
             stop(0, 12, "R-4,12 R4,12 E0,13 M2,12 T0,15", cover=True, barrels="4,14.5"),
             stop(-21, -8, "R0,13 R-5,14 T4,14 M-2,9 E2,13.5 M1,12", cover=True, props="-3,13"),
             stop(16.8, 0, "R-2,13 R2,13 T-4,15 M0,9 E3,13.5 M-3,12", cover=True),
-            stop(-11.2, 8, "R-5,13 R5,13 R0,15 M-1,9 E1,13", cover=True),
+            stop(-10, 10, "R-5,26 R-1,29 R3,27 R0,32~3,32", cover=True, sniper=True),
         ], landmarks=[(2, "look/Wagon", 6, 12, -30), (2, "look/Wagon", -7, 12, 30)]),
         level("Campfire Ambush", [
             stop(11.2, 10, "R3,12 M0,9 E1,13.5 T-3,13 R-4,12", cover=True),
@@ -318,7 +332,7 @@ CAMP = {
             door(-14),
             stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14 ^R0,14", cover=True, props="1,12.5 -2,13.5"),
             stop(-16.8, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13 M-2,12", cover=True, barrels="-3,14.5"),
-            stop(14, 0, "R4,13 R0,14 R-4,13 M0,9 E-2,13 T2,15", cover=True),
+            stop(14, 0, "R4,13 R0,14 R-4,13 M0,9 E-2,13 T2,15 M-2,12", cover=True),
         ], tryGun=True, weaponType="Minigun"),
         level("Sidewinder Well", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13", cover=True),
@@ -326,7 +340,7 @@ CAMP = {
             stop(0, 12, "R4,13 R-2,13 M1,9~-2,10 E0,13.5 T-4,15", cover=True, barrels="4,14.5"),
             stop(-19.6, -6, "T3,14 R-3,13 R0,12 M0,9 E2,13 M-2,12", cover=True, props="2,12.5"),
             stop(11.2, 6, "R4,13 R-3,13 M0,9 E1,13.5 T-1,15", cover=True),
-            stop(0, -8, "R4,13 R-4,13 R0,15 M0,9 E-2,13.5 T2,15", cover=True),
+            stop(8, -8, "R-5,27 R-1,29~2,29 R3,28 R0,32", cover=True, sniper=True),
         ]),
         level("The Chief's Tent", [
             stop(0, 0, "R3,12 M0,9~-3,10 T-3,14 E1,13.5 R-5,13", cover=True),
@@ -359,7 +373,7 @@ SNOW = {
             stop(0, -12, "R-3,12 E0,13 T3,14 M2,12 R5,13 ^R-1,14", cover=True, barrels="4,14.5"),
             stop(9, 8, "R-4,13 R2,13 M0,9 E-2,13 T4,15 M-1,9", cover=True, props="0,13"),
             stop(-7.2, 0, "R-3,13 R3,13 M0,9 E1,13.5 T0,15 M-2,12", cover=True),
-            stop(4.8, -8, "R-4,13 R0,14 R4,13 M-1,9 E2,13 T-3,15", cover=True),
+            stop(-8, 10, "R-5,26 R-1,28 R3,27 R0,32~3,32", cover=True, sniper=True),
         ], landmarks=[(2, "look/Cabin", -10, 16, 90)], tryGun=True, weaponType="Guitar"),
         level("Avalanche Trail", [
             stop(-4.8, -10, "R-3,12 M0,9 E-1,13.5 T3,13 R4,12", cover=True),
@@ -368,15 +382,14 @@ SNOW = {
             stop(0, 10, "R-3,13 R3,12 M0,9~3,10 E1,13.5 T-5,14 R0,15", cover=True, props="-1,12.5 2,13.5"),
             stop(7.2, -10, "T-3,14 R3,13 E0,13 M-1,9 R-5,13", cover=True, barrels="3,14.5"),
             stop(-6, 0, "R-4,13 R4,13 M0,9 E2,13 T-2,15", cover=True),
-            stop(4.8, 6, "R-4,13 R4,13 M0,9 M2,12 E-2,13.5 T0,15", cover=True),
         ]),
         level("The Frozen Falls", [
             stop(0, 8, "R-3,12 T3,13 M0,9 E2,13.5 R-5,13", cover=True),
             door(-7.2),
-            stop(0, -12, "R-4,13 R2,13 M-1,9~2,10 E0,13.5 T4,15 R-2,15", cover=True, barrels="-4,14.5"),
+            stop(0, -12, "R-4,13 R2,13 M-1,9~2,10 E0,13.5 T4,15", cover=True, barrels="-4,14.5"),
             stop(8.4, 6, "T-3,14 R3,13 R0,12 M0,9 E-2,13 M2,12", cover=True, props="-2,12.5"),
             stop(-4.8, -6, "R-4,13 R3,13 M0,9 E-1,13.5 T1,15", cover=True),
-            stop(0, 8, "R-4,13 R4,13 R0,15 M0,9 E2,13.5 T-2,15", cover=True),
+            stop(10, -10, "R-5,27 R-1,29 R3,28 R0,33", cover=True, sniper=True),
         ]),
         level("Summit Pass", [
             stop(0, 0, "R-3,12 M0,9~3,10 T3,14 E-1,13.5 R5,13", cover=True),
@@ -410,16 +423,15 @@ STRONGHOLD = {
             stop(0, 12, "R3,12 E0,13 T-3,14 M-2,12 R-5,13 ^R1,14", cover=True, barrels="-4,14.5"),
             stop(-18, -8, "R4,13 R-2,13 M0,9 E2,13 T-4,15 M1,9", cover=True, props="0,13"),
             stop(14.4, 0, "R3,13 R-3,13 M0,9 E-1,13.5 T0,15 M2,12", cover=True),
-            stop(-9.6, 8, "R4,13 R0,14 R-4,13 M1,9 E-2,13 T3,15", cover=True),
+            stop(-8, 10, "R-5,26 R-1,29~2,29 R3,27 R0,33", cover=True, sniper=True),
         ]),
         level("The Armoury", [
             stop(9.6, 10, "R3,12 M0,9 E1,13.5 T-3,13 R-4,12", cover=True),
             look(0, 55, sight=("look/StoneTower", 14)),
             door(-12),
             stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14", cover=True, props="1,12.5 -2,13.5"),
-            stop(-14.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13", cover=True, barrels="-3,14.5"),
+            stop(-14.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13 M-2,12", cover=True, barrels="-3,14.5"),
             stop(12, 0, "R4,13 R-4,13 M0,9 E-2,13 T2,15", cover=True),
-            stop(-9.6, -6, "R4,13 R-4,13 M0,9 E2,13 T0,15", cover=True),
         ], tryGun=True, weaponType="Minigun"),
         level("Torchlit Stair", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13 M2,12", cover=True),
@@ -427,7 +439,7 @@ STRONGHOLD = {
             stop(0, 12, "R4,13 R-2,13 M1,9~-2,10 E0,13.5 T-4,15", cover=True, barrels="4,14.5"),
             stop(-16.8, -6, "T3,14 R-3,13 R0,12 M0,9 E2,13", cover=True, props="2,12.5"),
             stop(9.6, 6, "R4,13 R-3,13 M0,9 E1,13.5 T-1,15", cover=True),
-            stop(0, -8, "R4,13 R-4,13 M0,9 E-2,13.5 T2,15", cover=True),
+            stop(8, -8, "R-5,27 R-1,29 R3,28 R0,33~3,33", cover=True, sniper=True),
         ]),
         level("The Outlaw King", [
             stop(0, 0, "R3,12 M0,9~-3,10 T-3,14 E1,13.5 R-5,13", cover=True),

@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+import arenas  # noqa: E402
 import campaign  # noqa: E402
 import looks  # noqa: E402
 
@@ -28,13 +29,12 @@ ASSETS = os.path.join(ROOT, "assets")
 
 # The shootable barrel: a shot (or a blast) sets it off and kills the enemies around it.
 BARREL_TEMPLATE = "props/Barrel"
-# Chapters whose fifth level is a boss arena authored by hand: the generator leaves that
-# level's scene and template alone (its catalog record stays generated). Until the arenas
-# land, the fifth levels are the short placeholders of campaign.py.
-BOSS_ARENAS = {2, 3, 4, 5, 6, 7, 8}  # the boss levels are authored by hand
+# Chapters whose fifth level is a boss arena: its gameplay is authored by hand in its level
+# template, which the generator leaves alone; the generator writes the arena's set from the
+# chapter's looks, its scene and its catalog record (arenas.py).
+BOSS_ARENAS = {2, 3, 4, 5, 6, 7, 8}
 # Sniper stops: a stop marked `sniper=True` in the descriptions gets the flag in its stop
-# area while this is set. No stop is marked yet (see docs/campaign.md).
-SNIPER_STOPS = True
+# area, and its enemies the lookouts' health.
 
 ENEMY_TEMPLATES = {"R": "enemies/Ranged", "M": "enemies/Melee", "T": "enemies/Thrower", "E": "enemies/Exploding"}
 ENEMY_NAMES = {"R": "Gunslinger", "M": "Brawler", "T": "Firebrand", "E": "Dynamite"}
@@ -168,7 +168,7 @@ def write_looks(out):
 def enemy_stats(kind, chapter, level):
     """The stats of one enemy type at a chapter (2..8) and level (0..4) of the campaign."""
     base = campaign.ENEMY_BASE[kind]
-    step = campaign.CURVE[chapter] + level * 0.2  # how far into the campaign
+    step = campaign.CURVE[chapter] + level * campaign.LEVEL_STEP  # how far into the campaign
     d = campaign.DIFFICULTY
     stats = {
         "health": int(round(base["health"] * (1 + d["health"] * step) / 5) * 5),
@@ -322,7 +322,7 @@ class Level:
             box.update({"CanCover": True, "CoverReferencePose": f"{cover['name']}/CoverPose"})
         if last:
             box["FinishPoint"] = True
-        if beat.get("sniper") and SNIPER_STOPS:
+        if beat.get("sniper"):
             box["sniperArea"] = True
         self.inst("level/StopArea", stop, p, yaw, y=1.5, overrides={"StopBox": box})
         for k, (a, f) in enumerate(parse_points(beat.get("barrels"))):
@@ -339,6 +339,8 @@ class Level:
             name = f"{ENEMY_NAMES[kind]}{counts[kind]}"
             at = frame(p, yaw, *e["at"])
             stats = enemy_stats(kind, self.chapter["number"], self.index)
+            if beat.get("sniper"):
+                stats["health"] = min(stats["health"], campaign.SNIPER_HEALTH)
             over = {"EnemyStats": stats}
             if e.get("patrol"):
                 pname = self.name(f"Patrol{n}_{name}")
@@ -461,6 +463,8 @@ class Level:
             self.problems.append("no patrol")
         if not any(c.get("template") == "cover/Cover" for c in self.children):
             self.problems.append("no cover")
+        if not any(c.get("template") == BARREL_TEMPLATE for c in self.children) and not self.desc.get("short"):
+            self.problems.append("no barrel")
         # No group may stand where a later area stops, nor a door.
         for s in self.stop_spots[1:] + self.door_spots:
             for e in self.enemy_spots:
@@ -600,6 +604,7 @@ def main():
             problems.append(f"chapter {c['number']}: {len(c['levels'])} levels (5 wanted)")
         for i, desc in enumerate(c["levels"]):
             if i == 4 and c["number"] in BOSS_ARENAS:
+                problems += arenas.write(out, sys.modules[__name__], c, desc)
                 continue
             lvl = Level(c, i, desc)
             name = f"Chapter{c['number']}_Level{i + 1}"

@@ -48,6 +48,7 @@ void CampaignSkill::OnSceneLoaded(Bot& bot, int buildIndex) {
     skipPressed_ = false;
     tryStart_ = Time::GameTime();
     lowest_ = INT_MAX;  // the worn outfit sets the health the level starts with
+    full_ = 0;
     gun_.clear();
     if (inLevel_ && !decided_ && buildIndex != current_.index) {
         // Led on without a win: the fail panel's skip (or something else took the player on).
@@ -66,10 +67,10 @@ void CampaignSkill::OnSceneLoaded(Bot& bot, int buildIndex) {
         records_.push_back(current_);
         const LevelRecord& r = records_.back();
         std::printf(
-            "campaign: level=%d %s \"%s\" %s tries=%d t=%.1f lowest=%d gold=%d "
+            "campaign: level=%d %s \"%s\" %s tries=%d t=%.1f lowest=%d of=%d gold=%d "
             "diamonds=%d gun=%s\n",
             r.index, r.scene.c_str(), r.name.c_str(), r.result.c_str(), r.tries, r.seconds,
-            r.lowestHealth, r.gold, r.diamonds, r.gun.c_str());
+            r.lowestHealth, r.fullHealth, r.gold, r.diamonds, r.gun.c_str());
         std::fflush(stdout);
         if (r.index >= LastLevel()) {
             std::printf("%s", Table().c_str());
@@ -106,6 +107,7 @@ void CampaignSkill::OnBusEvent(Bot& bot, const char* name) {
         failed_ = true;
         current_.seconds = Time::GameTime() - tryStart_;
         current_.lowestHealth = 0;
+        current_.fullHealth = full_;
         current_.gun = gun_;
     }
 }
@@ -116,6 +118,7 @@ void CampaignSkill::Decide(Bot&, const char* result) {
     if (std::strcmp(result, "win") == 0) {
         current_.seconds = Time::GameTime() - tryStart_;
         current_.lowestHealth = lowest_ == INT_MAX ? 0 : lowest_;
+        current_.fullHealth = full_;
         current_.gun = gun_;
     }
 }
@@ -129,7 +132,10 @@ bool CampaignSkill::Step(Bot& bot, World& world) {
         if (!gm || !gm->isGameStart) return false;
         PlayerController* pc = PlayerController::instance.Get();
         PlayerHealth* health = pc ? pc->playerHealth.Get() : nullptr;
-        if (health) lowest_ = std::min(lowest_, std::max(0, health->playerHealth));
+        if (health) {
+            lowest_ = std::min(lowest_, std::max(0, health->playerHealth));
+            full_ = std::max(full_, health->playerHealth);
+        }
         if (WeaponController* wc = WeaponController::instance.Get()) {
             const auto weapons = WeaponData::Load();
             const size_t i = static_cast<size_t>(wc->currentWeapon);
@@ -170,15 +176,16 @@ bool CampaignSkill::FailPanel(Bot& bot, World& world) {
 std::string CampaignSkill::Table() const {
     std::string out;
     char line[256];
-    std::snprintf(line, sizeof line, "campaign: %-5s %-20s %5s %-7s %7s %6s %7s %8s  %s\n", "level",
-                  "name", "tries", "result", "time", "lowest", "gold", "diamonds", "gun");
+    std::snprintf(line, sizeof line, "campaign: %-5s %-20s %5s %-7s %7s %10s %7s %8s  %s\n",
+                  "level", "name", "tries", "result", "time", "lowest", "gold", "diamonds", "gun");
     out += line;
     int firstTry = 0;
     double total = 0;
     for (const LevelRecord& r : records_) {
-        std::snprintf(line, sizeof line, "campaign: %-5d %-20.20s %5d %-7s %7.1f %6d %7d %8d  %s\n",
-                      r.index, r.name.c_str(), r.tries, r.result.c_str(), r.seconds, r.lowestHealth,
-                      r.gold, r.diamonds, r.gun.c_str());
+        std::snprintf(line, sizeof line,
+                      "campaign: %-5d %-20.20s %5d %-7s %7.1f %6d/%-3d %7d %8d  %s\n", r.index,
+                      r.name.c_str(), r.tries, r.result.c_str(), r.seconds, r.lowestHealth,
+                      r.fullHealth, r.gold, r.diamonds, r.gun.c_str());
         out += line;
         if (r.result == "win" && r.tries == 1) ++firstTry;
         total += r.seconds;

@@ -22,6 +22,7 @@ public:
         std::string result;  // "win" or "skipped"
         double seconds = 0;  // game time of the deciding try, from its scene's start
         int lowestHealth = 0;
+        int fullHealth = 0;  // the health the deciding try started with
         int gold = 0, diamonds = 0;
         std::string gun;
     };
@@ -46,6 +47,7 @@ private:
     bool decided_ = false;  // the current level was won or skipped
     double tryStart_ = 0;
     int lowest_ = 0;
+    int full_ = 0;
     std::string gun_;
     double skipWaitFrom_ = -1;
     bool skipPressed_ = false;

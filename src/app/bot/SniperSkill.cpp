@@ -8,6 +8,7 @@
 #include "hud/UIManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+#include "player/CoverButtons.h"
 #include "player/PlayerController.h"
 #include "player/SniperCombat.h"
 #include "props/MissionRedHat.h"
@@ -24,6 +25,21 @@ constexpr float kMaxRange = 90.f;
 
 void SniperSkill::OnSceneLoaded(Bot&, int) {
     aim_.Reset();
+    cover_ = nullptr;
+}
+
+bool SniperSkill::CoverBetweenShots(Bot& bot, World& world, bool recovering) {
+    PlayerController* pc = PlayerController::instance.Get();
+    if (!cover_) cover_ = world.FindObjectOfType<CoverButtons>(true);
+    CoverButtons* buttons = cover_.Get();
+    if (!pc || !buttons) return false;
+    if (pc->inCover) {
+        Button* out = buttons->coverOutButton.Get();
+        return !recovering && out && bot.TapButton(world, out->GetObject());
+    }
+    Button* in = buttons->coverInButton.Get();
+    if (!recovering || !pc->canCover || pc->lockCover || !in) return false;
+    return bot.TapButton(world, in->GetObject());
 }
 
 bool SniperSkill::FindTarget(World& world, Object** target, vec3* point) const {
@@ -65,7 +81,6 @@ bool SniperSkill::Step(Bot& bot, World& world) {
     PlayerController* pc = PlayerController::instance.Get();
     auto* sniper = pc ? pc->GetComponent<SniperCombat>() : nullptr;
     if (!sniper || !sniper->IsActiveAndEnabled() || pc->isDeath) return false;
-    if (pc->inCover) return false;  // the fight skill comes out of cover
     Object* target = nullptr;
     vec3 point(0);
     const bool have = FindTarget(world, &target, &point);
@@ -73,6 +88,7 @@ bool SniperSkill::Step(Bot& bot, World& world) {
         // Scope down: bring it up when there is someone to shoot and the button is back.
         if (bot.hand() == Bot::Hand::Dragging) bot.Release();
         aim_.Reset();
+        if (CoverBetweenShots(bot, world, sniper->canShoot) || pc->inCover) return true;
         UIManager* ui = UIManager::instance.Get();
         Object* button = ui ? ui->sniperButton.Get() : nullptr;
         if (have && !sniper->canShoot) bot.TapButton(world, button);

@@ -60,7 +60,10 @@ public:
         return *this;
     }
     ~Routine() {
+        // Nulled as it goes: a compiler that runs this twice on a temporary (see WaitUntil)
+        // must not destroy the frame twice.
         if (h_) h_.destroy();
+        h_ = {};
     }
     Handle Release() {
         Handle h = h_;
@@ -137,8 +140,15 @@ inline detail::WaitAwaiter NextFrame() {
 }
 // Waits until the predicate holds, checked once per frame from the next frame on. Any
 // callable returning bool (kept, by value, for as long as the routine waits).
+//
+// The predicate must be trivially destructible: capture `this`, pointers, plain values, or
+// the routine's own locals by reference (they live as long as the wait). GCC 12 destroys an
+// object built inside a co_await expression twice when the awaiter keeps it, so a predicate
+// holding a shared_ptr, a string or a container would be freed twice.
 template <class F>
 detail::UntilAwaiter<std::decay_t<F>> WaitUntil(F&& predicate) {
+    static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "WaitUntil: capture by reference or pointer (see the note above)");
     return {std::forward<F>(predicate)};
 }
 

@@ -1,5 +1,8 @@
 // Routines: when they run and resume, the waits, ownership, stopping, and owners that die
 // while a routine waits (run these under ASan).
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "Probes.h"
@@ -49,6 +52,15 @@ public:
     Routine Countdown(int checks) {
         co_await platform::WaitUntil([left = checks]() mutable { return --left == 0; });
         Mark("counted");
+    }
+    // A wait on an answer that comes through a callback which may outlive the routine: the
+    // callback shares the state, the predicate reads it through the routine's own local.
+    std::function<void(int)> answer;
+    Routine AwaitsAnswer() {
+        auto state = std::make_shared<int>(0);
+        answer = [state](int v) { *state = v; };
+        co_await platform::WaitUntil([&state] { return *state != 0; });
+        Mark("answered-" + std::to_string(*state));
     }
     Routine Child(std::string name) {
         Mark(name + "-in");
@@ -175,6 +187,24 @@ TEST_F(Routines, AWaitKeepsItsPredicateWithItsState) {
     EXPECT_FALSE(s->Saw("counted"));
     tw.Step();
     EXPECT_EQ(s->FrameOf("counted"), start + 3) << "checked once a frame from the next on";
+}
+
+TEST_F(Routines, AnAnswerThroughACallbackThatOutlivesTheRoutine) {
+    s->StartRoutine(s->AwaitsAnswer());
+    tw.Step(2);
+    s->answer(2);
+    tw.Step();
+    EXPECT_TRUE(s->Saw("answered-2"));
+
+    // The owner goes while the routine waits; the late answer writes only the shared state.
+    auto* other = tw.Make<Stepper>("Other");
+    other->StartRoutine(other->AwaitsAnswer());
+    auto late = other->answer;
+    tw.Step();
+    platform::Destroy(other->GetObject());
+    tw.Step(2);
+    late(1);
+    tw.Step();
 }
 
 TEST_F(Routines, AwaitingAChildRoutineResumesTheParentWhenTheChildEnds) {
