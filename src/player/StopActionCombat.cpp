@@ -37,6 +37,11 @@ void StopActionCombat::OnEnable() {
     if (FPSCameraController* rig = fPSCameraController.Get()) rig->SetEnabled(true);
     EventManager::OnUsingDynamite.Subscribe(this, &StopActionCombat::DynamiteOpen);
     EventManager::OnDynamiteThrowed.Subscribe(this, &StopActionCombat::DynamiteClose);
+    // The stick may have been taken up or thrown while the mode was closed (the dynamite
+    // lesson closes it and opens it again as the button is pressed): hold what is in hand
+    // now, or the release of a throw would fire the gun too.
+    const WeaponController* gun = Gun();
+    dynamiteOpen = gun && gun->isDynamiteUsing;
 }
 
 void StopActionCombat::OnDisable() {

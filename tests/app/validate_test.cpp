@@ -136,7 +136,7 @@ TEST_F(Validate, ALessonWiredWrongIsReported) {
     WriteJson(Asset("scenes/Chapter1_Level1.json"), level1);
     // The dynamite lesson lost one of the enemies it makes harmless.
     json level4 = ReadJson(Asset("scenes/Chapter1_Level4.json"));
-    const size_t lesson = IndexOf(level4["objects"], "name", "Lesson");
+    const size_t lesson = IndexOf(level4["objects"], "name", "DynamiteLesson");
     level4["objects"][lesson]["components"][0].erase("enemy2");
     WriteJson(Asset("scenes/Chapter1_Level4.json"), level4);
     int code = -1;
@@ -145,7 +145,7 @@ TEST_F(Validate, ALessonWiredWrongIsReported) {
     EXPECT_NE(out.find("the GameManager needs stopPlayableAtStart"), std::string::npos) << out;
     EXPECT_NE(
         out.find(Asset("scenes/Chapter1_Level4.json") + ": /objects/" + std::to_string(lesson) +
-                 "/components/0 (Lesson): the dynamite lesson needs the two enemies"),
+                 "/components/0 (DynamiteLesson): the dynamite lesson needs the two enemies"),
         std::string::npos)
         << out;
 }

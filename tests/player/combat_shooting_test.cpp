@@ -487,6 +487,22 @@ TEST(StopActionCombat, TheAimingRigIsEnabledAndDisabledWithCombat) {
     EXPECT_FALSE(rig.combat->dynamiteOpen);
 }
 
+// The dynamite lesson closes the combat mode and opens it again as the stick is taken up: the
+// mode opened with a stick in hand fires nothing, and one opened after a throw fires again.
+TEST(StopActionCombat, ACombatModeOpenedWithAStickInHandHoldsIt) {
+    CombatRig rig(ShootType::OneShot);
+    rig.combat->SetEnabled(false);
+    rig.gun->UsingDynamiteSkill();
+    rig.combat->SetEnabled(true);
+    rig.w.Tap(540, 960);
+    EXPECT_EQ(rig.bus.Count("OnShoot"), 0);
+    rig.combat->SetEnabled(false);
+    rig.gun->DynamiteClose();
+    rig.combat->SetEnabled(true);
+    rig.w.Tap(540, 960);
+    EXPECT_EQ(rig.bus.Count("OnShoot"), 1);
+}
+
 TEST(StopActionCombat, NoMainCameraWarnsInsteadOfCasting) {
     CombatRig rig;
     rig.camera->SetEnabled(false);

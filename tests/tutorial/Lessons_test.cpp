@@ -1,4 +1,6 @@
 // The lessons in the real level scenes, and the boss lesson's timing.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
@@ -111,9 +113,12 @@ TEST_F(LessonTest, ATaughtPlayerStartsTheFirstLevelWithTheFirstTap) {
 }
 
 TEST_F(LessonTest, TheDynamiteLessonKeepsItsEnemiesHarmlessUntilTheThrow) {
+    PrefsStore::SetInt("TutorialDoneLesson", 1);  // taught the first level's lesson, not this one
     Load(5);
     tw.Advance(1.f);
-    auto* lesson = tw.world.Find("Lesson")->GetComponent<DynamiteTutorial>();
+    Object* holder = tw.world.Find("DynamiteLesson");
+    auto* lesson = holder ? holder->GetComponent<DynamiteTutorial>() : nullptr;
+    ASSERT_NE(lesson, nullptr);
     EnemyStats* e1 = lesson->enemy1.Get();
     ASSERT_TRUE(e1 && lesson->enemy2);
     const float authoredCoolDown = e1->fireCoolDown;
@@ -144,7 +149,7 @@ TEST_F(LessonTest, TheDynamiteLessonKeepsItsEnemiesHarmlessUntilTheThrow) {
     EXPECT_EQ(e1->fireCoolDown, 3.f);
     EXPECT_EQ(e1->delayForFirstShoot, 2.f);
     EXPECT_EQ(lesson->enemy2->damage, 5);
-    EXPECT_EQ(PrefsStore::GetInt("TutorialDoneLesson", 0), 1);
+    EXPECT_EQ(PrefsStore::GetInt("TutorialDoneDynamiteLesson", 0), 1);
 }
 
 class GunLessonTest : public LessonTest {
@@ -262,4 +267,27 @@ TEST(BossLesson, TheFirstThrowHaltsForTheHintAndTheFightStartsAfterIt) {
     EXPECT_FALSE(fought->ActiveSelf());
     tw.Advance(1.f);  // 6.6 s
     EXPECT_TRUE(fought->ActiveSelf());
+}
+
+// A lesson is stored as done under "TutorialDone" + its object's name, so two lessons of the
+// same name anywhere in the game would share it: teaching one would skip the other for good.
+TEST_F(LessonTest, EveryLessonOfTheGameHasAKeyOfItsOwn) {
+    std::map<std::string, std::string> seen;  // lesson object name: the scene it is in
+    for (int i = 0; i < tw.world.SceneCountInBuild(); ++i) {
+        Load(i);
+        std::vector<Object*> lessons;
+        for (auto* l : tw.world.FindObjectsOfType<Tutorial>(true))
+            lessons.push_back(l->GetObject());
+        for (auto* l : tw.world.FindObjectsOfType<DynamiteTutorial>(true))
+            lessons.push_back(l->GetObject());
+        for (auto* l : tw.world.FindObjectsOfType<ThrowObjTutorial>(true))
+            lessons.push_back(l->GetObject());
+        for (Object* o : lessons) {
+            const std::string scene = tw.world.ActiveSceneName();
+            const auto [at, fresh] = seen.emplace(o->Name(), scene);
+            EXPECT_TRUE(fresh) << "a lesson named " << o->Name() << " in " << scene << " and in "
+                               << at->second;
+        }
+    }
+    EXPECT_GE(seen.size(), 3u) << "the welcome, the dynamite and the thrown-bottle lessons";
 }
