@@ -93,7 +93,14 @@ private:
     };
     void SetupInstanceAttribs(GLuint vao, size_t baseInstance);
     Instance MakeInstance(const MeshDraw& d) const;
-    void SetLightUniforms(const gl::Program& p, const FrameData& frame, const CameraPass& pass);
+    // The four point lights nearest the camera of a pass, and the fog mode of the frame: they
+    // choose the variant of every lit shader.
+    void ChooseLights(const FrameData& frame, const CameraPass& pass);
+    const gl::Program* MeshProgram(bool softDisc);
+    const gl::Program* TextProgram();
+    const gl::Program* SpriteProgram();
+    const gl::Program* Variant(gl::ProgramVariants& v, int points, bool softDisc);
+    void SetLightUniforms(const gl::Program& p, const FrameData& frame);
     void DrawPass(const FrameData& frame, const CameraPass& pass, int width, int height);
     void DrawText(const WorldTextDraw& text, const glm::vec3& eye);
     void SetCommonUniforms(const gl::Program& p, const FrameData& frame, const CameraPass& pass,
@@ -101,9 +108,16 @@ private:
     void DrawSky(const FrameData& frame, const CameraPass& pass, const ViewMatrices& m);
     void AppendLine(const LineDraw& line, const glm::vec3& camPos);
     void AppendParticles(const ParticleDraw& p, const CameraView& camera);
-    void FlushSprites(int mode, bool additive);
+    void FlushSprites(const gl::Program& program, int mode, bool additive);
 
-    gl::Program meshProgram_, skyProgram_, spriteProgram_, textProgram_;
+    gl::Program skyProgram_;
+    gl::ProgramVariants meshVariants_, textVariants_, spriteVariants_;
+    int fogVariant_ = 1;  // 0 no fog, 1 linear, 2 exponential, 3 exponential squared
+    int pointCount_ = 0;
+    glm::vec4 pointPositions_[4]{};  // xyz, range
+    glm::vec3 pointColors_[4]{};
+    std::vector<std::pair<float, const PointLight*>> nearLights_;
+    std::string variantError_;  // why the last variant did not build (reported once)
     MeshLibrary meshes_;
     GLuint shapeVao_[static_cast<int>(Shape::Count)] = {};
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
@@ -128,6 +142,7 @@ private:
     std::vector<Order> order_;
     std::vector<Batch> batches_;
     std::vector<Transparent> transparent_;
+    std::vector<std::pair<Transparent, size_t>> sortedTransparent_;
     std::vector<SpriteVertex> sprites_;
     std::vector<std::pair<float, int>> particleOrder_;
     std::vector<GlyphQuad> glyphs_;
