@@ -221,6 +221,8 @@ void main() {
 }
 )";
 
+}  // namespace
+
 struct Frustum {
     glm::vec4 planes[6];
     explicit Frustum(const glm::mat4& vp) {
@@ -239,6 +241,16 @@ struct Frustum {
         return true;
     }
 };
+
+namespace {
+
+// No point of a mesh is farther than this from its origin, for any linear part (the largest
+// stretch of a matrix is at most the root of its columns' squared lengths).
+float BoundingRadius(Shape shape, const glm::mat4& m) {
+    return ShapeRadius(shape) * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
+                                          glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                                          glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
+}
 
 float MaxScale(const glm::mat4& m) {
     return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
@@ -504,12 +516,24 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& d) const {
     return in;
 }
 
-void SceneRenderer::ChooseLights(const FrameData& frame, const CameraPass& pass) {
+bool SceneRenderer::ReachedByPointLight(const glm::vec3& centre, float radius) const {
+    for (int i = 0; i < pointCount_; ++i) {
+        // Past its range a light adds exactly nothing; the margin covers rounding.
+        const float reach = (radius + pointPositions_[i].w) * 1.01f + 1e-3f;
+        const glm::vec3 d = centre - glm::vec3(pointPositions_[i]);
+        if (glm::dot(d, d) < reach * reach) return true;
+    }
+    return false;
+}
+
+void SceneRenderer::ChooseLights(const FrameData& frame, const CameraPass& pass,
+                                 const Frustum& frustum) {
     const Environment& env = frame.environment;
     fogVariant_ = env.fog ? 1 + std::clamp(env.fogMode, 0, 2) : 0;
     nearLights_.clear();
+    // A light whose reach is all out of view lights nothing that is seen.
     for (const PointLight& p : env.pointLights)
-        if (p.range > 0.f)
+        if (p.range > 0.f && frustum.Visible(p.position, p.range))
             nearLights_.push_back({glm::length(p.position - pass.camera.position) - p.range, &p});
     std::sort(nearLights_.begin(), nearLights_.end(),
               [](auto& a, auto& b) { return a.first < b.first; });
@@ -568,6 +592,7 @@ void SceneRenderer::Draw(const FrameData& frame, Fonts& fonts, int width, int he
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    depthClear_ = true;  // the first camera need not clear depth again
     drawnMeshes_ = 0;
     // A camera that clears everything hides the cameras drawn before it.
     size_t first = 0;
@@ -592,9 +617,10 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     if (pass.clear == CameraPass::SolidColor) {
         glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (pass.clear != CameraPass::Nothing) {
+    } else if (pass.clear != CameraPass::Nothing && !depthClear_) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    depthClear_ = false;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -603,7 +629,9 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     glDisable(GL_BLEND);
 
     // Opaque meshes grouped by shape and near to far within a group (so hidden pixels are
-    // rejected before shading); see-through ones go to the sorted pass.
+    // rejected before shading); see-through ones go to the sorted pass. Meshes out of every
+    // point light's reach form groups of their own, drawn by the shader without point lights.
+    ChooseLights(frame, pass, frustum);
     instances_.clear();
     order_.clear();
     batches_.clear();
@@ -620,15 +648,19 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
             continue;
         }
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.f;
+        const bool lit =
+            pointCount_ > 0 && ReachedByPointLight(c, BoundingRadius(d.shape, d.model));
         order_.push_back(
-            {(mirrored ? kShapes : 0) + static_cast<int>(d.shape), depth, static_cast<int>(i)});
+            {(lit ? 2 * kShapes : 0) + (mirrored ? kShapes : 0) + static_cast<int>(d.shape), depth,
+             static_cast<int>(i)});
     }
     std::sort(order_.begin(), order_.end());
     for (const Order& o : order_) {
         const MeshDraw& d = frame.meshes[static_cast<size_t>(o.index)];
+        const bool mirrored = o.group % (2 * kShapes) >= kShapes, lit = o.group >= 2 * kShapes;
         if (batches_.empty() || batches_.back().shape != d.shape ||
-            batches_.back().mirrored != (o.group >= kShapes))
-            batches_.push_back({d.shape, o.group >= kShapes, instances_.size(), 0});
+            batches_.back().mirrored != mirrored || batches_.back().lit != lit)
+            batches_.push_back({d.shape, mirrored, lit, instances_.size(), 0});
         batches_.back().count++;
         instances_.push_back(MakeInstance(d));
     }
@@ -650,15 +682,31 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    ChooseLights(frame, pass);
-    const gl::Program* opaque = MeshProgram(false);
-    if (opaque) {
-        opaque->Use();
-        SetCommonUniforms(*opaque, frame, pass, m);
-        SetLightUniforms(*opaque, frame);
-    }
-    if (!opaque) batches_.clear();
+    // The shader without point lights and the one with them, their uniforms set on first use.
+    const gl::Program* plain = nullptr;
+    const gl::Program* opaque = nullptr;
+    auto use = [&](bool lit) -> const gl::Program* {
+        const gl::Program*& p = lit ? opaque : plain;
+        if (!p) {
+            p = lit ? MeshProgram(false) : Variant(meshVariants_, 0, false);
+            if (!p) return nullptr;
+            p->Use();
+            SetCommonUniforms(*p, frame, pass, m);
+            SetLightUniforms(*p, frame);
+        } else {
+            p->Use();
+        }
+        return p;
+    };
+    int bound = -1;
     for (const Batch& b : batches_) {
+        if (bound != (b.lit ? 1 : 0)) {
+            bound = b.lit ? 1 : 0;
+            if (!use(b.lit)) {
+                bound = -1;
+                continue;
+            }
+        }
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         SetupInstanceAttribs(shapeVao_[static_cast<int>(b.shape)], b.first);
         glDrawElementsInstanced(GL_TRIANGLES, meshes_.IndexCount(b.shape), GL_UNSIGNED_INT, nullptr,
@@ -669,7 +717,8 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     // Blend-shape meshes: their vertices change every frame; both sides are drawn, as a
     // deformation may turn faces over.
     glDisable(GL_CULL_FACE);
-    for (size_t i = 0; opaque && i < frame.dynamicMeshes.size(); ++i) {
+    const gl::Program* deformed = frame.dynamicMeshes.empty() ? nullptr : use(pointCount_ > 0);
+    for (size_t i = 0; deformed && i < frame.dynamicMeshes.size(); ++i) {
         const auto& d = frame.dynamicMeshes[i];
         if (d.vertices.empty() || !drawn(d.layer)) continue;
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);

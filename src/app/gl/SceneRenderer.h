@@ -56,6 +56,8 @@ private:
     GLsizei counts_[static_cast<int>(Shape::Count)] = {};
 };
 
+struct Frustum;
+
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -79,6 +81,7 @@ private:
     struct Batch {
         Shape shape;
         bool mirrored;  // negative scale: the winding flips
+        bool lit;       // within a point light's reach
         size_t first, count;
     };
     struct SpriteVertex {
@@ -95,7 +98,9 @@ private:
     Instance MakeInstance(const MeshDraw& d) const;
     // The four point lights nearest the camera of a pass, and the fog mode of the frame: they
     // choose the variant of every lit shader.
-    void ChooseLights(const FrameData& frame, const CameraPass& pass);
+    void ChooseLights(const FrameData& frame, const CameraPass& pass, const Frustum& frustum);
+    // Whether a mesh within `radius` of `centre` may be lit by a chosen point light.
+    bool ReachedByPointLight(const glm::vec3& centre, float radius) const;
     const gl::Program* MeshProgram(bool softDisc);
     const gl::Program* TextProgram();
     const gl::Program* SpriteProgram();
@@ -149,6 +154,7 @@ private:
     std::vector<WorldTextVertex> textVertices_;
     std::vector<WorldTextBatch> textBatches_;
     int drawnMeshes_ = 0;
+    bool depthClear_ = false;  // the depth buffer was just cleared
 };
 
 }  // namespace app
