@@ -244,14 +244,6 @@ struct Frustum {
 
 namespace {
 
-// No point of a mesh is farther than this from its origin, for any linear part (the largest
-// stretch of a matrix is at most the root of its columns' squared lengths).
-float BoundingRadius(Shape shape, const glm::mat4& m) {
-    return ShapeRadius(shape) * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
-                                          glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
-                                          glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
-}
-
 float MaxScale(const glm::mat4& m) {
     return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
                                glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
@@ -259,6 +251,20 @@ float MaxScale(const glm::mat4& m) {
 }
 
 }  // namespace
+
+float BoundingRadius(Shape shape, const glm::mat4& model) {
+    // The largest stretch of a matrix is at most the root of its columns' squared lengths.
+    return ShapeRadius(shape) * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+}
+
+bool PointLightReaches(const glm::vec4& light, const glm::vec3& centre, float radius) {
+    // The margin covers rounding at the edge of the range.
+    const float reach = (radius + light.w) * 1.01f + 1e-3f;
+    const glm::vec3 d = centre - glm::vec3(light);
+    return glm::dot(d, d) < reach * reach;
+}
 
 ViewMatrices MakeViewMatrices(const CameraView& camera, float aspect) {
     ViewMatrices m;
@@ -517,12 +523,8 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& d) const {
 }
 
 bool SceneRenderer::ReachedByPointLight(const glm::vec3& centre, float radius) const {
-    for (int i = 0; i < pointCount_; ++i) {
-        // Past its range a light adds exactly nothing; the margin covers rounding.
-        const float reach = (radius + pointPositions_[i].w) * 1.01f + 1e-3f;
-        const glm::vec3 d = centre - glm::vec3(pointPositions_[i]);
-        if (glm::dot(d, d) < reach * reach) return true;
-    }
+    for (int i = 0; i < pointCount_; ++i)
+        if (PointLightReaches(pointPositions_[i], centre, radius)) return true;
     return false;
 }
 

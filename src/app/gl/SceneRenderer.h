@@ -20,6 +20,14 @@ struct ViewMatrices {
 };
 ViewMatrices MakeViewMatrices(const CameraView& camera, float aspect);
 
+// No point of the shape lies farther than this from the origin of `model` (which may scale,
+// shear or mirror).
+float BoundingRadius(Shape shape, const glm::mat4& model);
+// Whether a point light (xyz, range in w) may light anything within `radius` of `centre`:
+// beyond its range a point light adds exactly nothing, so meshes it does not reach are drawn
+// by the shader without it.
+bool PointLightReaches(const glm::vec4& light, const glm::vec3& centre, float radius);
+
 // World text as triangles in world space.
 struct WorldTextVertex {
     glm::vec3 position;
