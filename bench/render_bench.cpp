@@ -15,6 +15,7 @@
 #include "app/sdl/SdlWindow.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "platform/storage/Assets.h"
@@ -165,6 +166,48 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["meshes"] = b.meshes;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The CPU time a frame costs the whole program, the driver's threads included (on Mesa's
+// software renderer that is where the pixels are made): the same street and HUD, with no point
+// light and with the muzzle flash's one near the camera. Fewer frames than the benchmark
+// above, at a fixed camera sweep, so two builds draw the same frames.
+void BM_RenderFrameCpu(benchmark::State& state) {
+    Bench& b = Setup();
+    if (!b.window) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    platform::Camera* cam = platform::Camera::Main();
+    const platform::vec3 start = cam ? cam->transform().Position() : platform::vec3(0);
+    platform::Object* flash = nullptr;
+    if (state.range(0) > 0 && cam) {
+        flash = b.world->CreateObject("Flash", cam->GetObject());
+        flash->transform().SetLocalPosition({0.3f, -0.2f, 1.2f});
+        auto* light = flash->AddComponent<platform::Light>();
+        light->type = platform::LightType::Point;
+        light->color = {1.f, 0.7f, 0.28f, 1.f};
+        light->intensity = 2.5f;
+        light->range = 3.f;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        b.window->PumpEvents();
+        const float t = static_cast<float>(frame++ % 600) / 60.f;
+        if (cam) cam->transform().SetPosition(start + platform::vec3(std::sin(t) * 0.5f, 0, t));
+        b.world->Step(1.f / 60.f);
+        b.window->RenderFrame(*b.world);
+        b.window->Finish();
+    }
+    if (flash) platform::Destroy(flash);
+    if (cam) cam->transform().SetPosition(start);
+    b.world->Step(1.f / 60.f);
+}
+BENCHMARK(BM_RenderFrameCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(600);
 
 // What waiting for the next frame costs at 60 frames a second: the thread's CPU time per
 // frame (real time is the frame period), with nothing else to do in the frame.

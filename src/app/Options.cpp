@@ -65,8 +65,10 @@ int ParseOptions(int argc, char** argv, Options* o) {
         ->check(CLI::ExistingFile);
     cli.add_option("--seconds", o->seconds, "Stop after this many seconds of play (unscaled)")
         ->check(NonNegative());
-    cli.add_option("--dt", o->dt, "Headless: frame time in seconds (default 1/60)")
-        ->check(Between(0.0001, 1.0));
+    auto* dt = cli.add_option("--dt", o->dt,
+                              "Frame time in seconds (default 1/60 headless); in a window, "
+                              "steps the game by it whatever the clock says")
+                   ->check(Between(0.0001, 1.0));
     cli.add_option("--script", o->script, "Feed scripted input from this file")
         ->check(CLI::ExistingFile);
     cli.add_option("--trace", o->trace, "Write every bus event and scene load as JSON lines");
@@ -131,6 +133,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
         }
         o->set.emplace_back(s.substr(0, eq), value);
     }
+    o->fixedDt = dt->count() > 0;
     for (const auto& s : configs) {
         auto eq = s.find('=');
         if (eq == std::string::npos || eq == 0) {

@@ -13,6 +13,7 @@ struct Options {
     std::string sceneFile;     // or a scene file outside the build list
     double seconds = 0;        // headless: stop after this much game time (0 = until quit)
     float dt = 1.f / 60.f;     // headless frame time
+    bool fixedDt = false;      // --dt given: a window steps the game by dt too
     std::string script;
     std::string trace;
     std::string prefs;

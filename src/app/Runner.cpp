@@ -271,6 +271,9 @@ int RunWindowed(Session& s) {
     auto frame = [&]() -> bool {
         if (!backend->PumpEvents() || g_stop) return false;
         float dt = backend->WaitForNextFrame();
+        // A fixed step makes a window run repeat itself (screenshots of the same moment
+        // compare pixel for pixel); the frames are still paced by the clock.
+        if (s.o.fixedDt) dt = s.o.dt;
         if (int code = s.Frame(dt)) {
             failed = code;
             return false;

@@ -187,7 +187,13 @@ TEST(Options, NumbersThatWouldNeverEndARunAndPathsThatAreNoFileAreRefused) {
     for (auto& a : good) argv.push_back(a.data());
     EXPECT_EQ(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), &o), 0);
     EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_TRUE(o.fixedDt) << "a window steps by a --dt given";
     EXPECT_DOUBLE_EQ(o.seconds, 1.5);
+    app::Options plain;
+    std::string name = "railshot";
+    char* only[] = {name.data()};
+    EXPECT_EQ(app::ParseOptions(1, only, &plain), 0);
+    EXPECT_FALSE(plain.fixedDt);
 }
 
 // Progress a damaged file or a smaller catalog left outside the catalog used to end every

@@ -64,7 +64,26 @@ bool Program::Build(const char* name, const char* vertexSource, const char* frag
     }
     if (id_) glDeleteProgram(id_);
     id_ = p;
+    uniforms_.clear();
     return true;
+}
+
+const Program* ProgramVariants::Get(int key, const std::string& defines, std::string* error) {
+    const size_t k = static_cast<size_t>(key < 0 ? 0 : key);
+    if (k < built_.size() && built_[k]) return built_[k].get();
+    if (k >= built_.size()) {
+        built_.resize(k + 1);
+        failed_.resize(k + 1, 0);
+    }
+    if (failed_[k]) return nullptr;
+    auto program = std::make_unique<Program>();
+    const std::string fragment = defines + fragment_;
+    if (!program->Build(name_, vertex_, fragment.c_str(), error)) {
+        failed_[k] = 1;
+        return nullptr;
+    }
+    built_[k] = std::move(program);
+    return built_[k].get();
 }
 
 bool HasExtension(const char* name) {

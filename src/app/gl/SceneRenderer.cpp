@@ -7,21 +7,32 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/scene/Log.h"
+
 namespace app {
 
 namespace {
 
-// Fog shared by every lit and unlit shader.
-#define FOG_GLSL                                                                               \
-    "uniform vec3 uFogColor;\n"                                                                \
-    "uniform vec4 uFog;\n" /* on, mode, start, end */                                          \
-    "uniform float uFogDensity;\n"                                                             \
-    "float FogAmount(float d) {\n"                                                             \
-    "  if (uFog.x < 0.5) return 0.0;\n"                                                        \
-    "  if (uFog.y < 0.5) return clamp((d - uFog.z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);\n" \
-    "  float e = uFogDensity * d;\n"                                                           \
-    "  if (uFog.y < 1.5) return 1.0 - exp(-e);\n"                                              \
-    "  return 1.0 - exp(-e * e);\n"                                                            \
+// Fog shared by every lit and unlit shader. The fog mode (FOG_MODE: 0 none, 1 linear,
+// 2 exponential, 3 exponential squared) is fixed when the shader is compiled: a software
+// rasterizer runs both sides of every branch, so a uniform choosing the curve would cost every
+// pixel all three.
+#define FOG_GLSL                                                             \
+    "uniform vec3 uFogColor;\n"                                              \
+    "uniform vec4 uFog;\n" /* on, mode, start, end */                        \
+    "uniform float uFogDensity;\n"                                           \
+    "float FogAmount(float d) {\n"                                           \
+    "#if FOG_MODE == 1\n"                                                    \
+    "  return clamp((d - uFog.z) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);\n" \
+    "#elif FOG_MODE == 2\n"                                                  \
+    "  float e = uFogDensity * d;\n"                                         \
+    "  return 1.0 - exp(-e);\n"                                              \
+    "#elif FOG_MODE == 3\n"                                                  \
+    "  float e = uFogDensity * d;\n"                                         \
+    "  return 1.0 - exp(-e * e);\n"                                          \
+    "#else\n"                                                                \
+    "  return 0.0;\n"                                                        \
+    "#endif\n"                                                               \
     "}\n"
 
 const char* kMeshVs = R"(
@@ -49,23 +60,28 @@ void main() {
 
 // Light on a surface of normal n at a world point (the sun, a two-tone ambient and the
 // nearest point lights), and the soft shoulder that keeps sunlit pale colours from clipping.
+// The number of point lights (POINT_LIGHTS, 0 to 4) is fixed when the shader is compiled, so
+// the loop unrolls and a frame without them pays nothing for them.
 #define LIGHT_GLSL                                                                                \
     "uniform vec3 uLightDir;\n"                                                                   \
     "uniform vec3 uLightColor;\n"                                                                 \
     "uniform vec3 uAmbientSky;\n"                                                                 \
     "uniform vec3 uAmbientGround;\n"                                                              \
-    "uniform int uPointCount;\n"                                                                  \
-    "uniform vec4 uPointPos[4];\n" /* xyz, range */                                               \
-    "uniform vec3 uPointColor[4];\n"                                                              \
+    "#if POINT_LIGHTS > 0\n"                                                                      \
+    "uniform vec4 uPointPos[POINT_LIGHTS];\n" /* xyz, range */                                    \
+    "uniform vec3 uPointColor[POINT_LIGHTS];\n"                                                   \
+    "#endif\n"                                                                                    \
     "vec3 LightAt(vec3 n, vec3 world) {\n"                                                        \
     "  float diffuse = max(dot(n, -uLightDir), 0.0);\n"                                           \
     "  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;\n" \
-    "  for (int i = 0; i < uPointCount; ++i) {\n"                                                 \
+    "#if POINT_LIGHTS > 0\n"                                                                      \
+    "  for (int i = 0; i < POINT_LIGHTS; ++i) {\n"                                                \
     "    vec3 d = uPointPos[i].xyz - world;\n"                                                    \
     "    float dist = length(d);\n"                                                               \
     "    float fade = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);\n"                            \
     "    light += uPointColor[i] * (max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade);\n"      \
     "  }\n"                                                                                       \
+    "#endif\n"                                                                                    \
     "  return light;\n"                                                                           \
     "}\n"                                                                                         \
     "vec3 Shoulder(vec3 c) {\n"                                                                   \
@@ -90,7 +106,10 @@ void main() {
     c = Shoulder(c);
     c = mix(c, uFogColor, FogAmount(vDistance));
     float a = vColor.a;
+#if SOFT_DISC
+    // Only the see-through pass draws blob shadows; opaque meshes leave this out.
     if (vDisc != vec2(0.0)) a *= 1.0 - smoothstep(0.3, 1.0, length(vDisc));
+#endif
     fragColor = vec4(c, a);
 }
 )";
@@ -202,6 +221,8 @@ void main() {
 }
 )";
 
+}  // namespace
+
 struct Frustum {
     glm::vec4 planes[6];
     explicit Frustum(const glm::mat4& vp) {
@@ -221,6 +242,8 @@ struct Frustum {
     }
 };
 
+namespace {
+
 float MaxScale(const glm::mat4& m) {
     return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
                                glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
@@ -228,6 +251,20 @@ float MaxScale(const glm::mat4& m) {
 }
 
 }  // namespace
+
+float BoundingRadius(Shape shape, const glm::mat4& model) {
+    // The largest stretch of a matrix is at most the root of its columns' squared lengths.
+    return ShapeRadius(shape) * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+}
+
+bool PointLightReaches(const glm::vec4& light, const glm::vec3& centre, float radius) {
+    // The margin covers rounding at the edge of the range.
+    const float reach = (radius + light.w) * 1.01f + 1e-3f;
+    const glm::vec3 d = centre - glm::vec3(light);
+    return glm::dot(d, d) < reach * reach;
+}
 
 ViewMatrices MakeViewMatrices(const CameraView& camera, float aspect) {
     ViewMatrices m;
@@ -281,10 +318,16 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Create(std::string* error) {
-    if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs, error)) return false;
+    meshVariants_.Set("mesh", kMeshVs, kMeshFs);
+    textVariants_.Set("text", kTextVs, kTextFs);
+    spriteVariants_.Set("sprite", kSpriteVs, kSpriteFs);
+    // The usual variants now (a shader that does not compile shows at once); the others when
+    // a frame first needs them.
     if (!skyProgram_.Build("sky", kSkyVs, kSkyFs, error)) return false;
-    if (!spriteProgram_.Build("sprite", kSpriteVs, kSpriteFs, error)) return false;
-    if (!textProgram_.Build("text", kTextVs, kTextFs, error)) return false;
+    if (!MeshProgram(false) || !MeshProgram(true) || !TextProgram() || !SpriteProgram()) {
+        if (error) *error = variantError_;
+        return false;
+    }
     meshes_.Create();
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(static_cast<GLsizei>(Shape::Count), shapeVao_);
@@ -451,7 +494,7 @@ void SceneRenderer::AppendParticles(const ParticleDraw& p, const CameraView& cam
     }
 }
 
-void SceneRenderer::FlushSprites(int mode, bool additive) {
+void SceneRenderer::FlushSprites(const gl::Program& program, int mode, bool additive) {
     if (sprites_.empty()) return;
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
@@ -462,7 +505,7 @@ void SceneRenderer::FlushSprites(int mode, bool additive) {
                      GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
-    glUniform1i(spriteProgram_.Uniform("uMode"), mode);
+    glUniform1i(program.Uniform("uMode"), mode);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites_.size()));
     sprites_.clear();
@@ -479,8 +522,58 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& d) const {
     return in;
 }
 
-void SceneRenderer::SetLightUniforms(const gl::Program& p, const FrameData& frame,
-                                     const CameraPass& pass) {
+bool SceneRenderer::ReachedByPointLight(const glm::vec3& centre, float radius) const {
+    for (int i = 0; i < pointCount_; ++i)
+        if (PointLightReaches(pointPositions_[i], centre, radius)) return true;
+    return false;
+}
+
+void SceneRenderer::ChooseLights(const FrameData& frame, const CameraPass& pass,
+                                 const Frustum& frustum) {
+    const Environment& env = frame.environment;
+    fogVariant_ = env.fog ? 1 + std::clamp(env.fogMode, 0, 2) : 0;
+    nearLights_.clear();
+    // A light whose reach is all out of view lights nothing that is seen.
+    for (const PointLight& p : env.pointLights)
+        if (p.range > 0.f && frustum.Visible(p.position, p.range))
+            nearLights_.push_back({glm::length(p.position - pass.camera.position) - p.range, &p});
+    std::sort(nearLights_.begin(), nearLights_.end(),
+              [](auto& a, auto& b) { return a.first < b.first; });
+    pointCount_ = static_cast<int>(std::min<size_t>(nearLights_.size(), 4));
+    for (int i = 0; i < pointCount_; ++i) {
+        const PointLight& p = *nearLights_[static_cast<size_t>(i)].second;
+        pointPositions_[i] = glm::vec4(p.position, p.range);
+        pointColors_[i] = p.radiance;
+    }
+}
+
+const gl::Program* SceneRenderer::Variant(gl::ProgramVariants& v, int points, bool softDisc) {
+    const int key = ((softDisc ? 5 : 0) + points) * 4 + fogVariant_;
+    std::string defines = "#define POINT_LIGHTS " + std::to_string(points) + "\n#define FOG_MODE " +
+                          std::to_string(fogVariant_) + "\n#define SOFT_DISC " +
+                          (softDisc ? "1" : "0") + "\n";
+    std::string why;
+    const gl::Program* p = v.Get(key, defines, &why);
+    if (!p && !why.empty()) {
+        if (variantError_.empty()) platform::Log::Warning("drawing: " + why);
+        variantError_ = why;
+    }
+    return p;
+}
+
+const gl::Program* SceneRenderer::MeshProgram(bool softDisc) {
+    return Variant(meshVariants_, pointCount_, softDisc);
+}
+
+const gl::Program* SceneRenderer::TextProgram() {
+    return Variant(textVariants_, pointCount_, false);
+}
+
+const gl::Program* SceneRenderer::SpriteProgram() {
+    return Variant(spriteVariants_, 0, false);
+}
+
+void SceneRenderer::SetLightUniforms(const gl::Program& p, const FrameData& frame) {
     const Environment& env = frame.environment;
     glm::vec3 l = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
                                                           : glm::vec3(0, -1, 0);
@@ -489,23 +582,10 @@ void SceneRenderer::SetLightUniforms(const gl::Program& p, const FrameData& fram
     glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lc));
     glUniform3fv(p.Uniform("uAmbientSky"), 1, glm::value_ptr(env.ambientSky));
     glUniform3fv(p.Uniform("uAmbientGround"), 1, glm::value_ptr(env.ambientGround));
-    // The four point lights nearest the camera.
-    std::vector<std::pair<float, const PointLight*>> near;
-    for (const PointLight& p : env.pointLights)
-        if (p.range > 0.f)
-            near.push_back({glm::length(p.position - pass.camera.position) - p.range, &p});
-    std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    const int count = static_cast<int>(std::min<size_t>(near.size(), 4));
-    glm::vec4 pos[4]{};
-    glm::vec3 col[4]{};
-    for (int i = 0; i < count; ++i) {
-        pos[i] = glm::vec4(near[static_cast<size_t>(i)].second->position,
-                           near[static_cast<size_t>(i)].second->range);
-        col[i] = near[static_cast<size_t>(i)].second->radiance;
+    if (pointCount_ > 0) {
+        glUniform4fv(p.Uniform("uPointPos"), pointCount_, glm::value_ptr(pointPositions_[0]));
+        glUniform3fv(p.Uniform("uPointColor"), pointCount_, glm::value_ptr(pointColors_[0]));
     }
-    glUniform1i(p.Uniform("uPointCount"), count);
-    glUniform4fv(p.Uniform("uPointPos"), 4, glm::value_ptr(pos[0]));
-    glUniform3fv(p.Uniform("uPointColor"), 4, glm::value_ptr(col[0]));
 }
 
 void SceneRenderer::Draw(const FrameData& frame, Fonts& fonts, int width, int height) {
@@ -514,6 +594,7 @@ void SceneRenderer::Draw(const FrameData& frame, Fonts& fonts, int width, int he
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    depthClear_ = true;  // the first camera need not clear depth again
     drawnMeshes_ = 0;
     // A camera that clears everything hides the cameras drawn before it.
     size_t first = 0;
@@ -538,9 +619,10 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     if (pass.clear == CameraPass::SolidColor) {
         glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (pass.clear != CameraPass::Nothing) {
+    } else if (pass.clear != CameraPass::Nothing && !depthClear_) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    depthClear_ = false;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -549,7 +631,9 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     glDisable(GL_BLEND);
 
     // Opaque meshes grouped by shape and near to far within a group (so hidden pixels are
-    // rejected before shading); see-through ones go to the sorted pass.
+    // rejected before shading); see-through ones go to the sorted pass. Meshes out of every
+    // point light's reach form groups of their own, drawn by the shader without point lights.
+    ChooseLights(frame, pass, frustum);
     instances_.clear();
     order_.clear();
     batches_.clear();
@@ -566,15 +650,19 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
             continue;
         }
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.f;
+        const bool lit =
+            pointCount_ > 0 && ReachedByPointLight(c, BoundingRadius(d.shape, d.model));
         order_.push_back(
-            {(mirrored ? kShapes : 0) + static_cast<int>(d.shape), depth, static_cast<int>(i)});
+            {(lit ? 2 * kShapes : 0) + (mirrored ? kShapes : 0) + static_cast<int>(d.shape), depth,
+             static_cast<int>(i)});
     }
     std::sort(order_.begin(), order_.end());
     for (const Order& o : order_) {
         const MeshDraw& d = frame.meshes[static_cast<size_t>(o.index)];
+        const bool mirrored = o.group % (2 * kShapes) >= kShapes, lit = o.group >= 2 * kShapes;
         if (batches_.empty() || batches_.back().shape != d.shape ||
-            batches_.back().mirrored != (o.group >= kShapes))
-            batches_.push_back({d.shape, o.group >= kShapes, instances_.size(), 0});
+            batches_.back().mirrored != mirrored || batches_.back().lit != lit)
+            batches_.push_back({d.shape, mirrored, lit, instances_.size(), 0});
         batches_.back().count++;
         instances_.push_back(MakeInstance(d));
     }
@@ -596,10 +684,31 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    meshProgram_.Use();
-    SetCommonUniforms(meshProgram_, frame, pass, m);
-    SetLightUniforms(meshProgram_, frame, pass);
+    // The shader without point lights and the one with them, their uniforms set on first use.
+    const gl::Program* plain = nullptr;
+    const gl::Program* opaque = nullptr;
+    auto use = [&](bool lit) -> const gl::Program* {
+        const gl::Program*& p = lit ? opaque : plain;
+        if (!p) {
+            p = lit ? MeshProgram(false) : Variant(meshVariants_, 0, false);
+            if (!p) return nullptr;
+            p->Use();
+            SetCommonUniforms(*p, frame, pass, m);
+            SetLightUniforms(*p, frame);
+        } else {
+            p->Use();
+        }
+        return p;
+    };
+    int bound = -1;
     for (const Batch& b : batches_) {
+        if (bound != (b.lit ? 1 : 0)) {
+            bound = b.lit ? 1 : 0;
+            if (!use(b.lit)) {
+                bound = -1;
+                continue;
+            }
+        }
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         SetupInstanceAttribs(shapeVao_[static_cast<int>(b.shape)], b.first);
         glDrawElementsInstanced(GL_TRIANGLES, meshes_.IndexCount(b.shape), GL_UNSIGNED_INT, nullptr,
@@ -610,7 +719,8 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     // Blend-shape meshes: their vertices change every frame; both sides are drawn, as a
     // deformation may turn faces over.
     glDisable(GL_CULL_FACE);
-    for (size_t i = 0; i < frame.dynamicMeshes.size(); ++i) {
+    const gl::Program* deformed = frame.dynamicMeshes.empty() ? nullptr : use(pointCount_ > 0);
+    for (size_t i = 0; deformed && i < frame.dynamicMeshes.size(); ++i) {
         const auto& d = frame.dynamicMeshes[i];
         if (d.vertices.empty() || !drawn(d.layer)) continue;
         glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
@@ -651,12 +761,15 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     }
     if (transparent_.empty()) return;
     // Mesh entries keep their slot in the instance buffer: remember it before sorting.
-    std::vector<std::pair<Transparent, size_t>> sorted;
-    sorted.reserve(transparent_.size());
+    std::vector<std::pair<Transparent, size_t>>& sorted = sortedTransparent_;
+    sorted.clear();
     size_t slot = transparentBase;
     for (const auto& t : transparent_) sorted.push_back({t, t.kind == 0 ? slot++ : 0});
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](auto& a, auto& b) { return a.first.depth > b.first.depth; });
+    const gl::Program* seeThrough = nullptr;
+    const gl::Program* text = nullptr;
+    const gl::Program* sprite = nullptr;
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -665,9 +778,16 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
     for (const auto& [t, instanceSlot] : sorted) {
         if (t.kind == 0) {
             if (current != 0) {
-                meshProgram_.Use();
+                if (!seeThrough && (seeThrough = MeshProgram(true))) {
+                    seeThrough->Use();
+                    SetCommonUniforms(*seeThrough, frame, pass, m);
+                    SetLightUniforms(*seeThrough, frame);
+                } else if (seeThrough) {
+                    seeThrough->Use();
+                }
                 current = 0;
             }
+            if (!seeThrough) continue;
             const MeshDraw& d = frame.meshes[static_cast<size_t>(t.index)];
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.f ? GL_CW : GL_CCW);
@@ -679,28 +799,38 @@ void SceneRenderer::DrawPass(const FrameData& frame, const CameraPass& pass, int
         }
         if (t.kind == 3) {
             if (current != 2) {
-                textProgram_.Use();
-                SetCommonUniforms(textProgram_, frame, pass, m);
-                SetLightUniforms(textProgram_, frame, pass);
-                glUniform1i(textProgram_.Uniform("uAtlas"), 0);
+                if (!text && (text = TextProgram())) {
+                    text->Use();
+                    SetCommonUniforms(*text, frame, pass, m);
+                    SetLightUniforms(*text, frame);
+                    glUniform1i(text->Uniform("uAtlas"), 0);
+                } else if (text) {
+                    text->Use();
+                }
                 current = 2;
             }
+            if (!text) continue;
             DrawText(frame.texts[static_cast<size_t>(t.index)], camPos);
             continue;
         }
         if (current != 1) {
-            spriteProgram_.Use();
-            SetCommonUniforms(spriteProgram_, frame, pass, m);
+            if (!sprite && (sprite = SpriteProgram())) {
+                sprite->Use();
+                SetCommonUniforms(*sprite, frame, pass, m);
+            } else if (sprite) {
+                sprite->Use();
+            }
             current = 1;
         }
+        if (!sprite) continue;
         glDisable(GL_CULL_FACE);
         if (t.kind == 1) {
             AppendLine(frame.lines[static_cast<size_t>(t.index)], camPos);
-            FlushSprites(0, false);
+            FlushSprites(*sprite, 0, false);
         } else {
             const ParticleDraw& p = frame.particles[static_cast<size_t>(t.index)];
             AppendParticles(p, pass.camera);
-            FlushSprites(p.shape == 0 ? 1 : 0, p.additive);
+            FlushSprites(*sprite, p.shape == 0 ? 1 : 0, p.additive);
         }
         glEnable(GL_CULL_FACE);
     }

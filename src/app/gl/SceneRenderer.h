@@ -20,6 +20,14 @@ struct ViewMatrices {
 };
 ViewMatrices MakeViewMatrices(const CameraView& camera, float aspect);
 
+// No point of the shape lies farther than this from the origin of `model` (which may scale,
+// shear or mirror).
+float BoundingRadius(Shape shape, const glm::mat4& model);
+// Whether a point light (xyz, range in w) may light anything within `radius` of `centre`:
+// beyond its range a point light adds exactly nothing, so meshes it does not reach are drawn
+// by the shader without it.
+bool PointLightReaches(const glm::vec4& light, const glm::vec3& centre, float radius);
+
 // World text as triangles in world space.
 struct WorldTextVertex {
     glm::vec3 position;
@@ -56,6 +64,8 @@ private:
     GLsizei counts_[static_cast<int>(Shape::Count)] = {};
 };
 
+struct Frustum;
+
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -79,6 +89,7 @@ private:
     struct Batch {
         Shape shape;
         bool mirrored;  // negative scale: the winding flips
+        bool lit;       // within a point light's reach
         size_t first, count;
     };
     struct SpriteVertex {
@@ -93,7 +104,16 @@ private:
     };
     void SetupInstanceAttribs(GLuint vao, size_t baseInstance);
     Instance MakeInstance(const MeshDraw& d) const;
-    void SetLightUniforms(const gl::Program& p, const FrameData& frame, const CameraPass& pass);
+    // The four point lights nearest the camera of a pass, and the fog mode of the frame: they
+    // choose the variant of every lit shader.
+    void ChooseLights(const FrameData& frame, const CameraPass& pass, const Frustum& frustum);
+    // Whether a mesh within `radius` of `centre` may be lit by a chosen point light.
+    bool ReachedByPointLight(const glm::vec3& centre, float radius) const;
+    const gl::Program* MeshProgram(bool softDisc);
+    const gl::Program* TextProgram();
+    const gl::Program* SpriteProgram();
+    const gl::Program* Variant(gl::ProgramVariants& v, int points, bool softDisc);
+    void SetLightUniforms(const gl::Program& p, const FrameData& frame);
     void DrawPass(const FrameData& frame, const CameraPass& pass, int width, int height);
     void DrawText(const WorldTextDraw& text, const glm::vec3& eye);
     void SetCommonUniforms(const gl::Program& p, const FrameData& frame, const CameraPass& pass,
@@ -101,9 +121,16 @@ private:
     void DrawSky(const FrameData& frame, const CameraPass& pass, const ViewMatrices& m);
     void AppendLine(const LineDraw& line, const glm::vec3& camPos);
     void AppendParticles(const ParticleDraw& p, const CameraView& camera);
-    void FlushSprites(int mode, bool additive);
+    void FlushSprites(const gl::Program& program, int mode, bool additive);
 
-    gl::Program meshProgram_, skyProgram_, spriteProgram_, textProgram_;
+    gl::Program skyProgram_;
+    gl::ProgramVariants meshVariants_, textVariants_, spriteVariants_;
+    int fogVariant_ = 1;  // 0 no fog, 1 linear, 2 exponential, 3 exponential squared
+    int pointCount_ = 0;
+    glm::vec4 pointPositions_[4]{};  // xyz, range
+    glm::vec3 pointColors_[4]{};
+    std::vector<std::pair<float, const PointLight*>> nearLights_;
+    std::string variantError_;  // why the last variant did not build (reported once)
     MeshLibrary meshes_;
     GLuint shapeVao_[static_cast<int>(Shape::Count)] = {};
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
@@ -128,12 +155,14 @@ private:
     std::vector<Order> order_;
     std::vector<Batch> batches_;
     std::vector<Transparent> transparent_;
+    std::vector<std::pair<Transparent, size_t>> sortedTransparent_;
     std::vector<SpriteVertex> sprites_;
     std::vector<std::pair<float, int>> particleOrder_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<WorldTextVertex> textVertices_;
     std::vector<WorldTextBatch> textBatches_;
     int drawnMeshes_ = 0;
+    bool depthClear_ = false;  // the depth buffer was just cleared
 };
 
 }  // namespace app

@@ -30,7 +30,10 @@ void main() {
 }
 )";
 
-// Images are a rounded-rectangle distance field, so edges stay smooth at any size.
+// Images are a rounded-rectangle distance field, so edges stay smooth at any size. The shader
+// is compiled once for text (UI_KIND 0) and once for each image shape (1 rounded rectangle,
+// 2 diamond, 3 heart, 4 star): a software rasterizer runs both sides of every branch, so one
+// shader for all of them would cost every pixel of every image all four shapes.
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -39,48 +42,48 @@ in vec4 vShape;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    if (vShape.w < 0.0) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-        return;
-    }
+#if UI_KIND == 0
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+#else
     vec2 halfSize = vShape.xy;
     float d;
-    if (vUv.x < 0.5) {
-        float r = min(vShape.z, min(halfSize.x, halfSize.y));
-        vec2 q = abs(vLocal) - (halfSize - vec2(r));
-        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    } else {
-        // Icons in a unit box scaled to the short side (distances back in pixels).
-        float unit = min(halfSize.x, halfSize.y) * 2.0;
-        vec2 p = vLocal / unit;
-        if (vUv.x < 1.5) {
-            d = (abs(p.x) + abs(p.y) - 0.5) * 0.7071 * unit;
-        } else if (vUv.x < 2.5) {
-            p.y += 0.45;
-            p *= 1.25;
-            p.x = abs(p.x);
-            if (p.y + p.x > 1.0) d = length(p - vec2(0.25, 0.75)) - 0.35355;
-            else d = sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)),
-                              dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) *
-                     sign(p.x - p.y);
-            d *= unit / 1.25;
-        } else {
-            const vec2 k1 = vec2(0.809016994, -0.587785252);
-            const vec2 k2 = vec2(-k1.x, k1.y);
-            p.y -= 0.04;
-            p.x = abs(p.x);
-            p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-            p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-            p.x = abs(p.x);
-            p.y -= 0.5;
-            vec2 ba = 0.45 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
-            float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, 0.5);
-            d = length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y) * unit;
-        }
-    }
+#if UI_KIND == 1
+    float r = min(vShape.z, min(halfSize.x, halfSize.y));
+    vec2 q = abs(vLocal) - (halfSize - vec2(r));
+    d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#else
+    // Icons in a unit box scaled to the short side (distances back in pixels).
+    float unit = min(halfSize.x, halfSize.y) * 2.0;
+    vec2 p = vLocal / unit;
+#if UI_KIND == 2
+    d = (abs(p.x) + abs(p.y) - 0.5) * 0.7071 * unit;
+#elif UI_KIND == 3
+    p.y += 0.45;
+    p *= 1.25;
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) d = length(p - vec2(0.25, 0.75)) - 0.35355;
+    else d = sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)),
+                      dot(p - 0.5 * max(p.x + p.y, 0.0), p - 0.5 * max(p.x + p.y, 0.0)))) *
+             sign(p.x - p.y);
+    d *= unit / 1.25;
+#else
+    const vec2 k1 = vec2(0.809016994, -0.587785252);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.y -= 0.04;
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= 0.5;
+    vec2 ba = 0.45 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, 0.5);
+    d = length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y) * unit;
+#endif
+#endif
     float a = clamp(0.5 - d, 0.0, 1.0);
     if (vShape.w > 0.0) a *= clamp(0.5 + d + vShape.w, 0.0, 1.0);
     fragColor = vec4(vColor.rgb, vColor.a * a);
+#endif
 }
 )";
 
@@ -101,10 +104,16 @@ glm::vec2 Exit(const UiRect& r, glm::vec2 o, glm::vec2 d) {
 
 std::vector<glm::vec2> FillTriangles(const UiImage& img) {
     std::vector<glm::vec2> out;
+    FillTriangles(img, &out);
+    return out;
+}
+
+void FillTriangles(const UiImage& img, std::vector<glm::vec2>* triangles) {
+    std::vector<glm::vec2>& out = *triangles;
     const UiRect& r = img.rect;
-    if (r.w <= 0 || r.h <= 0) return out;
+    if (r.w <= 0 || r.h <= 0) return;
     float amount = img.filled ? std::clamp(img.fillAmount, 0.f, 1.f) : 1.f;
-    if (amount <= 0.f) return out;
+    if (amount <= 0.f) return;
     auto quad = [&](float x0, float y0, float x1, float y1) {
         out.insert(out.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
     };
@@ -125,7 +134,7 @@ std::vector<glm::vec2> FillTriangles(const UiImage& img) {
             }
         }
         quad(x0, y0, x1, y1);
-        return out;
+        return;
     }
     // Radial fills: a fan from the origin point, sweeping from the start direction.
     const glm::vec2 c(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
@@ -174,7 +183,6 @@ std::vector<glm::vec2> FillTriangles(const UiImage& img) {
         if (i > 0) out.insert(out.end(), {o, prev, p});
         prev = p;
     }
-    return out;
 }
 
 UiRenderer::~UiRenderer() {
@@ -183,7 +191,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Create(std::string* error) {
-    if (!program_.Build("ui", kUiVs, kUiFs, error)) return false;
+    programs_.Set("ui", kUiVs, kUiFs);
+    for (int kind = 0; kind < kKinds; ++kind)
+        if (!Program(kind, error)) return false;
     if (!models_.Create(error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -218,9 +228,12 @@ glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
 }  // namespace
 
 void UiRenderer::AddImage(const UiImage& img) {
-    if (img.color.w <= 0.f) return;
-    std::vector<glm::vec2> tris = FillTriangles(img);
+    if (img.color.w <= 0.f || img.rect.w <= 0 || img.rect.h <= 0) return;
+    std::vector<glm::vec2>& tris = fill_;
+    tris.clear();
+    FillTriangles(img, &tris);
     if (tris.empty()) return;
+    SetKind(1 + static_cast<int>(img.shape));
     // The distance field works in screen pixels around the image's centre.
     const float s = ScaleOf(img.toScreen);
     const glm::vec2 c(img.rect.x + img.rect.w * 0.5f, img.rect.y + img.rect.h * 0.5f);
@@ -233,6 +246,7 @@ void UiRenderer::AddImage(const UiImage& img) {
 
 void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, const glm::mat3& toScreen,
                            const glm::vec2& offset, const glm::vec4* tint) {
+    if (!quads.empty()) SetKind(0);
     for (const GlyphQuad& q : quads) {
         if (q.texture != texture_) {
             Flush();
@@ -254,7 +268,8 @@ void UiRenderer::AddText(const UiText& text, Fonts& fonts) {
     // Lay the text out in pixels (glyphs baked at the size they are seen), then carry the
     // quads to the screen with the rest of the matrix (rotation and placement).
     const float s = ScaleOf(text.toScreen);
-    UiText px = text;
+    UiText& px = scaled_;
+    px = text;
     px.rect = {text.rect.x * s, text.rect.y * s, text.rect.w * s, text.rect.h * s};
     px.pixelSize = text.pixelSize * s;
     px.minPixelSize = text.minPixelSize * s;
@@ -275,6 +290,19 @@ void UiRenderer::AddText(const UiText& text, Fonts& fonts) {
     AddGlyphs(glyphs_, m, {0, 0}, nullptr);
 }
 
+const gl::Program* UiRenderer::Program(int kind, std::string* error) {
+    std::string why;
+    const gl::Program* p =
+        programs_.Get(kind, "#define UI_KIND " + std::to_string(kind) + "\n", error ? error : &why);
+    return p;
+}
+
+void UiRenderer::SetKind(int kind) {
+    if (kind == kind_) return;
+    Flush();
+    kind_ = kind;
+}
+
 void UiRenderer::Flush() {
     if (vertices_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -284,6 +312,15 @@ void UiRenderer::Flush() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    if (const gl::Program* p = Program(kind_, nullptr)) {
+        p->Use();
+        if (!(ready_ & (1u << kind_))) {
+            glUniform2f(p->Uniform("uScreen"), static_cast<float>(width_),
+                        static_cast<float>(height_));
+            glUniform1i(p->Uniform("uAtlas"), 0);
+            ready_ |= 1u << kind_;
+        }
+    }
     if (texture_) glBindTexture(GL_TEXTURE_2D, texture_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();
@@ -315,9 +352,8 @@ void UiRenderer::Draw(const UiDrawList& list, Fonts& fonts, int width, int heigh
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program_.Uniform("uAtlas"), 0);
+    ready_ = 0;
+    kind_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     texture_ = 0;
@@ -333,7 +369,6 @@ void UiRenderer::Draw(const UiDrawList& list, Fonts& fonts, int width, int heigh
         if (item.kind == UiItem::Model) {
             Flush();
             models_.Draw(list.models[static_cast<size_t>(item.index)], clip_, width, height);
-            program_.Use();
             glBindVertexArray(vao_);
             continue;
         }

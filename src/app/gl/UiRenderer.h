@@ -14,6 +14,8 @@ namespace app {
 // The image's filled part as a triangle list in its own space (tests and the renderer share
 // it). Empty when nothing is filled.
 std::vector<glm::vec2> FillTriangles(const UiImage& image);
+// The same, appended to `triangles`.
+void FillTriangles(const UiImage& image, std::vector<glm::vec2>* triangles);
 
 class UiRenderer {
 public:
@@ -39,13 +41,22 @@ private:
                    const glm::vec2& offset, const glm::vec4* tint);
     void AddText(const UiText& text, Fonts& fonts);
     void Flush();
+    // Text (0) or an image shape (1 + UiShape): each is its own shader variant; a change of
+    // kind ends the batch.
+    static constexpr int kKinds = 5;
+    const gl::Program* Program(int kind, std::string* error);
+    void SetKind(int kind);
     void SetClip(const UiRect& clip);
 
-    gl::Program program_;
+    gl::ProgramVariants programs_;
+    int kind_ = 0;
+    unsigned ready_ = 0;  // kinds whose uniforms are set this frame
     GLuint vao_ = 0, vbo_ = 0;
     size_t capacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<glm::vec2> fill_;
+    UiText scaled_;
     GLuint texture_ = 0;
     UiRect clip_{0, 0, -1, -1};
     int width_ = 0, height_ = 0;

@@ -1,7 +1,10 @@
 // The window's CPU-side geometry: primitive meshes, image fills, text decoding, the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/gl/Fonts.h"
 #include "app/gl/Meshes.h"
@@ -213,3 +216,44 @@ TEST(CameraMatrices, EngineAxesLandWhereTheScreenShowsThem) {
 }
 
 }  // namespace
+
+// Meshes a point light does not reach are drawn without it, which only leaves the picture as
+// it was if the light truly adds nothing to any of their corners (its fade is zero there).
+TEST(PointLightReach, AMeshNotReachedGetsNoLightAtAnyCorner) {
+    const glm::mat4 sheared = glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0.9f, 1, 0, 0),
+                                        glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+    const struct {
+        app::Shape shape;
+        glm::mat4 model;
+    } meshes[] = {
+        {app::Shape::Box, glm::mat4(1)},
+        {app::Shape::Box, glm::scale(glm::mat4(1), glm::vec3(4, 0.2f, 0.5f))},
+        {app::Shape::Box, sheared},
+        {app::Shape::Capsule, glm::scale(glm::mat4(1), glm::vec3(1, -2, 1))},
+        {app::Shape::Plane, glm::rotate(glm::mat4(1), 0.7f, glm::vec3(1, 1, 0))},
+        {app::Shape::Sphere, glm::scale(glm::mat4(1), glm::vec3(0.1f))},
+    };
+    for (const auto& m : meshes) {
+        const auto corners = app::BuildShape(m.shape);
+        const glm::vec3 centre(m.model[3]);
+        const float radius = app::BoundingRadius(m.shape, m.model);
+        for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0.3f, 0.9f, -0.2f)}) {
+            for (float range : {0.5f, 3.f, 30.f}) {
+                // From far beyond the mesh's reach to right up against it.
+                for (float gap = 4.f; gap > 0.05f; gap *= 0.8f) {
+                    const glm::vec3 at = centre + glm::normalize(dir) * (radius + range + gap);
+                    const glm::vec4 light(at, range);
+                    if (app::PointLightReaches(light, centre, radius)) continue;
+                    for (const auto& v : corners) {
+                        const glm::vec3 p(m.model * glm::vec4(v.position, 1));
+                        const float fade = std::clamp(1.f - glm::length(at - p) / range, 0.f, 1.f);
+                        EXPECT_EQ(fade, 0.f) << "shape " << static_cast<int>(m.shape);
+                    }
+                }
+                // A light whose reach overlaps the mesh is always counted in.
+                EXPECT_TRUE(app::PointLightReaches(glm::vec4(centre + dir * range * 0.5f, range),
+                                                   centre, radius));
+            }
+        }
+    }
+}
