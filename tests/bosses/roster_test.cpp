@@ -242,7 +242,9 @@ TEST(Boss8, TheCoverBlastBreaksABreakableCoverOrCostsTwentyAndNothingWithoutOne)
         f.a.player->inCover = c.inCover;
         f.Behaviour<Boss8>()->Attack();
         EXPECT_EQ(f.a.health->playerHealth, c.health);
-        if (cover) EXPECT_EQ(cover->currentPhase, c.phase);
+        if (cover) {
+            EXPECT_EQ(cover->currentPhase, c.phase);
+        }
     }
 }
 
