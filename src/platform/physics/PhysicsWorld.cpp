@@ -378,6 +378,27 @@ struct PhysicsWorld::Impl {
         if (!stepping) world.updateSingleAabb(&o);
     }
 
+    // A query between steps needs the broadphase to hold every collider within its entry, not
+    // the entry to be exact: a collider without a body whose new bounds are still inside its
+    // entry (which reaches ahead of a moving volume) leaves the entry to the next step's pass.
+    // Only one that left its entry is updated at once.
+    void UpdateBoundsForQuery(ColliderState& cs) {
+        btCollisionObject& o = *cs.object;
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        if (proxy && proxy->leaf) {
+            btVector3 mn, mx;
+            o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                                   gContactBreakingThreshold);
+            const btDbvtVolume& entry = proxy->leaf->volume;
+            if (entry.Contain(btDbvtVolume::FromMM(mn - margin, mx + margin))) {
+                cs.boundsStale = true;
+                return;
+            }
+        }
+        world.updateSingleAabb(&o);
+    }
+
     void SetBody(ColliderState& cs, BodyState* body) {
         if (cs.body) std::erase(cs.body->members, &cs);
         cs.body = body;
@@ -559,8 +580,12 @@ struct PhysicsWorld::Impl {
                                          btBroadphaseProxy::AllFilter);
             } else {
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                UpdateBounds(*cs.object);
-                if (!cs.body) Moved(cs);
+                if (cs.body) {
+                    UpdateBounds(*cs.object);
+                } else {
+                    if (!stepping) UpdateBoundsForQuery(cs);
+                    Moved(cs);
+                }
             }
             return;
         }
@@ -590,7 +615,22 @@ struct PhysicsWorld::Impl {
             }
             freshNow.clear();
             movedNow.swap(moved);
-            for (FollowEntry* e : movedNow) {
+            const size_t n = movedNow.size();
+            for (size_t k = 0; k < n; ++k) {
+                // The entries, their colliders and their transforms lie apart in memory:
+                // each is asked for a few entries ahead, so that the loop does not wait on
+                // them one by one.
+                if (k + 8 < n) __builtin_prefetch(movedNow[k + 8]);
+                if (k + 4 < n) {
+                    const FollowEntry* ahead = movedNow[k + 4];
+                    __builtin_prefetch(ahead->transform);
+                    if (!ahead->colliders.empty()) __builtin_prefetch(ahead->colliders.data());
+                }
+                if (k + 2 < n) {
+                    const FollowEntry* ahead = movedNow[k + 2];
+                    if (!ahead->colliders.empty()) __builtin_prefetch(ahead->colliders[0]);
+                }
+                FollowEntry* e = movedNow[k];
                 e->queued = false;
                 if (e->retired) continue;
                 // Read now, so that the transform's next change is heard.
