@@ -641,6 +641,11 @@ struct PhysicsWorld::Impl {
                     const FollowEntry* ahead = movedNow[k + 2];
                     if (!ahead->colliders.empty()) __builtin_prefetch(ahead->colliders[0]);
                 }
+                if (k + 1 < n) {
+                    const FollowEntry* ahead = movedNow[k + 1];
+                    if (!ahead->colliders.empty() && ahead->colliders[0]->object)
+                        __builtin_prefetch(ahead->colliders[0]->object.get());
+                }
                 FollowEntry* e = movedNow[k];
                 if (e->retired || e->syncedIn == syncPass) continue;
                 e->syncedIn = syncPass;

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Handle.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Pool.h"
 #include "platform/scene/Routine.h"
 
 namespace platform {
@@ -36,6 +37,7 @@ struct ComponentTypeId {
 // once it has started.
 class Component {
 public:
+    RAILSHOT_POOLED_ALLOCATION
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
