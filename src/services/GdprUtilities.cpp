@@ -47,8 +47,9 @@ void GdprUtilities::SetCustomGdprRegion() {
         }
         const bool custom = IsCustomRegion(info);
         _isCustomGdprRegion = custom;
+        // Saved at the end of this frame like any other change: the region is only a cached
+        // answer (lost, the next launch asks again), not worth a frame that waits for the disk.
         platform::PrefsStore::SetInt(kRegionKey, custom ? 1 : 0);
-        platform::PrefsStore::Save();
     });
 }
 

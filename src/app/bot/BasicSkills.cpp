@@ -18,7 +18,18 @@ namespace app {
 using namespace platform;
 
 bool ConsentSkill::Step(Bot& bot, World& world) {
-    auto* form = world.FindObjectOfType<ConsentFormView>();
+    ConsentFormView* form = form_.Get();
+    if (!form || !form->GetObject()->ActiveInHierarchy()) {
+        // The form is shown on top of the scene (a top-level object, kept across scenes), at
+        // any moment: the top-level objects are looked at while none is up, never the whole
+        // scene.
+        form = nullptr;
+        for (Object* root : world.Roots()) {
+            if (!root->ActiveInHierarchy()) continue;
+            if ((form = root->GetComponent<ConsentFormView>())) break;
+        }
+        form_ = form;
+    }
     if (!form) return false;
     if (bot.hand() == Bot::Hand::Dragging) bot.Release();
     Button* accept = form->acceptButton.Get();

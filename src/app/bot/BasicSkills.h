@@ -1,6 +1,11 @@
 #pragma once
 // The skills every run needs: the consent form, ads, the end panel and the start tap.
 #include "app/bot/BotSkill.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class ConsentFormView;
+}
 
 namespace app {
 
@@ -9,6 +14,10 @@ class ConsentSkill : public BotSkill {
 public:
     BotPhase Phase() const override { return BotPhase::Always; }
     bool Step(Bot& bot, platform::World& world) override;
+    void OnSceneLoaded(Bot&, int) override { form_.Reset(); }
+
+private:
+    platform::Ref<platform::ConsentFormView> form_;  // the form found, while it lasts
 };
 
 // An ad on screen: hands off the game, wait it out and close it once it offers the close

@@ -410,9 +410,16 @@ void Animator::Tick(float dt) {
 
 // ---------------------------------------------------------------- pose
 
+AnimatorSystem* Animator::System() {
+    if (!system_)
+        if (World* w = GetWorld()) system_ = w->GetSystem<AnimatorSystem>();
+    return system_;
+}
+
 Object* Animator::ResolveBinding(size_t index) {
     Bound& b = targets_[index];
-    if (Object* o = b.target.Get()) return o;
+    if (Object* o = b.target.Get()) return b.object = o;
+    b.object = nullptr;
     const std::string& path = bound_->bindings[index].path;
     Object* o = nullptr;
     if (path.empty()) {
@@ -422,7 +429,9 @@ Object* Animator::ResolveBinding(size_t index) {
     }
     if (!o) return nullptr;
     b.target = o;
+    b.object = o;
     b.resolved = true;
+    if (AnimatorSystem* sys = System()) sys->Watch(o);
     const Transform& tr = o->transform();
     switch (bound_->bindings[index].property) {
         case TrackProperty::Position:
@@ -461,8 +470,12 @@ void Animator::EvaluatePose(const StateRun& run, std::vector<PoseValue>& out) {
 void Animator::ApplyPose() {
     if (!bound_ || current_.state < 0 || targets_.empty()) return;
     resolved_.resize(targets_.size());
+    // The targets found before stand while none of the watched objects has gone.
+    AnimatorSystem* sys = System();
+    const bool recheck = !sys || sys->TargetsLost() != targetsLostSeen_;
+    if (sys) targetsLostSeen_ = sys->TargetsLost();
     for (size_t i = 0; i < targets_.size(); ++i) {
-        resolved_[i] = ResolveBinding(i);
+        resolved_[i] = !recheck && targets_[i].object ? targets_[i].object : ResolveBinding(i);
         if (!resolved_[i] && !targets_[i].warned) {
             targets_[i].warned = true;
             Log::Warning("Animator of '" + GetObject()->Path() + "': controller '" + bound_->name +

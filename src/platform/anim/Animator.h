@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class AnimatorSystem;
+
 // Which clock drives an animator or a timeline: game time (stands still at time scale 0)
 // or unscaled time (menus and panels that play while the game is paused).
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
@@ -84,6 +86,7 @@ private:
     };
     struct Bound {
         Ref<Object> target;
+        Object* object = nullptr;  // the target as last found (see AnimatorSystem::Watch)
         bool resolved = false;
         bool warned = false;
         vec3 rest{0.f};
@@ -97,6 +100,9 @@ private:
 
     friend class AnimatorSystem;
     int systemSlot_ = -1;
+    AnimatorSystem* system_ = nullptr;
+    uint64_t targetsLostSeen_ = 0;
+    AnimatorSystem* System();
 
     void Bind();
     int Param(const std::string& name, AnimParamType wanted, bool triggerAsBool);

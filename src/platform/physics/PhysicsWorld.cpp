@@ -104,15 +104,23 @@ private:
 };
 
 // The physics' side of one transform it follows: the body and the colliders on that object.
-// A move of the transform puts the entry on the list of what to sync, once.
-struct FollowEntry final : TransformFollower {
-    PhysicsWorld::Impl* impl = nullptr;
+// A move of the transform puts the entry on the list of what to sync (the transform keeps
+// the entry's address as its follower's word, so hearing touches nothing but the list).
+struct FollowEntry {
     Transform* transform = nullptr;
     BodyState* body = nullptr;
     std::vector<ColliderState*> colliders;
-    bool queued = false;
-    bool retired = false;  // nothing left to follow; freed once off the list
-    void TransformMoved(Transform&) override;
+    uint64_t syncedIn = 0;  // the last sync pass that took it (an entry may be listed twice)
+    bool retired = false;   // nothing left to follow; freed once off the list
+};
+
+// Hears the moves of every transform the physics follows.
+struct MoveListener final : TransformFollower {
+    explicit MoveListener(std::vector<FollowEntry*>* list) : moved(list) {}
+    std::vector<FollowEntry*>* moved;
+    void TransformMoved(Transform& t) override {
+        moved->push_back(static_cast<FollowEntry*>(t.FollowerData()));
+    }
 };
 
 struct ColliderState {
@@ -251,6 +259,8 @@ struct PhysicsWorld::Impl {
     // The transforms followed, and those that moved since the last sync.
     std::unordered_map<const Transform*, std::unique_ptr<FollowEntry>> follows;
     std::vector<FollowEntry*> moved, movedNow;
+    MoveListener listener{&moved};
+    uint64_t syncPass = 0;
     std::vector<std::unique_ptr<FollowEntry>> retiredFollows;
     // Touching pairs, sorted by key (the two serials, lower first).
     std::vector<TriggerPair> triggerPairs;
@@ -378,6 +388,27 @@ struct PhysicsWorld::Impl {
         if (!stepping) world.updateSingleAabb(&o);
     }
 
+    // A query between steps needs the broadphase to hold every collider within its entry, not
+    // the entry to be exact: a collider without a body whose new bounds are still inside its
+    // entry (which reaches ahead of a moving volume) leaves the entry to the next step's pass.
+    // Only one that left its entry is updated at once.
+    void UpdateBoundsForQuery(ColliderState& cs) {
+        btCollisionObject& o = *cs.object;
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        if (proxy && proxy->leaf) {
+            btVector3 mn, mx;
+            o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                                   gContactBreakingThreshold);
+            const btDbvtVolume& entry = proxy->leaf->volume;
+            if (entry.Contain(btDbvtVolume::FromMM(mn - margin, mx + margin))) {
+                cs.boundsStale = true;
+                return;
+            }
+        }
+        world.updateSingleAabb(&o);
+    }
+
     void SetBody(ColliderState& cs, BodyState* body) {
         if (cs.body) std::erase(cs.body->members, &cs);
         cs.body = body;
@@ -396,9 +427,8 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<FollowEntry>& e = follows[&t];
         if (!e) {
             e = std::make_unique<FollowEntry>();
-            e->impl = this;
             e->transform = &t;
-            t.SetFollower(e.get());
+            t.SetFollower(&listener, e.get());
         }
         return *e;
     }
@@ -410,7 +440,8 @@ struct PhysicsWorld::Impl {
         if (it == follows.end()) return;
         e->transform->SetFollower(nullptr);
         e->retired = true;
-        if (e->queued) retiredFollows.push_back(std::move(it->second));
+        // It may still be on the list of moves: it is freed after the next sync.
+        retiredFollows.push_back(std::move(it->second));
         follows.erase(it);
     }
 
@@ -559,8 +590,12 @@ struct PhysicsWorld::Impl {
                                          btBroadphaseProxy::AllFilter);
             } else {
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                UpdateBounds(*cs.object);
-                if (!cs.body) Moved(cs);
+                if (cs.body) {
+                    UpdateBounds(*cs.object);
+                } else {
+                    if (!stepping) UpdateBoundsForQuery(cs);
+                    Moved(cs);
+                }
             }
             return;
         }
@@ -590,9 +625,30 @@ struct PhysicsWorld::Impl {
             }
             freshNow.clear();
             movedNow.swap(moved);
-            for (FollowEntry* e : movedNow) {
-                e->queued = false;
-                if (e->retired) continue;
+            ++syncPass;
+            const size_t n = movedNow.size();
+            for (size_t k = 0; k < n; ++k) {
+                // The entries, their colliders and their transforms lie apart in memory:
+                // each is asked for a few entries ahead, so that the loop does not wait on
+                // them one by one.
+                if (k + 8 < n) __builtin_prefetch(movedNow[k + 8]);
+                if (k + 4 < n) {
+                    const FollowEntry* ahead = movedNow[k + 4];
+                    __builtin_prefetch(ahead->transform);
+                    if (!ahead->colliders.empty()) __builtin_prefetch(ahead->colliders.data());
+                }
+                if (k + 2 < n) {
+                    const FollowEntry* ahead = movedNow[k + 2];
+                    if (!ahead->colliders.empty()) __builtin_prefetch(ahead->colliders[0]);
+                }
+                if (k + 1 < n) {
+                    const FollowEntry* ahead = movedNow[k + 1];
+                    if (!ahead->colliders.empty() && ahead->colliders[0]->object)
+                        __builtin_prefetch(ahead->colliders[0]->object.get());
+                }
+                FollowEntry* e = movedNow[k];
+                if (e->retired || e->syncedIn == syncPass) continue;
+                e->syncedIn = syncPass;
                 // Read now, so that the transform's next change is heard.
                 e->transform->LocalToWorldMatrix();
                 if (e->body) SyncBody(*e->body);
@@ -1193,12 +1249,6 @@ void DynamicsWorld::ContactsAfterStep() {
     UpdateBodyBounds();
     m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(),
                                              getDispatchInfo(), m_dispatcher1);
-}
-
-void FollowEntry::TransformMoved(Transform&) {
-    if (queued || retired) return;
-    queued = true;
-    impl->moved.push_back(this);
 }
 
 // ---------------------------------------------------------------- PhysicsWorld

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Handle.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Pool.h"
 #include "platform/scene/Routine.h"
 
 namespace platform {
@@ -36,6 +37,7 @@ struct ComponentTypeId {
 // once it has started.
 class Component {
 public:
+    RAILSHOT_POOLED_ALLOCATION
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -110,6 +112,9 @@ private:
     bool destroying_ = false;
     uint8_t hookMask_ = kHookUpdate | kHookLate | kHookFixed;
     int32_t slot_[3] = {-1, -1, -1};  // index in the world's update, late and fixed lists
+    // Entries in the world's routine list (running, waiting, or ended and not yet cleared):
+    // a component with none has nothing to stop when it goes.
+    uint32_t routineEntries_ = 0;
 };
 
 // The component as a T, or nullptr when it is not one (nor built on one). Registered types

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Handle.h"
+#include "platform/scene/Pool.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
@@ -19,6 +20,7 @@ T* ComponentCast(Component* c);
 // components. It is active in the hierarchy when its own flag and every ancestor's are set.
 class Object {
 public:
+    RAILSHOT_POOLED_ALLOCATION
     Object(World* world, std::string name);
     ~Object();
     Object(const Object&) = delete;

@@ -12,7 +12,10 @@ namespace platform {
 void Transform::MarkDirty() {
     ++version_;
     ++s_globalVersion;
-    if (follower_) follower_->TransformMoved(*this);
+    if (follower_ && !followerTold_) {
+        followerTold_ = true;
+        follower_->TransformMoved(*this);
+    }
     // Reading a world placement brings every parent up to date first, so below a dirty
     // transform everything is dirty already: nothing there has been read since it changed.
     if (dirty_) return;
@@ -30,10 +33,15 @@ void Transform::Unlink() {
     parent_ = nullptr;
 }
 
-void Transform::SetFollower(TransformFollower* follower) {
+void Transform::SetFollower(TransformFollower* follower, void* data) {
     follower_ = follower;
+    followerData_ = follower ? data : nullptr;
+    followerTold_ = false;
     // A follower learns of changes from the next one on; one still unread counts as news.
-    if (follower_ && dirty_) follower_->TransformMoved(*this);
+    if (follower_ && dirty_) {
+        followerTold_ = true;
+        follower_->TransformMoved(*this);
+    }
 }
 
 void Transform::UpdateWorld() const {
@@ -54,6 +62,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    followerTold_ = false;
     if (parent_) ++parent_->cleanChildren_;
 }
 

@@ -11,9 +11,11 @@ class Transform;
 
 // A system that keeps its own copy of world placements (the physics) follows the
 // transforms it needs: it hears when a followed transform's world placement changes (its
-// own values or a parent's). After hearing, it must read the transform's world placement
-// (LocalToWorldMatrix) before it can count on hearing of the next change: a change below
-// a transform whose world placement nobody has read yet is not told again.
+// own values or a parent's). It hears once; the transform's world placement must be read
+// (LocalToWorldMatrix, by anyone) before the next change is told: changes to a placement
+// nobody has read since the last one are not told again. One follower may follow many
+// transforms; each keeps a word of the follower's (FollowerData), so that hearing need not
+// look anywhere but at the transform.
 class TransformFollower {
 public:
     virtual void TransformMoved(Transform& t) = 0;
@@ -84,9 +86,11 @@ public:
     // of other systems: read it together with the placement). Setting a value a transform
     // already has is no change.
     uint32_t Version() const { return version_; }
-    // One follower at a time (nullptr for none); see TransformFollower.
-    void SetFollower(TransformFollower* follower);
+    // One follower at a time (nullptr for none), with a word of its own; see
+    // TransformFollower.
+    void SetFollower(TransformFollower* follower, void* data = nullptr);
     TransformFollower* Follower() const { return follower_; }
+    void* FollowerData() const { return followerData_; }
     // Bumped whenever any transform's world placement changes, so a cache over many
     // transforms can tell in one read that nothing moved.
     static uint64_t GlobalVersion() { return s_globalVersion; }
@@ -110,6 +114,9 @@ private:
     // (below a dirty child everything is dirty already).
     mutable uint32_t cleanChildren_ = 0;
     mutable bool dirty_ = true;
+    // The follower has heard of a change not read since.
+    mutable bool followerTold_ = false;
+    void* followerData_ = nullptr;
     vec3 localPosition_{0};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1};

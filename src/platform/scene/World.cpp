@@ -398,6 +398,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     }
     RoutineHandle id{nextRoutineId_++};
     routines_.push_back({id, h, owner->GetHandle(), false, false});
+    ++owner->routineEntries_;
     ResumeEntry(routines_.size() - 1);
     return id;
 }
@@ -427,7 +428,12 @@ void World::EndEntry(size_t index) {
 }
 
 void World::CompactRoutines() {
-    std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.running; });
+    std::erase_if(routines_, [](const RoutineEntry& e) {
+        if (!e.dead || e.running) return false;
+        if (void* owner = HandleTable::Get(e.owner))
+            --static_cast<Component*>(owner)->routineEntries_;
+        return true;
+    });
     routinesDirty_ = false;
 }
 
@@ -447,7 +453,9 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component* owner) {
-    if (!owner) return;
+    // Most components never start a routine: those leave the list alone (it holds the
+    // routines of every enemy, and each component that goes would look through it).
+    if (!owner || owner->routineEntries_ == 0) return;
     Handle h = owner->GetHandle();
     for (auto& e : routines_) {
         if (e.owner == h && !e.dead) {

@@ -428,6 +428,35 @@ TEST_F(AnimatorTest, TracksKeyTheObjectAndItsChildrenAndBlend) {
     EXPECT_EQ(arm->transform().Version(), armVersion);
 }
 
+// An animator keeps the objects it keys and looks for them again only once a keyed object has
+// gone: a destroyed child is let go (its memory may already hold another object), and a new one
+// of the same name is keyed from then on.
+TEST_F(AnimatorTest, AKeyedChildThatGoesIsLetGoAndOneThatComesIsKeyed) {
+    test::ProvideController("arm", R"json({
+      "states": [{"name": "Swing", "length": 1, "loop": true, "tracks": [
+        {"path": "Arm", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 4, 0]]]}]}]
+    })json");
+    w.dt = 0.125f;
+    Object* body = w.Create("Body");
+    Object* arm = w.Create("Arm", body);
+    body->AddComponent<Animator>()->SetController("arm");
+    w.Step(2);
+    EXPECT_NEAR(arm->transform().LocalPosition().y, 1.f, 1e-5f);
+
+    Destroy(arm);
+    w.Step(1);
+    // Made where nothing looks for it, very likely in the destroyed arm's memory.
+    Object* stranger = w.Create("Stranger");
+    w.Step(2);
+    EXPECT_EQ(stranger->transform().LocalPosition(), vec3(0));
+    EXPECT_EQ(Warnings("animates 'Arm', which is not there"), 1);
+
+    Object* newArm = w.Create("Arm", body);
+    w.Step(1);
+    EXPECT_GT(newArm->transform().LocalPosition().y, 0.f);
+    EXPECT_EQ(stranger->transform().LocalPosition(), vec3(0));
+}
+
 TEST_F(AnimatorTest, DisabledFrozenAndTimeScaleZeroStandStill) {
     test::ProvideController("events", kEvents);
     Animator* a = Make("events");

@@ -174,6 +174,35 @@ TEST_F(QueryTest, QueriesSeeCollidersMovedByCodeThisFrame) {
     EXPECT_NEAR(hit.distance, 1, kTol);
 }
 
+// A walker moves a little before every query, so its broadphase entry (which reaches ahead
+// of it) mostly still holds it: the queries see it exactly where it is all the same, and the
+// steps after them still find it entering and leaving a trigger zone.
+TEST_F(QueryTest, QueriesBetweenStepsSeeSmallMovesExactlyAndTheStepsStillFindTheirPairs) {
+    BoxCollider* walker = Box("Walker", {0, 0, 0}, vec3(0.5f));
+    Listen(walker->GetObject());
+    Object* zone = Box("Zone", {0, 0, 10}, vec3(1), true)->GetObject();
+    Body(zone, true, false);
+    Steps();
+    RaycastHit hit;
+    for (int i = 1; i <= 150; ++i) {
+        const float z = 0.1f * static_cast<float>(i);
+        walker->transform().SetPosition({0, 0, z});
+        // Sideways first, then along the walk: both between steps.
+        ASSERT_TRUE(Physics::Raycast({-5, 0, z + 0.2f}, {1, 0, 0}, &hit, 20.f, ~0u)) << z;
+        EXPECT_EQ(hit.collider, walker);
+        EXPECT_NEAR(hit.distance, 4.75f, kTol);
+        ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit, 100.f, ~0u)) << z;
+        EXPECT_NEAR(hit.distance, z + 5.f - 0.25f, 1e-3f);
+        // (The zone is found too while the walker is in it: it comes after in creation order.)
+        const std::vector<Collider*> near = Physics::OverlapSphere({0, 0.2f, z - 0.2f}, 0.01f);
+        ASSERT_FALSE(near.empty()) << z;
+        EXPECT_EQ(near[0], walker) << z;
+        Steps();
+    }
+    // In at 9.5 - 0.25, out past 10.5 + 0.25.
+    EXPECT_EQ(events, (std::vector<std::string>{"Walker enter Zone", "Walker exit Zone"}));
+}
+
 TEST_F(QueryTest, DisabledAndInactiveCollidersAreNotHit) {
     BoxCollider* box = Box("Box", {0, 0, 5}, vec3(1));
     box->SetEnabled(false);

@@ -98,16 +98,13 @@ TEST_F(Objects, AFollowerHearsOfChangesUntilItReadsAgain) {
     c.SetFollower(nullptr);
 }
 
-// Whatever order moves, re-parenting and reads come in, every read gives the placement
-// worked out afresh from the local values.
-TEST_F(Objects, CachedWorldPlacementsFollowEveryChange) {
-    std::vector<Object*> objects;
-    for (int i = 0; i < 15; ++i)
-        objects.push_back(tw.Create("N" + std::to_string(i), i ? objects[(i - 1) / 2] : nullptr));
-    uint32_t seed = 12345;
-    auto next = [&](uint32_t n) {
+// Whatever order moves, re-parenting, sibling moves and reads come in, every read gives the
+// placement worked out afresh from the local values.
+void ExpectFreshPlacementsThroughRandomChanges(std::vector<Object*>& objects, uint32_t seed) {
+    const uint32_t n = static_cast<uint32_t>(objects.size());
+    auto next = [&](uint32_t k) {
         seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % n;
+        return (seed >> 8) % k;
     };
     auto expected = [](const Transform* t) {
         platform::mat4 m(1);
@@ -120,8 +117,8 @@ TEST_F(Objects, CachedWorldPlacementsFollowEveryChange) {
         return vec3(m[3]);
     };
     for (int step = 0; step < 3000; ++step) {
-        Transform& t = objects[next(15)]->transform();
-        switch (next(5)) {
+        Transform& t = objects[next(n)]->transform();
+        switch (next(6)) {
             case 0:
                 t.SetLocalPosition(vec3(next(9), next(9), next(9)) - vec3(4));
                 break;
@@ -132,10 +129,13 @@ TEST_F(Objects, CachedWorldPlacementsFollowEveryChange) {
                 t.SetLocalScale(vec3(1 + next(3)));
                 break;
             case 3: {
-                Transform& p = objects[next(15)]->transform();
+                Transform& p = objects[next(n)]->transform();
                 t.SetParent(next(4) ? &p : nullptr, next(2) == 0);  // refused under itself
                 break;
             }
+            case 4:
+                t.SetSiblingIndex(static_cast<int>(next(80)));
+                break;
             default: {
                 SCOPED_TRACE(step);
                 const vec3 want = expected(&t);
@@ -148,6 +148,27 @@ TEST_F(Objects, CachedWorldPlacementsFollowEveryChange) {
         const vec3 want = expected(&o->transform());
         ExpectNear(o->transform().Position(), want, 1e-3f * (1.f + glm::length(want)));
     }
+}
+
+TEST_F(Objects, CachedWorldPlacementsFollowEveryChange) {
+    std::vector<Object*> objects;
+    for (int i = 0; i < 15; ++i)
+        objects.push_back(tw.Create("N" + std::to_string(i), i ? objects[(i - 1) / 2] : nullptr));
+    ExpectFreshPlacementsThroughRandomChanges(objects, 12345);
+}
+
+// The same below a parent of many children, read (so clean) when it moves: the walk that
+// marks a change must reach every one of them and what is below them.
+TEST_F(Objects, CachedWorldPlacementsFollowEveryChangeUnderAWideParent) {
+    std::vector<Object*> objects{tw.Create("Wide")};
+    for (int i = 1; i < 80; ++i) objects.push_back(tw.Create("C" + std::to_string(i), objects[0]));
+    for (int i = 0; i < 10; ++i) objects.push_back(tw.Create("G", objects[70 + i]));
+    for (float x = 1; x <= 3; ++x) {
+        for (Object* o : objects) o->transform().Position();  // all read: all clean
+        objects[0]->transform().SetLocalPosition({x, 0, 0});
+        for (Object* o : objects) ExpectNear(o->transform().Position(), {x, 0, 0});
+    }
+    ExpectFreshPlacementsThroughRandomChanges(objects, 777);
 }
 
 TEST_F(Objects, ReparentingKeepsWorldPlacementOrLocalValues) {
