@@ -58,7 +58,7 @@ DIFFICULTY = {"health": 0.25, "damage": 0.5, "rate": 0.05, "speed": 0.02}
 # shot (the rifle does 100); their damage and rate follow the curve like everyone's, and the
 # groups grow from three (chapters two and three) to four.
 SNIPER_HEALTH = 100
-CURVE = {2: 2.6, 3: 2.8, 4: 5.3, 5: 6.05, 6: 6.1, 7: 6.15, 8: 6.4}
+CURVE = {2: 2.6, 3: 2.8, 4: 5.3, 5: 5.95, 6: 6.1, 7: 6.2, 8: 6.4}
 # Each level of a chapter is this much further into the curve than the one before it.
 LEVEL_STEP = 0.1
 
@@ -280,9 +280,9 @@ FORT = {
             stop(5.6, 10, "R3,12 M0,9 E1,13.5 T-3,13 R-4,12", cover=True),
             look(0, 55, sight=("look/Watchtower", 12)),
             door(-7),
-            stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14", cover=True, props="1,12.5 -2,13.5"),
+            stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14 M2,12", cover=True, props="1,12.5 -2,13.5"),
             stop(-8.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13 M-2,12", cover=True, barrels="-3,14.5"),
-            stop(7, 0, "R5,13 R-5,13 M0,9 E-2,13 R0,17", cover=True),
+            stop(7, 0, "R5,13 R-5,13 M0,9 E-2,13 R0,17 T2,15", cover=True),
         ]),
         level("Powder Store", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13", cover=True),
@@ -382,6 +382,7 @@ SNOW = {
             stop(0, 10, "R-3,13 R3,12 M0,9~3,10 E1,13.5 T-5,14 R0,15", cover=True, props="-1,12.5 2,13.5"),
             stop(7.2, -10, "T-3,14 R3,13 E0,13 M-1,9 R-5,13", cover=True, barrels="3,14.5"),
             stop(-6, 0, "R-4,13 R4,13 M0,9 E2,13 T-2,15", cover=True),
+            stop(4.8, 6, "R-4,13 R4,13 M0,9 E-2,13.5", cover=True),
         ]),
         level("The Frozen Falls", [
             stop(0, 8, "R-3,12 T3,13 M0,9 E2,13.5 R-5,13", cover=True),
@@ -431,7 +432,7 @@ STRONGHOLD = {
             door(-12),
             stop(0, -10, "R3,13 R-3,12 M0,9~-3,10 E-1,13.5 T5,14", cover=True, props="1,12.5 -2,13.5"),
             stop(-14.4, 10, "T3,14 R-3,13 E0,13 M1,9 R5,13 M-2,12", cover=True, barrels="-3,14.5"),
-            stop(12, 0, "R4,13 R-4,13 M0,9 E-2,13 T2,15", cover=True),
+            stop(12, 0, "R4,13 R-4,13 M0,9 E-2,13 T2,15 M2,12", cover=True),
         ], tryGun=True, weaponType="Minigun"),
         level("Torchlit Stair", [
             stop(0, -8, "R3,12 T-3,13 M0,9 E-2,13.5 R5,13 M2,12", cover=True),

@@ -6,7 +6,8 @@
 Each seed is one `railshot --headless --campaign --seed N` run (a fresh install each). The
 summary per chapter: the share of its levels won at the first try, levels skipped, the
 bot's tries lost, its mean lowest health on the levels it won (and that as a share of the health
-the level started with), and the guns it used. Then seed 1's table.
+the level started with; then the same share over every try, a lost try counting 0), and the
+guns it used. Then seed 1's table.
 """
 import argparse
 import os
@@ -56,15 +57,21 @@ def main():
             if result == "win":
                 ch["lowest"].append(int(lowest))
                 ch["share"].append(int(lowest) / max(1, int(full)))
+            # Over every try: a lost try ended at 0.
+            ch.setdefault("tries", []).extend([0.0] * (int(tries) - (result == "win")))
+            if result == "win":
+                ch["tries"].append(int(lowest) / max(1, int(full)))
             ch["guns"].add(gun.split(" ")[0])
     print(f"{'chapter':>7} {'first-try wins':>15} {'lost tries':>10} {'skipped':>8} {'mean lowest':>12} "
-          f"{'of full':>8}  guns")
+          f"{'of full':>8} {'every try':>10}  guns")
     for c in sorted(chapters):
         ch = chapters[c]
         low = sum(ch["lowest"]) / len(ch["lowest"]) if ch["lowest"] else 0
         share = 100 * sum(ch["share"]) / len(ch["share"]) if ch["share"] else 0
+        every = 100 * sum(ch["tries"]) / len(ch["tries"]) if ch.get("tries") else 0
         print(f"{c:>7} {ch['first']:>6}/{ch['levels']:<3} {100 * ch['first'] / ch['levels']:4.0f}% "
-              f"{ch['lost']:>10} {ch['skipped']:>8} {low:>12.0f} {share:>7.0f}%  {', '.join(sorted(ch['guns']))}")
+              f"{ch['lost']:>10} {ch['skipped']:>8} {low:>12.0f} {share:>7.0f}% {every:>9.0f}%  "
+              f"{', '.join(sorted(ch['guns']))}")
     if hard:
         print("levels that cost tries: " + ", ".join(
             f"{i} {h[0]} ({h[1]} lost" + (f", {h[2]} skipped" if h[2] else "") + ")" for i, h in sorted(hard.items())))
