@@ -25,8 +25,8 @@ void Free(void* block, std::size_t size);
     static void* operator new(std::size_t size, std::align_val_t align) {                \
         return ::operator new(size, align);                                              \
     }                                                                                    \
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) { \
-        ::operator delete(block, size, align);                                           \
+    static void operator delete(void* block, std::size_t, std::align_val_t align) {      \
+        ::operator delete(block, align); /* clang has no sized delete without a flag */  \
     }
 
 }  // namespace platform::pool
