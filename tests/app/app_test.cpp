@@ -375,7 +375,9 @@ TEST(Runner, AudioOutRecordsEveryShotAndTheEndOfTheLevel) {
         SCOPED_TRACE(t);
         const float before = Peak(*run, t - 0.05, t), after = Peak(*run, t, t + 0.05);
         EXPECT_GT(after, 0.4f);
-        if (i == 0 || t - shots[i - 1] > 0.4) EXPECT_GT(after, 2.f * before);
+        if (i == 0 || t - shots[i - 1] > 0.4) {
+            EXPECT_GT(after, 2.f * before);
+        }
     }
     for (double t = win; t + 0.25 < end; t += 0.25)
         EXPECT_GT(Rms(*run, t, t + 0.25), 0.003f) << "silent at " << t << " s";

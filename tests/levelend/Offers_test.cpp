@@ -77,7 +77,9 @@ protected:
         ASSERT_TRUE(tw.world.LoadScene(2 + level, &error)) << error;
         tw.Advance(1.f);
         loads.clear();
-        if (ads_) ASSERT_TRUE(test::StepUntil(tw, [] { return RewardedAdReady(); }));
+        if (ads_) {
+            ASSERT_TRUE(test::StepUntil(tw, [] { return RewardedAdReady(); }));
+        }
     }
     // Wins level `level` and presses next once the win panel's buttons open.
     void WinAndGoOn(int level) {

@@ -108,7 +108,9 @@ TEST_P(ChapterOneLevel, EveryAreaFacesItsGroupAndTheLevelIsWonOnceAllAreFelled) 
         boss->Damage(boss->Health, false);
     }
     ASSERT_TRUE(UntilCount("OnWin", 1, 30.f));
-    if (finish) EXPECT_TRUE(finish->GetComponent<StopBox>()->playerHasReached);
+    if (finish) {
+        EXPECT_TRUE(finish->GetComponent<StopBox>()->playerHasReached);
+    }
     EXPECT_EQ(bus.Count("OnPlayerInStopArea"), areas + 1);  // the finish raises it too
     EXPECT_GE(bus.Count("OnStopForKick"), 1);
     EXPECT_EQ(bus.Count("OnFail"), 0);
