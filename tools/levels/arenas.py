@@ -206,13 +206,13 @@ def _near(c, q, d):
 def build_set(gen, chapter, desc, g):
     """The set's children and the problems found on the way."""
     number = chapter["number"]
-    spec = STAGES[number]
+    arena = STAGES[number]
     problems = []
     lvl = gen.Level(chapter, 4, {"name": desc["name"], "beats": [], "landmarks": []})
     lvl.beats = []
     route = list(g["route"]) or [(0.0, -6.0)]
     last = route[-1]
-    lvl.points = route + ([(last[0], float(spec["end"]))] if spec["end"] > last[1] else [])
+    lvl.points = route + ([(last[0], float(arena["end"]))] if arena["end"] > last[1] else [])
     segs = lines_of_fire(g)
     lvl.keep_clear = list(segs)
     lvl.add({"name": "Ground", "template": f"look/ground/{lvl.setting}",
@@ -220,7 +220,7 @@ def build_set(gen, chapter, desc, g):
     lvl.add({"name": "Sky", "template": f"look/sky/{lvl.setting}"})
     lvl.trail()
     stage = []
-    for piece in spec["stage"]:
+    for piece in arena["stage"]:
         o = lvl.inst(piece["template"], piece["name"], piece["at"], piece["yaw"])
         if piece["overrides"]:
             o["overrides"] = piece["overrides"]
