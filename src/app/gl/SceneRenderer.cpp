@@ -522,6 +522,10 @@ SceneRenderer::Instance SceneRenderer::MakeInstance(const MeshDraw& d) const {
     return in;
 }
 
+int FogVariant(const Environment& environment) {
+    return environment.fog ? 1 + std::clamp(environment.fogMode, 0, 2) : 0;
+}
+
 bool SceneRenderer::ReachedByPointLight(const glm::vec3& centre, float radius) const {
     for (int i = 0; i < pointCount_; ++i)
         if (PointLightReaches(pointPositions_[i], centre, radius)) return true;
@@ -531,7 +535,7 @@ bool SceneRenderer::ReachedByPointLight(const glm::vec3& centre, float radius) c
 void SceneRenderer::ChooseLights(const FrameData& frame, const CameraPass& pass,
                                  const Frustum& frustum) {
     const Environment& env = frame.environment;
-    fogVariant_ = env.fog ? 1 + std::clamp(env.fogMode, 0, 2) : 0;
+    fogVariant_ = FogVariant(env);
     nearLights_.clear();
     // A light whose reach is all out of view lights nothing that is seen.
     for (const PointLight& p : env.pointLights)

@@ -64,6 +64,10 @@ private:
     GLsizei counts_[static_cast<int>(Shape::Count)] = {};
 };
 
+// The fog variant the lit shaders are compiled for: 0 no fog, 1 linear, 2 exponential,
+// 3 exponential squared.
+int FogVariant(const Environment& environment);
+
 struct Frustum;
 
 class SceneRenderer {

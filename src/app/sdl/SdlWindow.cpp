@@ -19,6 +19,7 @@
 #include "app/gl/Fonts.h"
 #include "app/gl/Gl.h"
 #include "app/gl/SceneRenderer.h"
+#include "app/gl/ShaderWarmup.h"
 #include "app/gl/UiRenderer.h"
 #include "app/gl/WorldGather.h"
 #include "app/sdl/AudioOutput.h"
@@ -159,6 +160,7 @@ struct SdlWindow::Gpu {
     FrameTarget target;      // frames on screen, when multisampled
     FrameTarget screenshot;  // screenshots, always multisampled
     FrameTarget world;       // the world at the quality preset's lower resolution
+    ShaderWarmup warmup;
     AudioOutput audio;
     int samples = 1;
 };
@@ -239,6 +241,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     gpu_->samples = ScreenSamples();
     std::string why;
     if (!gpu_->fonts.Load(kFontFolder, &why)) return fail(why);
+    gpu_->warmup.SetFontFolder(kFontFolder);
     if (!gpu_->scene.Create(&why) || !gpu_->ui.Create(&why))
         return fail("cannot set up drawing: " + why);
     UpdateSize();
@@ -398,17 +401,23 @@ void SdlWindow::RenderFrame(platform::World& world) {
     RenderFrameData(frame_);
 }
 
-void SdlWindow::Draw(const FrameData& frame) {
+void SdlWindow::Draw(const FrameData& frame, DrawTarget target) {
     // The low quality preset draws the world into fewer pixels and scales it up under the UI.
     const float scale = platform::QualitySettings::Current().resolutionScale;
     const int w = std::max(1, static_cast<int>(drawableW_ * scale));
     const int h = std::max(1, static_cast<int>(drawableH_ * scale));
     GLint screen = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
+    // The first frame into each kind of target, and the first in a new fog, makes the
+    // driver ready for every shader it may need (drawn over by the frame itself).
+    ShaderWarmup& warmup = gpu_->warmup;
     std::string why;
     if (scale < 1.f && gpu_->world.Resize(w, h, 1, &why)) {
         gpu_->world.BindForDrawing();
+        warmup.Prepare(kWorldTarget, frame.environment, &gpu_->scene, nullptr, w, h);
         gpu_->scene.Draw(frame, gpu_->fonts, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+        warmup.Prepare(target, frame.environment, nullptr, &gpu_->ui, drawableW_, drawableH_);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->world.ReadFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screen));
         glBlitFramebuffer(0, 0, w, h, 0, 0, drawableW_, drawableH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -416,6 +425,7 @@ void SdlWindow::Draw(const FrameData& frame) {
         glViewport(0, 0, drawableW_, drawableH_);
         glClear(GL_DEPTH_BUFFER_BIT);
     } else {
+        warmup.Prepare(target, frame.environment, &gpu_->scene, &gpu_->ui, drawableW_, drawableH_);
         gpu_->scene.Draw(frame, gpu_->fonts, drawableW_, drawableH_);
     }
     gpu_->ui.Draw(frame.ui, gpu_->fonts, drawableW_, drawableH_);
@@ -431,7 +441,7 @@ void SdlWindow::RenderFrameData(const FrameData& frame) {
     }
     if (gpu_->samples > 1 && platform::QualitySettings::Current().antiAliasing) {
         gpu_->target.BindForDrawing();
-        Draw(frame);
+        Draw(frame, kMultisampledTarget);
         gpu_->target.Resolve();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->target.ReadFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -439,7 +449,7 @@ void SdlWindow::RenderFrameData(const FrameData& frame) {
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        Draw(frame);
+        Draw(frame, kScreenTarget);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window_);
@@ -473,7 +483,7 @@ bool SdlWindow::SaveScreenshot(const std::string& path, std::string* error) {
         return false;
     }
     t.BindForDrawing();
-    Draw(*lastDrawn_);
+    Draw(*lastDrawn_, kScreenshotTarget);
     t.Resolve();
     const int w = t.Width(), h = t.Height();
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

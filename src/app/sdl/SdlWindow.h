@@ -42,7 +42,10 @@ public:
 
 private:
     struct Gpu;
-    void Draw(const FrameData& frame);
+    // The kinds of framebuffer a frame is drawn into (the driver readies its shaders for
+    // each: they depend on the target's format and samples).
+    enum DrawTarget { kScreenTarget, kMultisampledTarget, kScreenshotTarget, kWorldTarget };
+    void Draw(const FrameData& frame, DrawTarget target);
     void UpdateSize();
     void ToggleFullscreen();
     void PointerEvent(int type, int x, int y);

@@ -1,0 +1,164 @@
+#include "app/gl/ShaderWarmup.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/gl/Fonts.h"
+#include "app/gl/SceneRenderer.h"
+#include "app/gl/UiRenderer.h"
+#include "platform/scene/Log.h"
+
+namespace app {
+
+namespace {
+
+// Everything of a warm-up frame sits this far in front of its camera, a millimetre across:
+// a fraction of a pixel, so the driver does all its per-draw work and shades next to nothing.
+constexpr float kAhead = 5.f;
+constexpr float kTiny = 1e-3f;
+constexpr int kMaxPointLights = 4;
+
+glm::mat4 TinyAt(const glm::vec3& position) {
+    return glm::scale(glm::translate(glm::mat4(1.f), position), glm::vec3(kTiny));
+}
+
+}  // namespace
+
+std::vector<FrameData> WarmupFrames(const Environment& environment) {
+    std::vector<FrameData> frames(kMaxPointLights + 1);
+    const glm::vec3 ahead(0.f, 0.f, kAhead);
+    for (int lights = 0; lights <= kMaxPointLights; ++lights) {
+        FrameData& f = frames[static_cast<size_t>(lights)];
+        f.environment = environment;
+        f.environment.pointLights.clear();
+        for (int i = 0; i < lights; ++i)
+            f.environment.pointLights.push_back(
+                {ahead + glm::vec3(0.01f * static_cast<float>(i), 0.f, 0.f), glm::vec3(1.f), 1.f});
+        CameraPass pass;
+        pass.camera.position = glm::vec3(0.f);
+        pass.camera.rotation = glm::quat(1, 0, 0, 0);
+        // The sky once; the other frames only clear depth.
+        pass.clear = lights == 0 ? CameraPass::Sky : CameraPass::DepthOnly;
+        f.passes.push_back(pass);
+
+        MeshDraw opaque;
+        opaque.model = TinyAt(ahead);
+        f.meshes.push_back(opaque);  // within the lights' reach
+        MeshDraw far = opaque;
+        far.model = TinyAt(glm::vec3(0.f, 0.f, 400.f));
+        f.meshes.push_back(far);  // out of it
+        MeshDraw seeThrough = opaque;
+        seeThrough.color.w = 0.5f;
+        f.meshes.push_back(seeThrough);
+        MeshDraw blob = opaque;
+        blob.shape = Shape::Cylinder;
+        blob.softDisc = true;
+        f.meshes.push_back(blob);
+
+        DynamicMeshDraw deformed;
+        deformed.model = TinyAt(ahead);
+        deformed.vertices = {
+            {{0, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {0, 0, -1}}};
+        f.dynamicMeshes.push_back(deformed);
+
+        LineDraw line;
+        line.points = {ahead, ahead + glm::vec3(kTiny, 0.f, 0.f)};
+        line.startWidth = line.endWidth = kTiny;
+        f.lines.push_back(line);
+        for (int additive = 0; additive < 2; ++additive) {
+            ParticleDraw p;
+            p.additive = additive == 1;
+            p.shape = additive;  // a soft disc and a square
+            p.particles.push_back({ahead, kTiny, 0.f, glm::vec4(1.f)});
+            f.particles.push_back(p);
+        }
+
+        WorldTextDraw text;
+        text.model = glm::translate(glm::mat4(1.f), ahead);
+        text.text.runs.push_back({"a", glm::vec4(1.f), false});
+        text.text.pixelSize = 8.f;
+        text.text.wrap = false;
+        text.worldPerPixel = kTiny * 0.1f;
+        f.texts.push_back(text);
+    }
+    return frames;
+}
+
+UiDrawList WarmupUi() {
+    UiDrawList list;
+    UiText label;
+    label.rect = {0, 0, 8, 8};
+    label.runs.push_back({"a", glm::vec4(1.f), false});
+    label.pixelSize = 8.f;
+    list.Add(label);
+    for (UiShape shape : {UiShape::Rectangle, UiShape::Diamond, UiShape::Heart, UiShape::Star}) {
+        UiImage image;
+        image.rect = {0, 0, 1, 1};
+        image.shape = shape;
+        list.Add(image);
+    }
+    UiModel model;
+    model.rect = {0, 0, 2, 2};
+    auto look = std::make_shared<platform::LookModel>();
+    look->parts.push_back({});
+    look->boundsMin = glm::vec3(-0.5f);
+    look->boundsMax = glm::vec3(0.5f);
+    model.look = std::move(look);
+    list.Add(model);
+    return list;
+}
+
+const ShaderWarmup::Done* ShaderWarmup::Find(int target) const {
+    for (const Done& d : done_)
+        if (d.target == target) return &d;
+    return nullptr;
+}
+
+bool ShaderWarmup::Needed(int target, const Environment& environment, bool scene, bool ui) const {
+    const Done* d = Find(target);
+    if (!d) return scene || ui;
+    return (scene && !(d->fogVariants & (1u << FogVariant(environment)))) || (ui && !d->ui);
+}
+
+void ShaderWarmup::Prepare(int target, const Environment& environment, SceneRenderer* scene,
+                           UiRenderer* ui, int width, int height) {
+    if (!Needed(target, environment, scene != nullptr, ui != nullptr)) return;
+    const auto start = std::chrono::steady_clock::now();
+    if (!Find(target)) done_.push_back({target, 0u, false});
+    Done& d = *std::find_if(done_.begin(), done_.end(),
+                            [&](const Done& x) { return x.target == target; });
+    // Glyphs of its own: the game's atlases and layouts stay exactly as its frames make them.
+    Fonts fonts;
+    std::string why;
+    const bool haveFonts = !fontFolder_.empty() && fonts.Load(fontFolder_, &why);
+    if (ui && !d.ui) {
+        UiDrawList list = WarmupUi();
+        if (!haveFonts) {
+            list.items.erase(list.items.begin());  // the label
+            list.texts.clear();
+        }
+        ui->Draw(list, fonts, width, height);
+        d.ui = true;
+    }
+    const unsigned fogBit = 1u << FogVariant(environment);
+    if (scene && !(d.fogVariants & fogBit)) {
+        for (FrameData& f : WarmupFrames(environment)) {
+            if (!haveFonts) f.texts.clear();
+            scene->Draw(f, fonts, width, height);
+        }
+        d.fogVariants |= fogBit;
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    milliseconds_ += ms;
+    ++runs_;
+    char line[160];
+    std::snprintf(line, sizeof line, "shaders made ready for drawing target %d, fog %d in %.1f ms",
+                  target, FogVariant(environment), ms);
+    platform::Log::Info(line);
+}
+
+}  // namespace app
