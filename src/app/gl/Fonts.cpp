@@ -119,6 +119,11 @@ struct Fonts::Atlas {
     ~Atlas() {
         if (texture) glDeleteTextures(1, &texture);
     }
+    // The texture's size (a third more with mipmaps).
+    size_t Bytes() const {
+        const size_t base = static_cast<size_t>(width) * static_cast<size_t>(height);
+        return mipmapped ? base + base / 3 : base;
+    }
     const stbtt_packedchar* Find(char32_t cp) const {
         auto it = index.find(cp);
         if (it == index.end()) it = index.find(U'?');
@@ -177,11 +182,17 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped, bool exte
             return atlases_.front().get();
         }
     }
-    // Keep a bounded number of atlases; cached layouts point into them, so drop those too.
-    if (atlases_.size() >= 16) {
+    // Keep a bounded number of atlases and of their pixels; cached layouts point into them,
+    // so drop those too. Labels that grow and shrink go through many sizes: a low bound made
+    // the signs' large atlas be baked again and again in one level.
+    bool evicted = false;
+    while (atlases_.size() > 2 &&
+           (atlases_.size() >= kMaxAtlases || atlasBytes_ > kMaxAtlasBytes)) {
+        atlasBytes_ -= atlases_.back()->Bytes();
         atlases_.pop_back();
-        cache_.clear();
+        evicted = true;
     }
+    if (evicted) cache_.clear();
     auto a = std::make_unique<Atlas>();
     a->face = face;
     a->pixelSize = pixelSize;
@@ -239,6 +250,7 @@ Fonts::Atlas* Fonts::AtlasFor(int face, int pixelSize, bool mipmapped, bool exte
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasBytes_ += a->Bytes();
     atlases_.push_front(std::move(a));
     return atlases_.front().get();
 }
@@ -251,10 +263,12 @@ void Fonts::UseFallback(char32_t cp) {
     // A new letter: the fallback atlases are made again with it, and the layouts that point
     // into them go.
     for (auto it = atlases_.begin(); it != atlases_.end();) {
-        if ((*it)->face == kFallbackFace)
+        if ((*it)->face == kFallbackFace) {
+            atlasBytes_ -= (*it)->Bytes();
             it = atlases_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     cache_.clear();
 }

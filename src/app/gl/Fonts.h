@@ -77,6 +77,9 @@ private:
 
     std::unique_ptr<Face> faces_[kFaces];
     std::list<std::unique_ptr<Atlas>> atlases_;  // most recently used first
+    static constexpr size_t kMaxAtlases = 64;
+    static constexpr size_t kMaxAtlasBytes = size_t{48} << 20;
+    size_t atlasBytes_ = 0;  // of all atlases' textures
     struct CachedLayout {
         std::vector<GlyphQuad> quads;  // relative to the rectangle's bottom-left
         int64_t lastUsed;
