@@ -124,31 +124,19 @@ bool ShaderWarmup::Needed(int target, const Environment& environment, bool scene
 }
 
 void ShaderWarmup::Prepare(int target, const Environment& environment, SceneRenderer* scene,
-                           UiRenderer* ui, int width, int height) {
+                           UiRenderer* ui, Fonts& fonts, int width, int height) {
     if (!Needed(target, environment, scene != nullptr, ui != nullptr)) return;
     const auto start = std::chrono::steady_clock::now();
     if (!Find(target)) done_.push_back({target, 0u, false});
     Done& d = *std::find_if(done_.begin(), done_.end(),
                             [&](const Done& x) { return x.target == target; });
-    // Glyphs of its own: the game's atlases and layouts stay exactly as its frames make them.
-    Fonts fonts;
-    std::string why;
-    const bool haveFonts = !fontFolder_.empty() && fonts.Load(fontFolder_, &why);
     if (ui && !d.ui) {
-        UiDrawList list = WarmupUi();
-        if (!haveFonts) {
-            list.items.erase(list.items.begin());  // the label
-            list.texts.clear();
-        }
-        ui->Draw(list, fonts, width, height);
+        ui->Draw(WarmupUi(), fonts, width, height);
         d.ui = true;
     }
     const unsigned fogBit = 1u << FogVariant(environment);
     if (scene && !(d.fogVariants & fogBit)) {
-        for (FrameData& f : WarmupFrames(environment)) {
-            if (!haveFonts) f.texts.clear();
-            scene->Draw(f, fonts, width, height);
-        }
+        for (const FrameData& f : WarmupFrames(environment)) scene->Draw(f, fonts, width, height);
         d.fogVariants |= fogBit;
     }
     const double ms =

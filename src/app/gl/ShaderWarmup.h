@@ -11,8 +11,6 @@
 // blend-shape meshes, lines, both kinds of particles, world text, the sky, every UI shape,
 // text and a model picture). The real frame then clears the target and draws over it, so
 // nothing of it is ever seen.
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "app/gl/FrameData.h"
@@ -33,17 +31,15 @@ UiDrawList WarmupUi();
 
 class ShaderWarmup {
 public:
-    // Where the warm-up's own glyphs come from (a font set of its own, so the game's atlases
-    // stay as they are): the folder of the game's fonts.
-    void SetFontFolder(std::string folder) { fontFolder_ = std::move(folder); }
     // Warms up what the bound framebuffer, of `width` x `height`, has not been warmed up for
     // yet: the UI shaders (when `ui` is given) and the scene's in the fog of `environment`
-    // (when `scene` is given). `target` tells the caller's kinds of framebuffer apart (the
-    // screen, a multisampled one, ...): the driver's code depends on the target's format and
-    // samples. The caller draws the real frame next, which clears the target first. Costs
-    // nothing once done.
+    // (when `scene` is given), with a letter from `fonts` (at 8 pixels: a small atlas of
+    // its own, which any 8-pixel text of the game's would share, as the same). `target` tells the
+    // caller's kinds of framebuffer apart (the screen, a multisampled one, ...): the driver's code
+    // depends on the target's format and samples. The caller draws the real frame next, which
+    // clears the target first. Costs nothing once done.
     void Prepare(int target, const Environment& environment, SceneRenderer* scene, UiRenderer* ui,
-                 int width, int height);
+                 Fonts& fonts, int width, int height);
     // Whether `Prepare` would draw anything.
     bool Needed(int target, const Environment& environment, bool scene, bool ui) const;
     // Milliseconds spent warming up so far, and how many times (for --verbose and benchmarks).
@@ -58,7 +54,6 @@ private:
     };
     const Done* Find(int target) const;
     std::vector<Done> done_;
-    std::string fontFolder_;
     double milliseconds_ = 0;
     int runs_ = 0;
 };

@@ -241,7 +241,6 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     gpu_->samples = ScreenSamples();
     std::string why;
     if (!gpu_->fonts.Load(kFontFolder, &why)) return fail(why);
-    gpu_->warmup.SetFontFolder(kFontFolder);
     if (!gpu_->scene.Create(&why) || !gpu_->ui.Create(&why))
         return fail("cannot set up drawing: " + why);
     UpdateSize();
@@ -414,10 +413,11 @@ void SdlWindow::Draw(const FrameData& frame, DrawTarget target) {
     std::string why;
     if (scale < 1.f && gpu_->world.Resize(w, h, 1, &why)) {
         gpu_->world.BindForDrawing();
-        warmup.Prepare(kWorldTarget, frame.environment, &gpu_->scene, nullptr, w, h);
+        warmup.Prepare(kWorldTarget, frame.environment, &gpu_->scene, nullptr, gpu_->fonts, w, h);
         gpu_->scene.Draw(frame, gpu_->fonts, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-        warmup.Prepare(target, frame.environment, nullptr, &gpu_->ui, drawableW_, drawableH_);
+        warmup.Prepare(target, frame.environment, nullptr, &gpu_->ui, gpu_->fonts, drawableW_,
+                       drawableH_);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->world.ReadFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screen));
         glBlitFramebuffer(0, 0, w, h, 0, 0, drawableW_, drawableH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -425,7 +425,8 @@ void SdlWindow::Draw(const FrameData& frame, DrawTarget target) {
         glViewport(0, 0, drawableW_, drawableH_);
         glClear(GL_DEPTH_BUFFER_BIT);
     } else {
-        warmup.Prepare(target, frame.environment, &gpu_->scene, &gpu_->ui, drawableW_, drawableH_);
+        warmup.Prepare(target, frame.environment, &gpu_->scene, &gpu_->ui, gpu_->fonts, drawableW_,
+                       drawableH_);
         gpu_->scene.Draw(frame, gpu_->fonts, drawableW_, drawableH_);
     }
     gpu_->ui.Draw(frame.ui, gpu_->fonts, drawableW_, drawableH_);
