@@ -48,6 +48,12 @@ public:
     // The variant `key` (small, >= 0), built from `defines` when first asked for; nullptr
     // when it does not build (the reason in `error`).
     const Program* Get(int key, const std::string& defines, std::string* error);
+    // How many variants have been built so far.
+    int Built() const {
+        int n = 0;
+        for (const auto& p : built_) n += p ? 1 : 0;
+        return n;
+    }
 
 private:
     const char* name_ = "";

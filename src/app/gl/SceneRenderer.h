@@ -83,6 +83,10 @@ public:
     void Draw(const FrameData& frame, Fonts& fonts, int width, int height);
     // Meshes drawn in the last frame after culling (for the benchmark and tests).
     int DrawnMeshes() const { return drawnMeshes_; }
+    // Shader variants built so far (tests: a warmed-up renderer builds none while playing).
+    int VariantsBuilt() const {
+        return meshVariants_.Built() + textVariants_.Built() + spriteVariants_.Built();
+    }
 
 private:
     struct Instance {

@@ -27,6 +27,7 @@ public:
     bool Create(std::string* error);
     void Draw(const UiDrawList& list, Fonts& fonts, int width, int height);
     int LastBatchCount() const { return batches_; }
+    int VariantsBuilt() const { return programs_.Built(); }
 
 private:
     struct Vertex {

@@ -465,6 +465,14 @@ void SdlWindow::RenderFrameData(const FrameData& frame) {
     }
 }
 
+int SdlWindow::ShaderVariantsBuilt() const {
+    return gpu_ ? gpu_->scene.VariantsBuilt() + gpu_->ui.VariantsBuilt() : 0;
+}
+
+double SdlWindow::ShaderWarmupMilliseconds() const {
+    return gpu_ ? gpu_->warmup.Milliseconds() : 0.0;
+}
+
 void SdlWindow::Finish() {
     if (gpu_) glFinish();
 }

@@ -37,6 +37,10 @@ public:
     int DrawableWidth() const { return drawableW_; }
     int DrawableHeight() const { return drawableH_; }
     bool AudioOpen() const;
+    // Shader variants built so far, and the time spent making the shaders ready before the
+    // frames that need them (tests and benchmarks).
+    int ShaderVariantsBuilt() const;
+    double ShaderWarmupMilliseconds() const;
     // The world that the sound comes from is going away: stop pulling from it.
     void WorldGone(const struct OutputLink* link);
 
