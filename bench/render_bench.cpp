@@ -6,6 +6,8 @@
 // `--shot=FILE` saves one frame as a PNG and exits. BENCH_W / BENCH_H change the size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,6 +226,64 @@ void BM_FramePacing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FramePacing)->Unit(benchmark::kMillisecond)->Iterations(240);
+
+// A level's first frames in a window opened afresh: the first frame (with the shaders made
+// ready for every variant: `warmup_ms` of it) and then the first with a muzzle flash's point
+// light, the frame that used to stall building and compiling its shaders (the benchmark's
+// time). Runs last: each window leaves no GL context current when it goes.
+void BM_FirstFlashFrame(benchmark::State& state) {
+    Bench& b = Setup();
+    if (!b.window) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    b.window.reset();  // one window at a time
+    platform::Camera* cam = platform::Camera::Main();
+    if (!cam) {
+        state.SkipWithError("the street has no camera");
+        return;
+    }
+    platform::Object* flash = b.world->CreateObject("Flash", cam->GetObject());
+    flash->transform().SetLocalPosition({0.3f, -0.2f, 1.2f});
+    auto* light = flash->AddComponent<platform::Light>();
+    light->type = platform::LightType::Point;
+    light->color = {1.f, 0.7f, 0.28f, 1.f};
+    light->intensity = 2.5f;
+    light->range = 3.f;
+    double first = 0, warmup = 0;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point since) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+    };
+    for (auto _ : state) {
+        app::SdlWindow window;
+        app::WindowOptions o;
+        std::string error;
+        if (!window.Open(o, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        window.PumpEvents();
+        light->SetEnabled(false);
+        b.world->Step(1.f / 60.f);
+        Clock::time_point t0 = Clock::now();
+        window.RenderFrame(*b.world);
+        window.Finish();
+        first += ms(t0);
+        warmup += window.ShaderWarmupMilliseconds();
+        light->SetEnabled(true);
+        b.world->Step(1.f / 60.f);
+        t0 = Clock::now();
+        window.RenderFrame(*b.world);
+        window.Finish();
+        state.SetIterationTime(ms(t0) / 1000.0);
+    }
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["first_ms"] = first / n;
+    state.counters["warmup_ms"] = warmup / n;
+    platform::Destroy(flash);
+}
+BENCHMARK(BM_FirstFlashFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
