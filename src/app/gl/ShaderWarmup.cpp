@@ -27,7 +27,7 @@ glm::mat4 TinyAt(const glm::vec3& position) {
 
 }  // namespace
 
-std::vector<FrameData> WarmupFrames(const Environment& environment) {
+std::vector<FrameData> WarmupFrames(const Environment& environment, unsigned parts) {
     std::vector<FrameData> frames(kMaxPointLights + 1);
     const glm::vec3 ahead(0.f, 0.f, kAhead);
     for (int lights = 0; lights <= kMaxPointLights; ++lights) {
@@ -41,8 +41,20 @@ std::vector<FrameData> WarmupFrames(const Environment& environment) {
         pass.camera.position = glm::vec3(0.f);
         pass.camera.rotation = glm::quat(1, 0, 0, 0);
         // The sky once; the other frames only clear depth.
-        pass.clear = lights == 0 ? CameraPass::Sky : CameraPass::DepthOnly;
+        const bool scene = parts & kWarmScene;
+        pass.clear = lights == 0 && scene ? CameraPass::Sky : CameraPass::DepthOnly;
         f.passes.push_back(pass);
+
+        if (parts & kWarmWorldText) {
+            WorldTextDraw text;
+            text.model = glm::translate(glm::mat4(1.f), ahead);
+            text.text.runs.push_back({"a", glm::vec4(1.f), false});
+            text.text.pixelSize = 8.f;
+            text.text.wrap = false;
+            text.worldPerPixel = kTiny * 0.1f;
+            f.texts.push_back(text);
+        }
+        if (!scene) continue;
 
         MeshDraw opaque;
         opaque.model = TinyAt(ahead);
@@ -75,14 +87,6 @@ std::vector<FrameData> WarmupFrames(const Environment& environment) {
             p.particles.push_back({ahead, kTiny, 0.f, glm::vec4(1.f)});
             f.particles.push_back(p);
         }
-
-        WorldTextDraw text;
-        text.model = glm::translate(glm::mat4(1.f), ahead);
-        text.text.runs.push_back({"a", glm::vec4(1.f), false});
-        text.text.pixelSize = 8.f;
-        text.text.wrap = false;
-        text.worldPerPixel = kTiny * 0.1f;
-        f.texts.push_back(text);
     }
     return frames;
 }
@@ -111,41 +115,36 @@ UiDrawList WarmupUi() {
     return list;
 }
 
-const ShaderWarmup::Done* ShaderWarmup::Find(int target) const {
-    for (const Done& d : done_)
-        if (d.target == target) return &d;
-    return nullptr;
-}
+void ShaderWarmup::Prepare(int target, const FrameData& frame, SceneRenderer* scene, UiRenderer* ui,
+                           Fonts& fonts, int width, int height) {
+    auto at =
+        std::find_if(done_.begin(), done_.end(), [&](const Done& d) { return d.target == target; });
+    if (at == done_.end()) at = done_.insert(done_.end(), {target, 0u, 0u, false});
+    Done& d = *at;
+    const int fog = FogVariant(frame.environment);
+    const unsigned fogBit = 1u << fog;
+    unsigned parts = 0;
+    if (scene && !(d.scene & fogBit)) parts |= kWarmScene;
+    if (scene && !frame.texts.empty() && !(d.text & fogBit)) parts |= kWarmWorldText;
+    const bool warmUi = ui && !d.ui;
+    if (!parts && !warmUi) return;
 
-bool ShaderWarmup::Needed(int target, const Environment& environment, bool scene, bool ui) const {
-    const Done* d = Find(target);
-    if (!d) return scene || ui;
-    return (scene && !(d->fogVariants & (1u << FogVariant(environment)))) || (ui && !d->ui);
-}
-
-void ShaderWarmup::Prepare(int target, const Environment& environment, SceneRenderer* scene,
-                           UiRenderer* ui, Fonts& fonts, int width, int height) {
-    if (!Needed(target, environment, scene != nullptr, ui != nullptr)) return;
     const auto start = std::chrono::steady_clock::now();
-    if (!Find(target)) done_.push_back({target, 0u, false});
-    Done& d = *std::find_if(done_.begin(), done_.end(),
-                            [&](const Done& x) { return x.target == target; });
-    if (ui && !d.ui) {
-        ui->Draw(WarmupUi(), fonts, width, height);
-        d.ui = true;
-    }
-    const unsigned fogBit = 1u << FogVariant(environment);
-    if (scene && !(d.fogVariants & fogBit)) {
-        for (const FrameData& f : WarmupFrames(environment)) scene->Draw(f, fonts, width, height);
-        d.fogVariants |= fogBit;
-    }
+    if (warmUi) ui->Draw(WarmupUi(), fonts, width, height);
+    if (parts)
+        for (const FrameData& f : WarmupFrames(frame.environment, parts))
+            scene->Draw(f, fonts, width, height);
+    d.ui = d.ui || warmUi;
+    if (parts & kWarmScene) d.scene |= fogBit;
+    if (parts & kWarmWorldText) d.text |= fogBit;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     milliseconds_ += ms;
     ++runs_;
     char line[160];
-    std::snprintf(line, sizeof line, "shaders made ready for drawing target %d, fog %d in %.1f ms",
-                  target, FogVariant(environment), ms);
+    std::snprintf(line, sizeof line,
+                  "shaders made ready for drawing target %d, fog %d%s%s in %.1f ms", target, fog,
+                  warmUi ? ", UI" : "", (parts & kWarmWorldText) ? ", world text" : "", ms);
     platform::Log::Info(line);
 }
 

@@ -21,27 +21,30 @@ class Fonts;
 class SceneRenderer;
 class UiRenderer;
 
+// What of the scene a warm-up readies: the meshes, lines, particles and sky, and the world
+// text (its own part: the first mipmapped atlas costs the driver as much as all the rest, and
+// a level without signs never needs it).
+enum WarmupParts : unsigned { kWarmScene = 1u, kWarmWorldText = 2u };
+
 // The scene frames of a warm-up in `environment` (its sun and fog, without its point lights):
-// one per number of point lights (0 to 4), each with every kind of thing the scene renderer
-// draws, all so small that they cover hardly a pixel. Things within the lights' reach and one
-// out of it, so both the lit and the unlit batches are drawn.
-std::vector<FrameData> WarmupFrames(const Environment& environment);
+// one per number of point lights (0 to 4), each with every kind of thing of `parts` that the
+// scene renderer draws, all so small that they cover hardly a pixel. Things within the
+// lights' reach and one out of it, so both the lit and the unlit batches are drawn.
+std::vector<FrameData> WarmupFrames(const Environment& environment, unsigned parts);
 // The UI of a warm-up: a label, every image shape and a model picture, a pixel each.
 UiDrawList WarmupUi();
 
 class ShaderWarmup {
 public:
     // Warms up what the bound framebuffer, of `width` x `height`, has not been warmed up for
-    // yet: the UI shaders (when `ui` is given) and the scene's in the fog of `environment`
-    // (when `scene` is given), with a letter from `fonts` (at 8 pixels: a small atlas of
-    // its own, which any 8-pixel text of the game's would share, as the same). `target` tells the
-    // caller's kinds of framebuffer apart (the screen, a multisampled one, ...): the driver's code
-    // depends on the target's format and samples. The caller draws the real frame next, which
-    // clears the target first. Costs nothing once done.
-    void Prepare(int target, const Environment& environment, SceneRenderer* scene, UiRenderer* ui,
+    // yet: the UI shaders (when `ui` is given) and the scene's in the fog of `frame` (when
+    // `scene` is given; its world text once a frame has some). Letters come from `fonts`, at
+    // 8 pixels (atlases of their own, the same that any 8-pixel text of the game would use).
+    // `target` tells the caller's kinds of framebuffer apart (the screen, a multisampled
+    // one, ...): the driver's code depends on the target's format and samples. The caller
+    // draws `frame` next, which clears the target first. Costs nothing once done.
+    void Prepare(int target, const FrameData& frame, SceneRenderer* scene, UiRenderer* ui,
                  Fonts& fonts, int width, int height);
-    // Whether `Prepare` would draw anything.
-    bool Needed(int target, const Environment& environment, bool scene, bool ui) const;
     // Milliseconds spent warming up so far, and how many times (for --verbose and benchmarks).
     double Milliseconds() const { return milliseconds_; }
     int Runs() const { return runs_; }
@@ -49,10 +52,10 @@ public:
 private:
     struct Done {
         int target;
-        unsigned fogVariants;  // bits of the fog variants the scene shaders were warmed for
+        unsigned scene;  // bits of the fog variants readied, for meshes and the rest
+        unsigned text;   // the same for world text
         bool ui;
     };
-    const Done* Find(int target) const;
     std::vector<Done> done_;
     double milliseconds_ = 0;
     int runs_ = 0;

@@ -413,11 +413,10 @@ void SdlWindow::Draw(const FrameData& frame, DrawTarget target) {
     std::string why;
     if (scale < 1.f && gpu_->world.Resize(w, h, 1, &why)) {
         gpu_->world.BindForDrawing();
-        warmup.Prepare(kWorldTarget, frame.environment, &gpu_->scene, nullptr, gpu_->fonts, w, h);
+        warmup.Prepare(kWorldTarget, frame, &gpu_->scene, nullptr, gpu_->fonts, w, h);
         gpu_->scene.Draw(frame, gpu_->fonts, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-        warmup.Prepare(target, frame.environment, nullptr, &gpu_->ui, gpu_->fonts, drawableW_,
-                       drawableH_);
+        warmup.Prepare(target, frame, nullptr, &gpu_->ui, gpu_->fonts, drawableW_, drawableH_);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->world.ReadFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screen));
         glBlitFramebuffer(0, 0, w, h, 0, 0, drawableW_, drawableH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -425,8 +424,7 @@ void SdlWindow::Draw(const FrameData& frame, DrawTarget target) {
         glViewport(0, 0, drawableW_, drawableH_);
         glClear(GL_DEPTH_BUFFER_BIT);
     } else {
-        warmup.Prepare(target, frame.environment, &gpu_->scene, &gpu_->ui, gpu_->fonts, drawableW_,
-                       drawableH_);
+        warmup.Prepare(target, frame, &gpu_->scene, &gpu_->ui, gpu_->fonts, drawableW_, drawableH_);
         gpu_->scene.Draw(frame, gpu_->fonts, drawableW_, drawableH_);
     }
     gpu_->ui.Draw(frame.ui, gpu_->fonts, drawableW_, drawableH_);

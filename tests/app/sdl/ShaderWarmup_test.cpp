@@ -27,7 +27,7 @@ TEST(ShaderWarmup, FramesDrawEveryKindWithEachPointLightCountInTheScenesFog) {
         env.fog = fog;
         env.fogMode = mode;
         env.pointLights.push_back({});  // the scene's own lights are not the warm-up's
-        const std::vector<FrameData> frames = WarmupFrames(env);
+        const std::vector<FrameData> frames = WarmupFrames(env, kWarmScene | kWarmWorldText);
         ASSERT_EQ(frames.size(), 5u);
         int skies = 0;
         for (size_t lights = 0; lights < frames.size(); ++lights) {
@@ -74,6 +74,17 @@ TEST(ShaderWarmup, FramesDrawEveryKindWithEachPointLightCountInTheScenesFog) {
         }
         EXPECT_EQ(skies, 1);
     }
+    // The parts alone: world text only when asked for, and nothing else with it.
+    for (const FrameData& f : WarmupFrames({}, kWarmScene)) {
+        EXPECT_TRUE(f.texts.empty());
+        EXPECT_FALSE(f.meshes.empty());
+    }
+    for (const FrameData& f : WarmupFrames({}, kWarmWorldText)) {
+        EXPECT_EQ(f.texts.size(), 1u);
+        EXPECT_TRUE(f.meshes.empty() && f.dynamicMeshes.empty() && f.lines.empty() &&
+                    f.particles.empty());
+        EXPECT_NE(f.passes.at(0).clear, CameraPass::Sky);
+    }
     const UiDrawList ui = WarmupUi();
     EXPECT_EQ(ui.texts.size(), 1u);
     EXPECT_EQ(ui.models.size(), 1u);
@@ -83,9 +94,9 @@ TEST(ShaderWarmup, FramesDrawEveryKindWithEachPointLightCountInTheScenesFog) {
 }
 
 // A frame of a level: opaque, see-through and shadowed meshes in reach of `lights` point
-// lights (a muzzle flash, explosions), a deformed mesh, a tracer, smoke and sparks, a sign,
-// and a HUD.
-std::unique_ptr<FrameData> LevelFrame(int lights, bool fog, int fogMode) {
+// lights (a muzzle flash, explosions), a deformed mesh, a tracer, smoke and sparks, a sign
+// (when `signs`), and a HUD.
+std::unique_ptr<FrameData> LevelFrame(int lights, bool fog, int fogMode, bool signs) {
     auto f = std::make_unique<FrameData>();
     CameraPass pass;
     pass.camera.position = glm::vec3(0.f, 1.6f, 0.f);
@@ -127,12 +138,13 @@ std::unique_ptr<FrameData> LevelFrame(int lights, bool fog, int fogMode) {
         f->particles.push_back(p);
     }
     WorldTextDraw sign;
+    const bool withSign = signs;
     sign.model = at(2.f, 12.f);
     sign.text.runs.push_back({"SALOON", glm::vec4(1.f), true});
     sign.text.pixelSize = 64.f;
     sign.text.family = 1;
     sign.worldPerPixel = 0.01f;
-    f->texts.push_back(sign);
+    if (withSign) f->texts.push_back(sign);
     UiText ammo;
     ammo.rect = {300, 100, 200, 60};
     ammo.runs.push_back({"10/10", glm::vec4(1.f), false});
@@ -155,21 +167,26 @@ TEST(ShaderWarmup, NoShaderIsBuiltWhilePlayingAfterTheFirstFrameOfAFog) {
     options.height = 320;
     if (!window.Open(options, &error)) GTEST_SKIP() << "no GL context here: " << error;
     std::vector<std::unique_ptr<FrameData>> frames;  // each must outlive the next frame
-    auto draw = [&](int lights, bool fog, int mode) {
-        frames.push_back(LevelFrame(lights, fog, mode));
+    auto draw = [&](int lights, bool fog, int mode, bool signs) {
+        frames.push_back(LevelFrame(lights, fog, mode, signs));
         window.RenderFrameData(*frames.back());
         return window.ShaderVariantsBuilt();
     };
     // The level's first frame has no light; the muzzle flashes and explosions come later.
-    // Switching the fog off (the low quality setting) readies the shaders without fog.
+    // Switching the fog off (the low quality setting) readies the shaders without fog. World
+    // text is readied with the first frame that has some (a level with signs has them from
+    // its first frame).
     int built = 0;
     for (const auto& [fog, mode] : {std::pair{true, 0}, {false, 0}}) {
         SCOPED_TRACE(testing::Message() << "fog " << fog << " mode " << mode);
-        const int first = draw(0, fog, mode);
-        EXPECT_GT(first, built);
-        built = first;
-        for (int lights = 1; lights <= 6; ++lights)
-            EXPECT_EQ(draw(lights, fog, mode), built) << lights << " point lights";
+        for (bool signs : {false, true}) {
+            const int first = draw(0, fog, mode, signs);
+            EXPECT_GT(first, built) << "signs " << signs;
+            built = first;
+            for (int lights = 1; lights <= 6; ++lights)
+                EXPECT_EQ(draw(lights, fog, mode, signs), built)
+                    << lights << " point lights, signs " << signs;
+        }
     }
     EXPECT_GT(window.ShaderWarmupMilliseconds(), 0.0);
     // A screenshot draws into a target of its own (multisampled), made ready the same way.
