@@ -20,35 +20,14 @@ void Transform::MarkDirty() {
     // transform everything is dirty already: nothing there has been read since it changed.
     if (dirty_) return;
     dirty_ = true;
-    if (parent_) parent_->ForgetCleanChild(this);
-    MarkCleanChildrenDirty();
-}
-
-void Transform::MarkDirtyFromParent() {
-    ++version_;
-    ++s_globalVersion;
-    if (follower_ && !followerTold_) {
-        followerTold_ = true;
-        follower_->TransformMoved(*this);
-    }
-    dirty_ = true;
-    MarkCleanChildrenDirty();
-}
-
-void Transform::MarkCleanChildrenDirty() {
-    for (Transform* c : cleanChildren_) c->MarkDirtyFromParent();
-    cleanChildren_.clear();
-}
-
-void Transform::ForgetCleanChild(const Transform* child) const {
-    // Kept in the order the children were read (the order their followers hear of changes).
-    auto it = std::find(cleanChildren_.begin(), cleanChildren_.end(), child);
-    if (it != cleanChildren_.end()) cleanChildren_.erase(it);
+    if (parent_) --parent_->cleanChildren_;
+    for (size_t i = 0; cleanChildren_ > 0 && i < children_.size(); ++i)
+        if (!children_[i]->dirty_) children_[i]->MarkDirty();
 }
 
 void Transform::Unlink() {
     if (!parent_) return;
-    if (!dirty_) parent_->ForgetCleanChild(this);
+    if (!dirty_) --parent_->cleanChildren_;
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
@@ -84,7 +63,7 @@ void Transform::UpdateWorld() const {
     }
     dirty_ = false;
     followerTold_ = false;
-    if (parent_) parent_->cleanChildren_.push_back(const_cast<Transform*>(this));
+    if (parent_) ++parent_->cleanChildren_;
 }
 
 // Writing the value a transform already has changes nothing: animations holding a pose and

@@ -99,10 +99,6 @@ private:
     friend class Object;
     friend class World;
     void MarkDirty();
-    // A clean child's placement changes with its parent's: the parent forgets it as clean.
-    void MarkDirtyFromParent();
-    void MarkCleanChildrenDirty();
-    void ForgetCleanChild(const Transform* child) const;
     void UpdateWorld() const;
     // Takes this transform out of its parent's children (the world's own bookkeeping of
     // destroyed trees and re-parenting).
@@ -114,14 +110,13 @@ private:
     std::vector<Transform*> children_;
     TransformFollower* follower_ = nullptr;
     uint32_t version_ = 0;
+    // Children whose world placement is up to date: marking a change walks only into those
+    // (below a dirty child everything is dirty already).
+    mutable uint32_t cleanChildren_ = 0;
     mutable bool dirty_ = true;
     // The follower has heard of a change not read since.
     mutable bool followerTold_ = false;
     void* followerData_ = nullptr;
-    // The children whose world placement is up to date (read since it last changed): marking
-    // a change walks only into those. Below a dirty child everything is dirty already, and
-    // children nobody reads (a mesh without a window to draw it) are never looked at.
-    mutable std::vector<Transform*> cleanChildren_;
     vec3 localPosition_{0};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1};
