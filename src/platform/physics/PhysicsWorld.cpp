@@ -437,6 +437,17 @@ struct PhysicsWorld::Impl {
         std::erase(strays, &cs);
     }
 
+    // New bounds for a collider's entry, from the volume as the last sync worked it out (what
+    // Bullet's own pass would ask of the shape object: its exact box, and the contact margin).
+    void SetBoundsFromShape(ColliderState& cs) {
+        btBroadphaseProxy* proxy = cs.object->getBroadphaseHandle();
+        if (!proxy) return;
+        vec3 mn, mx;
+        geometry::Bounds(cs.shape, &mn, &mx);
+        const vec3 margin(gContactBreakingThreshold);
+        broadphase.setAabb(proxy, Bt(mn - margin), Bt(mx + margin), &dispatcher);
+    }
+
     // The step's pass over bounds: Bullet's object where the collider is, and its entry.
     void PlaceStale(ColliderState& cs) {
         if (cs.placementStale) {
@@ -1271,7 +1282,7 @@ void DynamicsWorld::updateAabbs() {
         if (!cs->object || cs->body) continue;
         if (cs->boundsStale) {
             impl->PlaceStale(*cs);
-            updateSingleAabb(cs->object.get());
+            impl->SetBoundsFromShape(*cs);
             cs->boundsStale = false;
             continue;
         }
