@@ -16,7 +16,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxFixedStepsPerFrame = 20;
 // A load builds the new scene aside over its first three frames: the first reads and parses
-// the files and does a fifth of the build, the second takes it to three fifths, the third
+// the files and does a seventh of the build, the second takes it to four sevenths, the third
 // finishes it. Shares of the work, not a clock: a load takes the same frames on every machine
 // (and as many as it always did), so a run with a seed plays the same everywhere. A frame
 // does at most kMaxLoadPointsPerFrame (about 3 ms of a desktop core): a bigger scene takes
@@ -800,14 +800,14 @@ void World::AdvanceLoad() {
         if (!op->asset) return fail(err);
         op->expectedPoints = PreloadTemplates(*op->asset);
         op->build = std::make_shared<SceneBuild>(*this, *op->asset);
-        if (!op->build->Advance(std::min(op->expectedPoints / 5, kMaxLoadPointsPerFrame)))
+        if (!op->build->Advance(std::min(op->expectedPoints / 7, kMaxLoadPointsPerFrame)))
             return fail(op->build->Error());
         op->step = 1;
         op->progress = 0.3f;
         return;
     }
     if (op->step == 1) {
-        const size_t target = op->expectedPoints * 3 / 5;
+        const size_t target = op->expectedPoints * 4 / 7;
         const size_t done = op->build->PointsDone();
         const size_t share = target > done ? target - done : 0;
         if (!op->build->Advance(std::min(share, kMaxLoadPointsPerFrame)))
