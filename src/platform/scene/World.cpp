@@ -321,9 +321,13 @@ void World::DestroyNow(Object* o, bool freeLater) {
         });
     };
     size_t hookedObjects = 0, hookedComps = 0;
+    bool settled = false;
     for (int round = 0; round < 16; ++round) {
         collect();
-        if (round > 0 && all.size() == hookedObjects && comps.size() == hookedComps) break;
+        if (round > 0 && all.size() == hookedObjects && comps.size() == hookedComps) {
+            settled = true;  // the last walk found nothing new and no hook ran since
+            break;
+        }
         const size_t from = hookedComps;
         hookedObjects = all.size();
         hookedComps = comps.size();
@@ -339,7 +343,7 @@ void World::DestroyNow(Object* o, bool freeLater) {
         for (size_t i = from; i < hookedComps; ++i)
             if (comps[i]->awoken_) comps[i]->OnDestroy();
     }
-    collect();  // whatever the last round of hooks still made goes without hooks
+    if (!settled) collect();  // whatever the last round of hooks still made goes without hooks
     for (Object* x : all) ForEachSystem([&](WorldSystem& s) { s.OnDestroying(x, nullptr); });
     // Routines started by the destroy hooks die with their owners too.
     for (Component* c : comps) StopRoutinesOf(c);
@@ -846,11 +850,14 @@ void World::AdvanceLoad() {
 }
 
 void World::UnloadCurrentScene() {
-    // The old objects' hooks run and their handles go null now; their memory is freed over
-    // the next frames (the frame of the swap has the new scene's hooks to run).
+    // The old objects' hooks run and their handles go null now. In a frame, their memory is
+    // freed over the next frames (the frame of the swap has the new scene's hooks to run);
+    // what an earlier swap left is freed first, so nothing piles up.
+    const bool freeLater = inFrame_;
+    if (freeLater) FreeReleased(released_.size());
     std::vector<Object*> roots = roots_;
     for (Object* r : roots)
-        if (!r->keepAcrossScenes_) DestroyNow(r, true);
+        if (!r->keepAcrossScenes_) DestroyNow(r, freeLater);
     ForEachSystem([](WorldSystem& s) { s.OnSceneUnloaded(); });
 }
 

@@ -302,7 +302,7 @@ TEST_F(LoadFrames, AtTheSwapTheOldSceneIsGoneForEveryoneAndItsMemoryFollows) {
               "old-a.OnDisable old-b.OnDisable old-a.OnDestroy old-b.OnDestroy");
 }
 
-TEST_F(LoadFrames, AWorldEndingRightAfterASwapStillFreesTheOldScene) {
+TEST_F(LoadFrames, ALoadOutsideAFrameFreesAtOnceAndAWorldEndingAfterASwapFreesTheRest) {
     const int alive = FreedWatch::alive;
     {
         platform::World w;
@@ -310,7 +310,14 @@ TEST_F(LoadFrames, AWorldEndingRightAfterASwapStillFreesTheOldScene) {
         ASSERT_TRUE(w.LoadBuildList(&err)) << err;
         ASSERT_TRUE(w.LoadScene(0, &err)) << err;
         w.Find("A")->AddComponent<FreedWatch>();
-        ASSERT_TRUE(w.LoadScene(1, &err)) << err;  // no frame in between
+        ASSERT_TRUE(w.LoadScene(1, &err)) << err;  // no frame to spare it for
+        EXPECT_EQ(FreedWatch::alive, alive);
+
+        ASSERT_TRUE(w.LoadScene(0, &err)) << err;
+        w.Find("A")->AddComponent<FreedWatch>();
+        auto op = w.LoadSceneAsync(1);
+        for (int i = 0; i < 10 && !op->isDone; ++i) w.Step(1.f / 60.f);
+        ASSERT_TRUE(op->isDone);
         EXPECT_EQ(w.Find("A"), nullptr);
     }
     EXPECT_EQ(FreedWatch::alive, alive);
