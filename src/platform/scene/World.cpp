@@ -794,10 +794,11 @@ void World::AdvanceLoad() {
         Log::Error(err);
         pendingLoad_.reset();
     };
-    // The load's frames, each reported: read and parse the scene and its templates; build
-    // its objects aside, a share a frame (progress to 0.6); read their fields, a share a
-    // frame (to 0.9); then it waits at 0.9 until activation is allowed. Each frame's share
-    // stays small, and the frame that swaps the scenes has the least left to do.
+    // The load's frames, each reported: read and parse the scene and its templates and
+    // start the build aside (0.3), go on with it (0.6), finish it, fields and all (0.9, or
+    // more frames for a scene too big for them); then it waits at 0.9 until activation is
+    // allowed. The frames' shares are about even, and the frame that swaps the scenes has
+    // only the hooks left to run.
     if (op->step == 0) {
         std::string err;
         op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
