@@ -203,7 +203,9 @@ BENCHMARK(BM_BotLevel)->DenseRange(2, 6)->Iterations(1)->Unit(benchmark::kMillis
 // The frames of going from one level to the next as the game does it (LoadSceneAsync): the
 // frames that read the scene and its templates and build it aside, the frame that swaps the
 // scenes, and the frames after it in which the new objects start. max_us is the worst of
-// them, p50_us their median; load_frames how many frames the load took.
+// them, p50_us their median; load_frames how many frames the load took; frame1_us to
+// frame5_us the first five frames one by one (the load's own, then the first of the new
+// scene), to see which one is the worst.
 void BM_LevelChangeFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -218,13 +220,15 @@ void BM_LevelChangeFrames(benchmark::State& state) {
         Step(w, 60);
         state.ResumeTiming();
         app::FrameStats stats;
+        std::vector<double> frames;
         auto op = w.LoadSceneAsync(level + 1);
         int loadFrames = 0;
         for (int after = 0; after < 5;) {
             const auto t0 = Clock::now();
             Input::BeginFrame();
             w.Step(kDt);
-            stats.Add(Seconds(Clock::now() - t0));
+            frames.push_back(Seconds(Clock::now() - t0));
+            stats.Add(frames.back());
             if (op->isDone)
                 ++after;
             else
@@ -236,6 +240,8 @@ void BM_LevelChangeFrames(benchmark::State& state) {
             return;
         }
         state.counters["load_frames"] = loadFrames + 1;
+        for (size_t i = 0; i < 5 && i < frames.size(); ++i)
+            state.counters["frame" + std::to_string(i + 1) + "_us"] = frames[i] * 1e6;
         SpreadCounters(state, stats);
         state.ResumeTiming();
     }
