@@ -1,6 +1,7 @@
 #pragma once
 // Between levels: open the main menu's gun shop, buy the best gun the wallets pay for (or
-// upgrade the gun in hand), then close the shop, all through taps.
+// upgrade the gun in hand), then close the shop, all through taps. A new gun weaker than the
+// one in hand is bought only with the diamonds to upgrade it to as strong in the same visit.
 #include "app/bot/BotSkill.h"
 
 namespace app {
@@ -15,6 +16,7 @@ private:
     bool done_ = false;
     bool opened_ = false;
     int steps_ = 0;
+    double floor_ = 0;  // worth of the strongest gun held in this shop visit
 };
 
 }  // namespace app
