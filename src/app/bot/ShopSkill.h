@@ -13,10 +13,12 @@ public:
     void OnSceneLoaded(Bot& bot, int buildIndex) override;
 
 private:
+    bool AnotherLook();
     bool done_ = false;
     bool opened_ = false;
     int steps_ = 0;
-    double floor_ = 0;  // worth of the strongest gun held in this shop visit
+    double floor_ = 0;   // worth of the strongest gun held in this shop visit
+    int leftWith_ = -1;  // the gun in hand when the bot closed the shop
 };
 
 }  // namespace app
