@@ -8,9 +8,10 @@
 // the time per living enemy are reported, and at the end the cost of each extra enemy
 // against the level alone.
 //
-// BM_BotLevel/L: the bot plays level L (build index) from its first frame to its result;
-// the frame-time spread (p50, p99, worst) of the game logic, the bot's own time per frame,
-// and how many times faster than real time the whole headless run went.
+// BM_BotLevel/L: the bot plays level L (build index) from its first frame to its result, with
+// the progress .ci/bot gives it; the frame-time spread (p50, p99, worst) of the game logic,
+// the bot's own time per frame, and how many times faster than real time the whole headless
+// run went.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -150,10 +151,19 @@ BENCHMARK(BM_Fight)
     ->Iterations(kFightFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// As .ci/bot starts a level: with the dynamite progress of a player who won the levels before
+// it (dynamite is in hand from the fourth level on) and the catalog's record of the level.
+void PlayerBefore(int level) {
+    PrefsStore::SetInt("CompletedDynamiteCanvas", level > 2 ? (level - 2) * 40 : 0);
+    PrefsStore::SetInt("LastChapter", (level - 2) / 5);
+    PrefsStore::SetInt("LastLevel", (level - 2) % 5);
+}
+
 void BM_BotLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
         FreshRun();
+        PlayerBefore(level);
         World w;
         app::Bot bot(1);
         w.OnSceneLoaded.Listen([&](int index) { bot.OnSceneLoaded(index); });

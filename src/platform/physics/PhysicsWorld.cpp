@@ -23,6 +23,8 @@ constexpr float kContactDistance = 0.01f;
 // A trigger pair counts as touching when the volumes overlap.
 constexpr float kTriggerDistance = 0.f;
 constexpr float kMinMass = 1e-4f;
+// The broadphase group of colliders without a body (Bullet's own "static" bit).
+constexpr int kBodilessGroup = btBroadphaseProxy::StaticFilter;
 
 btVector3 Bt(const vec3& v) {
     return {v.x, v.y, v.z};
@@ -191,6 +193,9 @@ bool NeedPair(const ObjectTag& a, const ObjectTag& b) {
 
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (p0->m_collisionFilterGroup == kBodilessGroup &&
+            p1->m_collisionFilterGroup == kBodilessGroup)
+            return false;
         auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
         auto* t0 = static_cast<ObjectTag*>(o0->getUserPointer());
@@ -349,7 +354,14 @@ struct PhysicsWorld::Impl {
         obj->forceActivationState(DISABLE_DEACTIVATION);
         obj->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
         cs.object = std::move(obj);
-        world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
+        AddObject(cs);
+    }
+
+    // A collider without a body joins Bullet's broadphase in a group of its own: two of them
+    // never make a pair (see NeedPair), which the pair filter then tells from the entries alone.
+    void AddObject(ColliderState& cs) {
+        world.addCollisionObject(cs.object.get(),
+                                 cs.body ? btBroadphaseProxy::DefaultFilter : kBodilessGroup,
                                  btBroadphaseProxy::AllFilter);
     }
 
@@ -423,6 +435,17 @@ struct PhysicsWorld::Impl {
         if (!cs.stray) return;
         cs.stray = false;
         std::erase(strays, &cs);
+    }
+
+    // New bounds for a collider's entry, from the volume as the last sync worked it out (what
+    // Bullet's own pass would ask of the shape object: its exact box, and the contact margin).
+    void SetBoundsFromShape(ColliderState& cs) {
+        btBroadphaseProxy* proxy = cs.object->getBroadphaseHandle();
+        if (!proxy) return;
+        vec3 mn, mx;
+        geometry::Bounds(cs.shape, &mn, &mx);
+        const vec3 margin(gContactBreakingThreshold);
+        broadphase.setAabb(proxy, Bt(mn - margin), Bt(mx + margin), &dispatcher);
     }
 
     // The step's pass over bounds: Bullet's object where the collider is, and its entry.
@@ -613,8 +636,7 @@ struct PhysicsWorld::Impl {
                 world.removeCollisionObject(cs.object.get());
                 cs.object->setCollisionShape(cs.btShape.get());
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
-                                         btBroadphaseProxy::AllFilter);
+                AddObject(cs);
             } else if (cs.body) {
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
                 UpdateBounds(*cs.object);
@@ -1260,7 +1282,7 @@ void DynamicsWorld::updateAabbs() {
         if (!cs->object || cs->body) continue;
         if (cs->boundsStale) {
             impl->PlaceStale(*cs);
-            updateSingleAabb(cs->object.get());
+            impl->SetBoundsFromShape(*cs);
             cs->boundsStale = false;
             continue;
         }
