@@ -99,7 +99,9 @@ TEST_F(SceneShares, ASceneBuiltInSharesIsTheSceneBuiltInOneGo) {
             ++calls;
         }
         EXPECT_EQ(build.PointsDone(), estimate) << share;
-        if (share <= 100) EXPECT_GT(calls, 3) << share;
+        if (share <= 100) {
+            EXPECT_GT(calls, 3) << share;
+        }
         std::vector<Object*> roots = build.Take();
         EXPECT_EQ(Fingerprint(roots), expected) << "share " << share;
         Discard(roots);
