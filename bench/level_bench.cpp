@@ -8,9 +8,10 @@
 // the time per living enemy are reported, and at the end the cost of each extra enemy
 // against the level alone.
 //
-// BM_BotLevel/L: the bot plays level L (build index) from its first frame to its result;
-// the frame-time spread (p50, p99, worst) of the game logic, the bot's own time per frame,
-// and how many times faster than real time the whole headless run went.
+// BM_BotLevel/L: the bot plays level L (build index) from its first frame to its result, with
+// the progress .ci/bot gives it; the frame-time spread (p50, p99, worst) of the game logic,
+// the bot's own time per frame, and how many times faster than real time the whole headless
+// run went.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -150,10 +151,19 @@ BENCHMARK(BM_Fight)
     ->Iterations(kFightFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// As .ci/bot starts a level: with the dynamite progress of a player who won the levels before
+// it (dynamite is in hand from the fourth level on) and the catalog's record of the level.
+void PlayerBefore(int level) {
+    PrefsStore::SetInt("CompletedDynamiteCanvas", level > 2 ? (level - 2) * 40 : 0);
+    PrefsStore::SetInt("LastChapter", (level - 2) / 5);
+    PrefsStore::SetInt("LastLevel", (level - 2) % 5);
+}
+
 void BM_BotLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
         FreshRun();
+        PlayerBefore(level);
         World w;
         app::Bot bot(1);
         w.OnSceneLoaded.Listen([&](int index) { bot.OnSceneLoaded(index); });
@@ -193,7 +203,9 @@ BENCHMARK(BM_BotLevel)->DenseRange(2, 6)->Iterations(1)->Unit(benchmark::kMillis
 // The frames of going from one level to the next as the game does it (LoadSceneAsync): the
 // frames that read the scene and its templates and build it aside, the frame that swaps the
 // scenes, and the frames after it in which the new objects start. max_us is the worst of
-// them, p50_us their median; load_frames how many frames the load took.
+// them, p50_us their median; load_frames how many frames the load took; frame1_us to
+// frame5_us the first five frames one by one (the load's own, then the first of the new
+// scene), to see which one is the worst.
 void BM_LevelChangeFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -208,13 +220,15 @@ void BM_LevelChangeFrames(benchmark::State& state) {
         Step(w, 60);
         state.ResumeTiming();
         app::FrameStats stats;
+        std::vector<double> frames;
         auto op = w.LoadSceneAsync(level + 1);
         int loadFrames = 0;
         for (int after = 0; after < 5;) {
             const auto t0 = Clock::now();
             Input::BeginFrame();
             w.Step(kDt);
-            stats.Add(Seconds(Clock::now() - t0));
+            frames.push_back(Seconds(Clock::now() - t0));
+            stats.Add(frames.back());
             if (op->isDone)
                 ++after;
             else
@@ -226,6 +240,8 @@ void BM_LevelChangeFrames(benchmark::State& state) {
             return;
         }
         state.counters["load_frames"] = loadFrames + 1;
+        for (size_t i = 0; i < 5 && i < frames.size(); ++i)
+            state.counters["frame" + std::to_string(i + 1) + "_us"] = frames[i] * 1e6;
         SpreadCounters(state, stats);
         state.ResumeTiming();
     }

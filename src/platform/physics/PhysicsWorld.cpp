@@ -23,6 +23,8 @@ constexpr float kContactDistance = 0.01f;
 // A trigger pair counts as touching when the volumes overlap.
 constexpr float kTriggerDistance = 0.f;
 constexpr float kMinMass = 1e-4f;
+// The broadphase group of colliders without a body (Bullet's own "static" bit).
+constexpr int kBodilessGroup = btBroadphaseProxy::StaticFilter;
 
 btVector3 Bt(const vec3& v) {
     return {v.x, v.y, v.z};
@@ -146,6 +148,12 @@ struct ColliderState {
     bool queuedFresh = false;  // on the list of colliders whose fields are read again
     bool moving = false;       // a collider without a body that moved lately (Impl::Moved)
     bool boundsStale = false;  // moved within a step: Bullet's pass takes its new bounds
+    // Moved between steps: `shape` is where it is, Bullet's object still where it was; the
+    // next step's pass over bounds places it.
+    bool placementStale = false;
+    // Moved out of its broadphase entry between steps: the queries test it themselves (from
+    // Impl::strays) until the next step's pass updates the entry.
+    bool stray = false;
     uint64_t movedAtStep = 0;
     size_t index = 0;  // in Impl::colliders
     FollowEntry* follow = nullptr;
@@ -185,6 +193,9 @@ bool NeedPair(const ObjectTag& a, const ObjectTag& b) {
 
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (p0->m_collisionFilterGroup == kBodilessGroup &&
+            p1->m_collisionFilterGroup == kBodilessGroup)
+            return false;
         auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
         auto* t0 = static_cast<ObjectTag*>(o0->getUserPointer());
@@ -268,6 +279,7 @@ struct PhysicsWorld::Impl {
     // Colliders whose fields are read again at the next sync (new ones, ShapeChanged()).
     std::vector<ColliderState*> fresh, freshNow;
     std::vector<ColliderState*> moving;  // colliders without a body that moved lately
+    std::vector<ColliderState*> strays;  // see ColliderState::stray
     uint64_t steps = 0;
     bool stepping = false;  // inside Step, where Bullet's own pass updates the bounds
     // What one step finds, kept to reuse the memory.
@@ -342,11 +354,20 @@ struct PhysicsWorld::Impl {
         obj->forceActivationState(DISABLE_DEACTIVATION);
         obj->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
         cs.object = std::move(obj);
-        world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
+        AddObject(cs);
+    }
+
+    // A collider without a body joins Bullet's broadphase in a group of its own: two of them
+    // never make a pair (see NeedPair), which the pair filter then tells from the entries alone.
+    void AddObject(ColliderState& cs) {
+        world.addCollisionObject(cs.object.get(),
+                                 cs.body ? btBroadphaseProxy::DefaultFilter : kBodilessGroup,
                                  btBroadphaseProxy::AllFilter);
     }
 
     void Unplace(ColliderState& cs) {
+        Unstray(cs);
+        cs.placementStale = false;
         if (cs.object) {
             world.removeCollisionObject(cs.object.get());
             cs.object.reset();
@@ -388,25 +409,52 @@ struct PhysicsWorld::Impl {
         if (!stepping) world.updateSingleAabb(&o);
     }
 
-    // A query between steps needs the broadphase to hold every collider within its entry, not
-    // the entry to be exact: a collider without a body whose new bounds are still inside its
-    // entry (which reaches ahead of a moving volume) leaves the entry to the next step's pass.
-    // Only one that left its entry is updated at once.
-    void UpdateBoundsForQuery(ColliderState& cs) {
-        btCollisionObject& o = *cs.object;
-        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    // A query between steps needs each collider's current volume (`shape`) and an entry that
+    // holds it, not Bullet's object to be up to date: the move is only noted, and the next
+    // step's pass over bounds places the object and updates its entry (once, however many
+    // queries came between). A collider whose volume left its entry is tested by the queries
+    // themselves until then (a stray): updating the entry now would cost a tree update and a
+    // search for new pairs at every query, and again at the step.
+    void PlaceForQuery(ColliderState& cs) {
+        cs.placementStale = true;
+        cs.boundsStale = true;
+        if (cs.stray) return;
+        auto* proxy = static_cast<btDbvtProxy*>(cs.object->getBroadphaseHandle());
         if (proxy && proxy->leaf) {
-            btVector3 mn, mx;
-            o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
-            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                                   gContactBreakingThreshold);
-            const btDbvtVolume& entry = proxy->leaf->volume;
-            if (entry.Contain(btDbvtVolume::FromMM(mn - margin, mx + margin))) {
-                cs.boundsStale = true;
+            vec3 mn, mx;
+            geometry::Bounds(cs.shape, &mn, &mx);
+            const vec3 margin(gContactBreakingThreshold);
+            if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(Bt(mn - margin), Bt(mx + margin))))
                 return;
-            }
         }
-        world.updateSingleAabb(&o);
+        cs.stray = true;
+        strays.push_back(&cs);
+    }
+
+    void Unstray(ColliderState& cs) {
+        if (!cs.stray) return;
+        cs.stray = false;
+        std::erase(strays, &cs);
+    }
+
+    // New bounds for a collider's entry, from the volume as the last sync worked it out (what
+    // Bullet's own pass would ask of the shape object: its exact box, and the contact margin).
+    void SetBoundsFromShape(ColliderState& cs) {
+        btBroadphaseProxy* proxy = cs.object->getBroadphaseHandle();
+        if (!proxy) return;
+        vec3 mn, mx;
+        geometry::Bounds(cs.shape, &mn, &mx);
+        const vec3 margin(gContactBreakingThreshold);
+        broadphase.setAabb(proxy, Bt(mn - margin), Bt(mx + margin), &dispatcher);
+    }
+
+    // The step's pass over bounds: Bullet's object where the collider is, and its entry.
+    void PlaceStale(ColliderState& cs) {
+        if (cs.placementStale) {
+            cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
+            cs.placementStale = false;
+        }
+        cs.stray = false;
     }
 
     void SetBody(ColliderState& cs, BodyState* body) {
@@ -583,19 +631,22 @@ struct PhysicsWorld::Impl {
         const bool rebuilt = cs.btShape.get() != oldShape || cs.dims != oldDims;
         if (cs.object) {
             if (rebuilt) {
+                Unstray(cs);
+                cs.placementStale = false;
                 world.removeCollisionObject(cs.object.get());
                 cs.object->setCollisionShape(cs.btShape.get());
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                world.addCollisionObject(cs.object.get(), btBroadphaseProxy::DefaultFilter,
-                                         btBroadphaseProxy::AllFilter);
-            } else {
+                AddObject(cs);
+            } else if (cs.body) {
                 cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
-                if (cs.body) {
-                    UpdateBounds(*cs.object);
-                } else {
-                    if (!stepping) UpdateBoundsForQuery(cs);
-                    Moved(cs);
-                }
+                UpdateBounds(*cs.object);
+            } else if (stepping) {
+                cs.object->setWorldTransform(BtTransform(cs.shape.centre, cs.shape.rotation));
+                cs.placementStale = false;
+                Moved(cs);
+            } else {
+                PlaceForQuery(cs);
+                Moved(cs);
             }
             return;
         }
@@ -1094,18 +1145,41 @@ struct PhysicsWorld::Impl {
         return glm::length(origin - c) + r + 1.f;
     }
 
+    // The colliders of one broadphase entry: its own collider, or a body's solid ones. A
+    // stray's entry is where it was: the queries test the strays themselves (TestStrays).
+    template <class F>
+    static void VisitEntry(const btBroadphaseProxy* proxy, F& fn) {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+        if (!tag) return;
+        if (tag->collider) {
+            if (!tag->collider->stray) fn(*tag->collider);
+        } else if (tag->body) {
+            for (ColliderState* cs : tag->body->children) fn(*cs);
+        }
+    }
+
+    template <class F>
+    void TestStrays(F& fn) {
+        for (ColliderState* cs : strays) fn(*cs);
+    }
+
+    // How far a ray from origin need go to pass everything: the broadphase's bounds, and the
+    // strays outside their entries.
+    float FarLimitWithStrays(const vec3& origin) const {
+        float far = FarLimit(origin);
+        for (const ColliderState* cs : strays)
+            far = std::max(far, glm::length(origin - cs->shape.centre) +
+                                    geometry::BoundingRadius(cs->shape) + 1.f);
+        return far;
+    }
+
     template <class F>
     struct RayCallback : btBroadphaseRayCallback {
         F& fn;
         explicit RayCallback(F& f) : fn(f) {}
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
-                if (tag->collider)
-                    fn(*tag->collider);
-                else if (tag->body)
-                    for (ColliderState* cs : tag->body->children) fn(*cs);
-            }
+            VisitEntry(proxy, fn);
             return true;
         }
     };
@@ -1115,13 +1189,7 @@ struct PhysicsWorld::Impl {
         F& fn;
         explicit AabbCallback(F& f) : fn(f) {}
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
-                if (tag->collider)
-                    fn(*tag->collider);
-                else if (tag->body)
-                    for (ColliderState* cs : tag->body->children) fn(*cs);
-            }
+            VisitEntry(proxy, fn);
             return true;
         }
     };
@@ -1165,14 +1233,7 @@ struct PhysicsWorld::Impl {
                 rayStack.pop_back();
                 if (tEnter > limit) continue;
                 if (node->isleaf()) {
-                    auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-                    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                    if (auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
-                        if (tag->collider)
-                            fn(*tag->collider);
-                        else if (tag->body)
-                            for (ColliderState* cs : tag->body->children) fn(*cs);
-                    }
+                    VisitEntry(static_cast<const btBroadphaseProxy*>(node->data), fn);
                     continue;
                 }
                 btScalar t0, t1;
@@ -1220,7 +1281,8 @@ void DynamicsWorld::updateAabbs() {
     for (ColliderState* cs : impl->moving) {
         if (!cs->object || cs->body) continue;
         if (cs->boundsStale) {
-            updateSingleAabb(cs->object.get());
+            impl->PlaceStale(*cs);
+            impl->SetBoundsFromShape(*cs);
             cs->boundsStale = false;
             continue;
         }
@@ -1230,6 +1292,8 @@ void DynamicsWorld::updateAabbs() {
             m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
                                            m_dispatcher1);
     }
+    // Every stray is a moving collider with new bounds: all are in their entries again.
+    impl->strays.clear();
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
@@ -1330,8 +1394,9 @@ bool PhysicsWorld::Raycast(const vec3& origin, const vec3& direction, RaycastHit
         bestN = n;
         bestState = &cs;
     };
-    best = std::min(maxDistance, impl_->FarLimit(origin));
+    best = std::min(maxDistance, impl_->FarLimitWithStrays(origin));
     impl_->ForRayNearest(origin, dir, best, test);
+    impl_->TestStrays(test);
     if (!bestState) return false;
     Impl::Fill(*bestState, origin, dir, best, bestN, hit);
     return true;
@@ -1354,7 +1419,8 @@ void PhysicsWorld::RaycastAll(const vec3& origin, const vec3& direction, float m
         Impl::Fill(cs, origin, dir, t, n, &h);
         found.push_back({{t, cs.serial}, h});
     };
-    impl_->ForRay(origin, dir, std::min(maxDistance, impl_->FarLimit(origin)), test);
+    impl_->ForRay(origin, dir, std::min(maxDistance, impl_->FarLimitWithStrays(origin)), test);
+    impl_->TestStrays(test);
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& f : found) out.push_back(f.second);
@@ -1372,6 +1438,7 @@ void PhysicsWorld::OverlapSphere(const vec3& centre, float radius, uint32_t laye
     };
     Impl::AabbCallback<decltype(test)> cb(test);
     impl_->broadphase.aabbTest(Bt(centre - vec3(radius)), Bt(centre + vec3(radius)), cb);
+    impl_->TestStrays(test);
     std::sort(found.begin(), found.end(),
               [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
     for (const ColliderState* cs : found) out.push_back(cs->collider);

@@ -229,6 +229,9 @@ void ParticleSystem::RunEmission(float dt) {
 
 void ParticleSystem::Simulate(float dt) {
     if (state_ == State::Paused || !(dt > 0.f)) return;
+    // A system at rest (nothing alive, nothing to emit, no stop action waiting) has nothing to
+    // do; its placement is not even read (every enemy carries one that waits for its blast).
+    if (particles_.empty() && !emitting_ && state_ != State::Playing && !stopArmed_) return;
     vec3 gravity(0.f, -kGravity * gravityModifier, 0.f);
     if (simulationSpace == ParticleSimulationSpace::Local)
         gravity = glm::inverse(transform().Rotation()) * gravity;

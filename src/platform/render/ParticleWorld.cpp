@@ -29,13 +29,18 @@ size_t ParticleWorld::Count() const {
 
 void ParticleWorld::Update(float dt) {
     iterating_ = true;
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (ParticleSystem* p = systems_[i])
-            p->Simulate(p->useUnscaledTime ? Time::UnscaledDeltaTime() : dt);
     // Stop actions change objects (and this list), so they wait until every system stepped.
+    due_.clear();
     for (size_t i = 0; i < systems_.size(); ++i) {
         ParticleSystem* p = systems_[i];
-        if (!p || !p->TakeStopAction()) continue;
+        if (!p) continue;
+        p->Simulate(p->useUnscaledTime ? Time::UnscaledDeltaTime() : dt);
+        if (p->TakeStopAction()) due_.push_back(i);
+    }
+    for (const size_t i : due_) {
+        // (A system an earlier stop action switched off has left the list.)
+        ParticleSystem* p = systems_[i];
+        if (!p) continue;
         if (p->stopAction == ParticleStopAction::Destroy)
             Destroy(p->GetObject());
         else if (p->stopAction == ParticleStopAction::Disable)

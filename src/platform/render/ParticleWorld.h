@@ -22,6 +22,7 @@ public:
 
 private:
     std::vector<ParticleSystem*> systems_;
+    std::vector<size_t> due_;  // this frame's stop actions, by place in systems_
     bool iterating_ = false;
     bool dirty_ = false;
     uint64_t seeds_ = 0;

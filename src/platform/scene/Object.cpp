@@ -47,10 +47,10 @@ void Object::RefreshActive(bool runHooks) {
         activeInHierarchy_ = now;
 }
 
-void Object::Attach(std::unique_ptr<Component> c) {
+void Object::Attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     Component* raw = c.get();
     raw->object_ = this;
-    raw->type_ = Registry::Find(std::type_index(typeid(*raw)));
+    raw->type_ = type ? type : Registry::Find(std::type_index(typeid(*raw)));
     if (raw->type_) {
         raw->lineage_ = raw->type_->lineage.data();
         raw->lineageWords_ = static_cast<uint32_t>(raw->type_->lineage.size());
@@ -61,10 +61,14 @@ void Object::Attach(std::unique_ptr<Component> c) {
 
 Component* Object::AddComponentByName(std::string_view typeName) {
     const TypeInfo* t = Registry::Find(typeName);
-    if (!t || !t->create) return nullptr;
-    auto c = t->create();
+    return t ? AddComponentOf(*t) : nullptr;
+}
+
+Component* Object::AddComponentOf(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    auto c = type.create();
     Component* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), &type);
     return raw;
 }
 

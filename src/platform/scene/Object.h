@@ -13,6 +13,7 @@ namespace platform {
 
 class Component;
 class World;
+struct TypeInfo;
 template <class T>
 T* ComponentCast(Component* c);
 
@@ -59,6 +60,8 @@ public:
     }
     // Adds a component by its registered type name (nullptr when unknown).
     Component* AddComponentByName(std::string_view typeName);
+    // The same for a type already looked up (nullptr when it cannot be made from data).
+    Component* AddComponentOf(const TypeInfo& type);
 
     // Lookups by type find components of that type or of a type built on it, in order.
     template <class T>
@@ -107,7 +110,8 @@ private:
     }
     template <class T>
     void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
-    void Attach(std::unique_ptr<Component> c);
+    // `type` when the caller knows it already (else it is looked up).
+    void Attach(std::unique_ptr<Component> c, const TypeInfo* type = nullptr);
     void RefreshActive(bool runHooks);
 
     // What frames and searches touch most comes first (the components go first when the
@@ -119,6 +123,7 @@ private:
     bool keepAcrossScenes_ = false;
     bool inWorld_ = false;  // built and hooked up (false while a scene or template is built)
     int layer_ = 0;
+    size_t worldIndex_ = 0;  // where the world holds it
     World* world_;
     Handle handle_;
     std::string name_;

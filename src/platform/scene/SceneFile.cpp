@@ -1,8 +1,12 @@
 #include "platform/scene/SceneFile.h"
 
 #include <algorithm>
+#include <coroutine>
+#include <exception>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -221,17 +225,143 @@ Object* Resolve(const Scope& scope, std::string_view path) {
     return nullptr;
 }
 
-const char* kObjectKeys[] = {"name",     "tag",      "layer",     "active",
-                             "position", "rotation", "scale",     "components",
-                             "children", "template", "overrides", "keepAcrossScenes"};
+// A step of a build that can stop when the frame's share of work is spent and go on in a
+// later frame where it stopped: a coroutine that others await (the awaiting one goes on when
+// it ends). A build run without a limit never stops, so building a template instance is
+// still one call.
+template <class T>
+class [[nodiscard]] BuildTask {
+public:
+    struct promise_type {
+        T value{};
+        std::coroutine_handle<> awaiting;
+        std::exception_ptr exception;
+        BuildTask get_return_object() {
+            return BuildTask(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct Final {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto a = h.promise().awaiting) return a;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        Final final_suspend() noexcept { return {}; }
+        void return_value(T v) { value = std::move(v); }
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+
+    BuildTask(BuildTask&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    BuildTask& operator=(BuildTask&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    ~BuildTask() {
+        if (h_) h_.destroy();  // a stopped build frees its steps, innermost last
+    }
+
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        h_.promise().awaiting = awaiting;
+        return h_;
+    }
+    T await_resume() { return Result(); }
+
+    std::coroutine_handle<> Handle() const { return h_; }
+    bool Done() const { return !h_ || h_.done(); }
+    T Result() {
+        if (h_.promise().exception) std::rethrow_exception(h_.promise().exception);
+        return std::move(h_.promise().value);
+    }
+
+private:
+    explicit BuildTask(std::coroutine_handle<promise_type> h) : h_(h) {}
+    std::coroutine_handle<promise_type> h_;
+};
+
+constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+// The work of a build in points: a field value read is one, an object or a component made
+// is four (about what each costs).
+constexpr size_t kPointsPerUnit = 4;
+size_t FieldValues(const nlohmann::json& j);
+
+constexpr std::string_view kObjectKeys[] = {
+    "name",  "tag",        "layer",    "active",   "position",  "rotation",
+    "scale", "components", "children", "template", "overrides", "keepAcrossScenes"};
+enum Key {
+    kName,
+    kTag,
+    kLayer,
+    kActive,
+    kPosition,
+    kRotation,
+    kScale,
+    kComponents,
+    kChildren,
+    kTemplate,
+    kOverrides,
+    kKeep,
+    kKeyCount
+};
+
+// An object's members by key, found in one pass over them.
+struct ObjectKeys {
+    const nlohmann::json* at[kKeyCount] = {};
+    const nlohmann::json* operator[](Key k) const { return at[k]; }
+};
+
+// Sorts the members of `j` (an object) into `out`; false with the first unknown key.
+bool SortKeys(const nlohmann::json& j, ObjectKeys& out, std::string* unknown) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        int k = 0;
+        while (k < kKeyCount && kObjectKeys[k] != key) ++k;
+        if (k == kKeyCount) {
+            *unknown = key;
+            return false;
+        }
+        out.at[k] = &it.value();
+    }
+    return true;
+}
 
 class Builder {
 public:
     Builder(World& w, std::string* error) : world_(w), error_(error) {}
 
-    Object* Build(const nlohmann::json& j, Object* parent, const std::string& file,
-                  const std::string& path, Scope scope);
-    bool ApplyFields();
+    // `file` names content that outlives the build (a scene's or a held template's file).
+    BuildTask<Object*> Build(const nlohmann::json& j, Object* parent, const std::string& file,
+                             std::string path, Scope scope);
+    // Builds the scene's top-level objects into `roots`.
+    BuildTask<bool> BuildScene(const SceneAsset& scene, const SceneRoots* sceneRoots,
+                               std::vector<Object*>* roots);
+    // Runs `task` until it ends or about `budget` units of work are done (an object or a
+    // component made is one); true once it has ended.
+    template <class T>
+    bool Run(BuildTask<T>& task, size_t budget) {
+        if (task.Done()) return true;
+        budget_ = budget;
+        spent_ = 0;
+        std::coroutine_handle<> at = paused_ ? std::exchange(paused_, {}) : task.Handle();
+        at.resume();
+        done_ += spent_;
+        spent_ = 0;
+        return task.Done();
+    }
+    // Objects and components made so far.
+    size_t UnitsMade() const { return done_ + spent_; }
+    // Reads the fields of the components built so far, about `budget` values (a component
+    // with no field counts one) at a time; true once all are read or on failure (see Failed).
+    bool ApplyFields(size_t budget = kNoLimit);
+    bool FieldsRead() const { return nextFields_ >= pending_.size(); }
+    size_t PendingFieldCount() const { return pending_.size(); }
+    size_t FieldsDoneCount() const { return nextFields_; }
+    size_t FieldValuesRead() const { return valuesRead_; }
     bool Failed() const { return failed_; }
     // The templates built from, kept while fields that point into them wait to be read.
     std::vector<std::shared_ptr<TemplateAsset>> held;
@@ -244,7 +374,7 @@ private:
     struct PendingFields {
         Component* component;
         const nlohmann::json* json;
-        std::string file;
+        const std::string* file;  // outlives the build (see Build)
         std::string path;
         Scope scope;
     };
@@ -259,12 +389,19 @@ private:
         failed_ = true;
         return false;
     }
-    bool ApplyPlacement(Object* o, const nlohmann::json& j, const std::string& file,
+    bool ApplyPlacement(Object* o, const ObjectKeys& j, const std::string& file,
                         const std::string& path);
     bool AddComponents(Object* o, const nlohmann::json& list, const std::string& file,
                        const std::string& path, Scope scope);
-    bool AddChildren(Object* o, const nlohmann::json& list, const std::string& file,
-                     const std::string& path, Scope scope);
+    BuildTask<bool> AddChildren(Object* o, const nlohmann::json& list, const std::string& file,
+                                std::string path, Scope scope);
+    // Stops the build here when the share of work is spent (Run goes on from here).
+    struct Pause {
+        Builder& b;
+        bool await_ready() const noexcept { return b.spent_ < b.budget_; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { b.paused_ = h; }
+        void await_resume() const noexcept {}
+    };
     bool ApplyOverrides(Object* root, const nlohmann::json& j, const std::string& file,
                         const std::string& path, Scope scope);
 
@@ -272,33 +409,36 @@ private:
     std::string* error_;
     bool failed_ = false;
     std::vector<PendingFields> pending_;
+    size_t nextFields_ = 0, valuesRead_ = 0;
     std::vector<std::string> templateStack_;
+    size_t budget_ = kNoLimit, spent_ = 0, done_ = 0;
+    std::coroutine_handle<> paused_;
 };
 
 // The value under `key`, or nullptr (one lookup, where contains() and [] would make two).
-const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
+const nlohmann::json* Member(const nlohmann::json& j, std::string_view key) {
     auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
 }
 
-bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::string& file,
+bool Builder::ApplyPlacement(Object* o, const ObjectKeys& j, const std::string& file,
                              const std::string& path) {
     ReadContext ctx;
     ctx.file = file;
     ctx.jsonPath = path;
-    if (const auto* v = Member(j, "name")) {
+    if (const auto* v = j[kName]) {
         ReadContext::Scope s(ctx, "name");
         std::string n;
         if (!FieldCodec<std::string>::Read(*v, n, ctx)) return FailRaw(ctx.error);
         o->SetName(n);
     }
-    if (const auto* v = Member(j, "tag")) {
+    if (const auto* v = j[kTag]) {
         ReadContext::Scope s(ctx, "tag");
         std::string t;
         if (!FieldCodec<std::string>::Read(*v, t, ctx)) return FailRaw(ctx.error);
         o->SetTag(t);
     }
-    if (const auto* l = Member(j, "layer")) {
+    if (const auto* l = j[kLayer]) {
         int layer = -1;
         if (l->is_string()) {
             layer = Layers::NameToLayer(l->get<std::string>());
@@ -310,11 +450,11 @@ bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::stri
                         "expected a layer name or number 0-31, got " + l->dump());
         o->SetLayer(layer);
     }
-    if (const auto* v = Member(j, "active")) {
+    if (const auto* v = j[kActive]) {
         if (!v->is_boolean()) return Fail(file, path + "/active", "expected true or false");
         o->SetActive(v->get<bool>());
     }
-    if (const auto* v = Member(j, "keepAcrossScenes")) {
+    if (const auto* v = j[kKeep]) {
         if (!v->is_boolean())
             return Fail(file, path + "/keepAcrossScenes", "expected true or false");
         if (v->get<bool>()) keep.push_back(o);
@@ -331,9 +471,9 @@ bool Builder::ApplyPlacement(Object* o, const nlohmann::json& j, const std::stri
         if (!FieldCodec<vec3>::Read(*v, *out, ctx)) return FailRaw(ctx.error);
         return true;
     };
-    const auto* pos = Member(j, "position");
-    const auto* rot = Member(j, "rotation");
-    const auto* scale = Member(j, "scale");
+    const auto* pos = j[kPosition];
+    const auto* rot = j[kRotation];
+    const auto* scale = j[kScale];
     Transform& t = o->transform();
     vec3 p = t.LocalPosition(), r(0), sc = t.LocalScale();
     if (rot) r = t.LocalEulerAngles();
@@ -362,52 +502,64 @@ bool Builder::AddComponents(Object* o, const nlohmann::json& list, const std::st
                         "expected a component type, but '" + type + "' is unknown");
         if (!info->create)
             return Fail(file, cpath + "/type", "'" + type + "' cannot be created from scene data");
-        Component* c = o->AddComponentByName(type);
+        Component* c = o->AddComponentOf(*info);
+        ++spent_;
         if (ContentOrigins::Recording()) ContentOrigins::Record(c, file, cpath);
         if (const auto* enabled = Member(cj, "enabled")) {
             if (!enabled->is_boolean())
                 return Fail(file, cpath + "/enabled", "expected true or false");
             c->SetEnabled(enabled->get<bool>());
         }
-        pending_.push_back({c, &cj, file, cpath, scope});
+        pending_.push_back({c, &cj, &file, cpath, scope});
     }
     return true;
 }
 
-bool Builder::AddChildren(Object* o, const nlohmann::json& list, const std::string& file,
-                          const std::string& path, Scope scope) {
-    if (!list.is_array()) return Fail(file, path, "expected an array of objects");
+BuildTask<bool> Builder::AddChildren(Object* o, const nlohmann::json& list, const std::string& file,
+                                     std::string path, Scope scope) {
+    if (!list.is_array()) co_return Fail(file, path, "expected an array of objects");
     for (size_t i = 0; i < list.size(); ++i)
-        if (!Build(list[i], o, file, path + "/" + std::to_string(i), scope)) return false;
-    return true;
+        if (!co_await Build(list[i], o, file, path + "/" + std::to_string(i), scope))
+            co_return false;
+    co_return true;
 }
 
-Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::string& file,
-                       const std::string& path, Scope scope) {
+BuildTask<bool> Builder::BuildScene(const SceneAsset& scene, const SceneRoots* sceneRoots,
+                                    std::vector<Object*>* roots) {
+    const auto& objects = scene.doc["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Object* o = co_await Build(objects[i], nullptr, scene.file, "/objects/" + std::to_string(i),
+                                   Scope{sceneRoots, nullptr});
+        if (!o || failed_) co_return false;
+        roots->push_back(o);
+    }
+    co_return true;
+}
+
+BuildTask<Object*> Builder::Build(const nlohmann::json& j, Object* parent, const std::string& file,
+                                  std::string path, Scope scope) {
+    co_await Pause{*this};
     if (!j.is_object()) {
         Fail(file, path, "expected an object {\"name\": ..., \"components\": [...]}");
-        return nullptr;
+        co_return nullptr;
     }
-    static const std::unordered_set<std::string_view> keys(std::begin(kObjectKeys),
-                                                           std::end(kObjectKeys));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!keys.count(it.key())) {
-            Fail(file, path + "/" + it.key(),
-                 "expected one of name, tag, layer, active, position, rotation, scale, "
-                 "components, children, template, overrides, keepAcrossScenes (unknown key)");
-            return nullptr;
-        }
+    ObjectKeys keys;
+    if (std::string unknown; !SortKeys(j, keys, &unknown)) {
+        Fail(file, path + "/" + unknown,
+             "expected one of name, tag, layer, active, position, rotation, scale, "
+             "components, children, template, overrides, keepAcrossScenes (unknown key)");
+        co_return nullptr;
     }
     Object* o = nullptr;
-    if (j.contains("template")) {
-        if (!j["template"].is_string()) {
+    if (const auto* tj = keys[kTemplate]) {
+        if (!tj->is_string()) {
             Fail(file, path + "/template", "expected a template name");
-            return nullptr;
+            co_return nullptr;
         }
-        const std::string name = j["template"].get<std::string>();
+        const std::string& name = tj->get_ref<const std::string&>();
         if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
             Fail(file, path + "/template", "template '" + name + "' contains itself");
-            return nullptr;
+            co_return nullptr;
         }
         std::string err;
         auto t = TemplateAsset::Load(name, &err);
@@ -418,44 +570,45 @@ Object* Builder::Build(const nlohmann::json& j, Object* parent, const std::strin
                 *error_ = OneLine(err);
                 failed_ = true;
             }
-            return nullptr;
+            co_return nullptr;
         }
         held.push_back(t);
         templateStack_.push_back(name);
         // The template's own content resolves inside the instance.
-        o = Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
+        o = co_await Build(t->root, parent, t->file, "", Scope{nullptr, nullptr});
         templateStack_.pop_back();
-        if (!o) return nullptr;
+        if (!o) co_return nullptr;
         // A template whose root is itself an instance: its paths start at that root.
         if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
-        if (!ApplyPlacement(o, j, file, path)) return nullptr;
-        if (const auto* v = Member(j, "components");
+        if (!ApplyPlacement(o, keys, file, path)) co_return nullptr;
+        if (const auto* v = keys[kComponents];
             v && !AddComponents(o, *v, file, path + "/components", scope))
-            return nullptr;
-        if (const auto* v = Member(j, "children");
-            v && !AddChildren(o, *v, file, path + "/children", scope))
-            return nullptr;
-        if (const auto* v = Member(j, "overrides");
+            co_return nullptr;
+        if (const auto* v = keys[kChildren];
+            v && !co_await AddChildren(o, *v, file, path + "/children", scope))
+            co_return nullptr;
+        if (const auto* v = keys[kOverrides];
             v && !ApplyOverrides(o, *v, file, path + "/overrides", scope))
-            return nullptr;
-        return o;
+            co_return nullptr;
+        co_return o;
     }
-    if (j.contains("overrides")) {
+    if (keys[kOverrides]) {
         Fail(file, path + "/overrides", "expected overrides only on a template instance");
-        return nullptr;
+        co_return nullptr;
     }
     o = world_.CreateDetached("Object", parent);
+    ++spent_;
     if (!parent || !made.count(parent)) tops.push_back(o);
     made.insert(o);
     if (!scope.templateRoot && !scope.sceneRoots) scope.templateRoot = o;
-    if (!ApplyPlacement(o, j, file, path)) return nullptr;
-    if (const auto* v = Member(j, "components");
+    if (!ApplyPlacement(o, keys, file, path)) co_return nullptr;
+    if (const auto* v = keys[kComponents];
         v && !AddComponents(o, *v, file, path + "/components", scope))
-        return nullptr;
-    if (const auto* v = Member(j, "children");
-        v && !AddChildren(o, *v, file, path + "/children", scope))
-        return nullptr;
-    return o;
+        co_return nullptr;
+    if (const auto* v = keys[kChildren];
+        v && !co_await AddChildren(o, *v, file, path + "/children", scope))
+        co_return nullptr;
+    co_return o;
 }
 
 bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::string& file,
@@ -488,7 +641,10 @@ bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::s
                         file, opath + "/" + n,
                         "expected one of active, position, rotation, scale, tag, layer, name");
             }
-            if (!ApplyPlacement(target, it.value(), file, opath)) return false;
+            ObjectKeys placement;
+            std::string unknown;
+            SortKeys(it.value(), placement, &unknown);  // the keys were checked above
+            if (!ApplyPlacement(target, placement, file, opath)) return false;
             continue;
         }
         Component* c = nullptr;
@@ -506,22 +662,23 @@ bool Builder::ApplyOverrides(Object* root, const nlohmann::json& j, const std::s
                 return Fail(file, opath + "/enabled", "expected true or false");
             c->SetEnabled(it.value()["enabled"].get<bool>());
         }
-        pending_.push_back({c, &it.value(), file, opath, scope});
+        pending_.push_back({c, &it.value(), &file, opath, scope});
     }
     return true;
 }
 
-bool Builder::ApplyFields() {
-    for (auto& p : pending_) {
+bool Builder::ApplyFields(size_t budget) {
+    size_t spent = 0;
+    ReadContext ctx;  // one for all (its strings keep their room)
+    ctx.resolveTemplate = [](std::string_view name) { return TemplateAsset::Load(name, nullptr); };
+    for (; nextFields_ < pending_.size() && spent < budget && !failed_; ++nextFields_) {
+        const PendingFields& p = pending_[nextFields_];
+        spent += FieldValues(*p.json);
         const TypeInfo* info = p.component->Type();
-        ReadContext ctx;
-        ctx.file = p.file;
+        ctx.file = *p.file;
         ctx.jsonPath = p.path;
         Scope scope = p.scope;
         ctx.resolveObject = [scope](std::string_view path) { return Resolve(scope, path); };
-        ctx.resolveTemplate = [](std::string_view name) {
-            return TemplateAsset::Load(name, nullptr);
-        };
         for (auto it = p.json->begin(); it != p.json->end(); ++it) {
             if (it.key() == "type" || it.key() == "enabled") continue;
             const FieldInfo* f = info ? info->FindField(it.key()) : nullptr;
@@ -529,7 +686,7 @@ bool Builder::ApplyFields() {
                 std::string known;
                 if (info)
                     for (auto& fi : info->fields) known += (known.empty() ? "" : ", ") + fi.name;
-                return Fail(p.file, p.path + "/" + it.key(),
+                return Fail(*p.file, p.path + "/" + it.key(),
                             "expected a field of " + std::string(info ? info->name : "?") + " (" +
                                 (known.empty() ? "it has none" : known) + "), but '" + it.key() +
                                 "' is unknown");
@@ -542,28 +699,54 @@ bool Builder::ApplyFields() {
             }
         }
     }
-    return true;
+    valuesRead_ += spent;
+    return !failed_;
 }
 
 }  // namespace
 
 namespace {
-void PreloadIn(const nlohmann::json& j, std::unordered_set<std::string>& seen) {
-    if (!j.is_object()) return;
+// The values a component's entry (or an override) gives its fields: what ReadFields counts.
+size_t FieldValues(const nlohmann::json& j) {
+    return std::max<size_t>(1, j.is_object() ? j.size() : 1);
+}
+
+// Loads the templates under `j` and counts the work of building it in points (see
+// SceneBuild::Advance); a template is counted once, its count used at every instance.
+size_t PreloadIn(const nlohmann::json& j, std::unordered_map<std::string, size_t>& units) {
+    if (!j.is_object()) return 0;
+    size_t n = 0;
     if (auto t = j.find("template"); t != j.end() && t->is_string()) {
         const std::string& name = t->get_ref<const std::string&>();
-        if (seen.insert(name).second)
-            if (auto loaded = TemplateAsset::Load(name, nullptr)) PreloadIn(loaded->root, seen);
+        if (auto known = units.find(name); known != units.end()) {
+            n += known->second;
+        } else {
+            units.emplace(name, 0);  // a template inside itself counts nothing more
+            size_t inside = 0;
+            if (auto loaded = TemplateAsset::Load(name, nullptr))
+                inside = PreloadIn(loaded->root, units);
+            units[name] = inside;
+            n += inside;
+        }
+    } else {
+        n += kPointsPerUnit;
     }
+    if (auto c = j.find("components"); c != j.end() && c->is_array())
+        for (const auto& comp : *c) n += kPointsPerUnit + FieldValues(comp);
+    if (auto o = j.find("overrides"); o != j.end() && o->is_object())
+        for (const auto& entry : *o) n += FieldValues(entry);
     if (auto c = j.find("children"); c != j.end() && c->is_array())
-        for (const auto& child : *c) PreloadIn(child, seen);
+        for (const auto& child : *c) n += PreloadIn(child, units);
+    return n;
 }
 }  // namespace
 
-void PreloadTemplates(const SceneAsset& scene) {
-    std::unordered_set<std::string> seen;
+size_t PreloadTemplates(const SceneAsset& scene) {
+    std::unordered_map<std::string, size_t> units;
+    size_t n = 0;
     if (auto o = scene.doc.find("objects"); o != scene.doc.end() && o->is_array())
-        for (const auto& object : *o) PreloadIn(object, seen);
+        for (const auto& object : *o) n += PreloadIn(object, units);
+    return n;
 }
 
 struct SceneBuild::State {
@@ -574,17 +757,20 @@ struct SceneBuild::State {
     Builder builder;
     SceneRoots sceneRoots;  // the scope's roots point here: it stays put
     std::vector<Object*> roots;
-    bool built = false, done = false, failed = false;
+    std::optional<BuildTask<bool>> objects;  // the objects' build, while under way
+    bool built = false, rootsNamed = false, done = false, failed = false;
 };
 
 SceneBuild::SceneBuild(World& world, const SceneAsset& scene)
     : s_(std::make_unique<State>(world, scene)) {}
 
 SceneBuild::~SceneBuild() {
+    s_->objects.reset();
     for (Object* t : s_->builder.tops) s_->world.DiscardBuilt(t);
 }
 
 bool SceneBuild::Fail() {
+    s_->objects.reset();
     for (Object* t : s_->builder.tops) s_->world.DiscardBuilt(t);
     s_->builder.tops.clear();
     s_->roots.clear();
@@ -592,32 +778,72 @@ bool SceneBuild::Fail() {
     return false;
 }
 
-bool SceneBuild::BuildObjects() {
+bool SceneBuild::BuildObjects(size_t budget) {
     State& s = *s_;
     if (s.failed) return false;
     if (s.built) return true;
+    if (!s.objects) s.objects.emplace(s.builder.BuildScene(s.scene, &s.sceneRoots, &s.roots));
+    if (!s.builder.Run(*s.objects, budget)) return true;  // more next time
+    const bool ok = s.objects->Result() && !s.builder.Failed();
+    s.objects.reset();
+    if (!ok) return Fail();
     s.built = true;
-    const auto& objects = s.scene.doc["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) {
-        Object* o = s.builder.Build(objects[i], nullptr, s.scene.file,
-                                    "/objects/" + std::to_string(i), Scope{&s.sceneRoots, nullptr});
-        if (!o || s.builder.Failed()) return Fail();
-        s.roots.push_back(o);
-    }
     return true;
 }
 
-bool SceneBuild::ReadFields() {
+bool SceneBuild::ReadFields(size_t budget) {
     State& s = *s_;
     if (!BuildObjects()) return false;
     if (s.done) return true;
+    if (!s.rootsNamed) {
+        // References are resolved once everything is built (names no longer change then).
+        s.rootsNamed = true;
+        for (Object* r : s.roots) s.sceneRoots.byName[r->Name()].push_back(r);
+    }
+    if (!s.builder.ApplyFields(budget)) return Fail();
+    if (!s.builder.FieldsRead()) return true;
     s.done = true;
-    // References are resolved once everything is built (names no longer change then).
-    for (Object* r : s.roots) s.sceneRoots.byName[r->Name()].push_back(r);
-    if (!s.builder.ApplyFields()) return Fail();
     for (Object* o : s.builder.keep)
         if (!o->transform().Parent()) s.world.KeepAcrossScenes(o);
     return true;
+}
+
+size_t SceneBuild::UnitsMade() const {
+    return s_->builder.UnitsMade();
+}
+
+bool SceneBuild::Advance(size_t points) {
+    State& s = *s_;
+    if (points == 0) return true;
+    const size_t before = PointsDone();
+    if (!s.built &&
+        !BuildObjects(points == kAll ? kAll : std::max<size_t>(1, points / kPointsPerUnit)))
+        return false;
+    if (!s.built) return true;
+    const size_t spent = PointsDone() - before;
+    if (points != kAll && spent >= points) return true;
+    return ReadFields(points == kAll ? kAll : points - spent);
+}
+
+size_t SceneBuild::PointsDone() const {
+    return s_->builder.UnitsMade() * kPointsPerUnit + s_->builder.FieldValuesRead();
+}
+
+bool SceneBuild::Finished() const {
+    return s_->done;
+}
+
+bool SceneBuild::ObjectsBuilt() const {
+    return s_->built;
+}
+
+bool SceneBuild::FieldsRead() const {
+    return s_->done;
+}
+
+float SceneBuild::FieldsProgress() const {
+    const size_t n = s_->builder.PendingFieldCount();
+    return n ? static_cast<float>(s_->builder.FieldsDoneCount()) / static_cast<float>(n) : 1.f;
 }
 
 const std::string& SceneBuild::Error() const {
@@ -643,7 +869,12 @@ bool BuildScene(World& world, const SceneAsset& scene, std::vector<Object*>* roo
 Object* BuildTemplateInstance(World& world, const TemplateAsset& tmpl, Object* parent,
                               std::string* error) {
     Builder b(world, error);
-    Object* root = b.Build(tmpl.root, parent, tmpl.file, "", Scope{nullptr, nullptr});
+    Object* root = nullptr;
+    {
+        auto build = b.Build(tmpl.root, parent, tmpl.file, "", Scope{nullptr, nullptr});
+        b.Run(build, kNoLimit);
+        root = build.Result();
+    }
     if (root && !b.Failed() && b.ApplyFields()) {
         // A template marked to survive scene loads is kept when it is made at the top level,
         // as it would be in a scene file.

@@ -45,20 +45,36 @@ bool ParseJson(const std::string& text, const std::string& file, nlohmann::json*
 
 // Reads and parses every template the scene's objects are instances of, and those their
 // templates use in turn, ahead of building it (a load's frames before the activation).
-// Problems are left for the build to report.
-void PreloadTemplates(const SceneAsset& scene);
-// A scene built in two parts, for two frames of a load: first its objects and components,
-// then their fields (references resolved). The scene asset must outlive it. What was built
-// and not taken is discarded with it.
+// Problems are left for the build to report. Returns about how much work building it is, in
+// the points of SceneBuild::Advance.
+size_t PreloadTemplates(const SceneAsset& scene);
+// A scene built in two parts, over as many frames of a load as it takes: first its objects
+// and components, then their fields (references resolved). Each part may be asked to do a
+// share of its work (`budget`: objects and components made, or field values read) and goes
+// on where it stopped at the next call. The scene asset must outlive it. What was built and
+// not taken is discarded with it.
 class SceneBuild {
 public:
+    static constexpr size_t kAll = static_cast<size_t>(-1);
     SceneBuild(World& world, const SceneAsset& scene);
     ~SceneBuild();
     SceneBuild(const SceneBuild&) = delete;
     SceneBuild& operator=(const SceneBuild&) = delete;
-    // Each false on bad content (then Error() says why and nothing of it is left).
-    bool BuildObjects();
-    bool ReadFields();  // builds the objects first if that is still to do
+    // Each false on bad content (then Error() says why and nothing of it is left); true when
+    // the share was done, whether or not the part is over (ObjectsBuilt, FieldsRead tell).
+    bool BuildObjects(size_t budget = kAll);
+    bool ReadFields(size_t budget = kAll);  // builds all the objects first if that is still to do
+    bool ObjectsBuilt() const;
+    bool FieldsRead() const;
+    // Objects and components made so far.
+    size_t UnitsMade() const;
+    // Both parts in turn, about `points` of work: an object or a component made is four
+    // points, a field value read one. False on bad content, as above.
+    bool Advance(size_t points);
+    size_t PointsDone() const;
+    bool Finished() const;  // objects built and fields read
+    // How much of the fields' part is done, 0 to 1.
+    float FieldsProgress() const;
     const std::string& Error() const;
     // The built top-level objects, for World::ActivateBuilt; the build gives them up.
     std::vector<Object*> Take();

@@ -15,6 +15,15 @@ namespace platform {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxFixedStepsPerFrame = 20;
+// A load builds the new scene aside over its first three frames: the first reads and parses
+// the files and does a seventh of the build, the second takes it to four sevenths, the third
+// finishes it. Shares of the work, not a clock: a load takes the same frames on every machine
+// (and as many as it always did), so a run with a seed plays the same everywhere. A frame
+// does at most kMaxLoadPointsPerFrame (about 3 ms of a desktop core): a bigger scene takes
+// more frames rather than a longer one.
+constexpr size_t kMaxLoadPointsPerFrame = 24000;
+// Old objects freed a frame after a swap.
+constexpr size_t kFreedObjectsPerFrame = 1500;
 }  // namespace
 
 World::World() : previous_(s_current) {
@@ -26,6 +35,7 @@ World::~World() {
     // Tear down with hooks, as a scene unload would, then the systems.
     inFrame_ = true;
     if (pendingLoad_) DiscardLoad(*pendingLoad_);
+    FreeReleased(released_.size());
     std::vector<Object*> roots = roots_;
     for (Object* r : roots) DestroyNow(r);
     for (auto& e : routines_)
@@ -43,7 +53,7 @@ World::~World() {
 Object* World::CreateDetached(std::string name, Object* parent) {
     auto obj = std::make_unique<Object>(this, std::move(name));
     Object* o = obj.get();
-    objectIndex_[o] = objects_.size();
+    o->worldIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent) {
         o->transform_.parent_ = &parent->transform_;
@@ -289,7 +299,7 @@ void World::DestroyComponent(Component* c, float delay) {
     pendingDestroy_.push_back({{}, c->GetHandle(), delay > 0 ? Time::GameTime() + delay : -1.0});
 }
 
-void World::DestroyNow(Object* o) {
+void World::DestroyNow(Object* o, bool freeLater) {
     if (o->destroying_) return;
     // Disable hooks of everything below, then its destroy hooks. A hook may add objects or
     // components below the dying object; each round picks those up and sends them the same
@@ -311,9 +321,13 @@ void World::DestroyNow(Object* o) {
         });
     };
     size_t hookedObjects = 0, hookedComps = 0;
+    bool settled = false;
     for (int round = 0; round < 16; ++round) {
         collect();
-        if (round > 0 && all.size() == hookedObjects && comps.size() == hookedComps) break;
+        if (round > 0 && all.size() == hookedObjects && comps.size() == hookedComps) {
+            settled = true;  // the last walk found nothing new and no hook ran since
+            break;
+        }
         const size_t from = hookedComps;
         hookedObjects = all.size();
         hookedComps = comps.size();
@@ -329,7 +343,7 @@ void World::DestroyNow(Object* o) {
         for (size_t i = from; i < hookedComps; ++i)
             if (comps[i]->awoken_) comps[i]->OnDestroy();
     }
-    collect();  // whatever the last round of hooks still made goes without hooks
+    if (!settled) collect();  // whatever the last round of hooks still made goes without hooks
     for (Object* x : all) ForEachSystem([&](WorldSystem& s) { s.OnDestroying(x, nullptr); });
     // Routines started by the destroy hooks die with their owners too.
     for (Component* c : comps) StopRoutinesOf(c);
@@ -337,24 +351,39 @@ void World::DestroyNow(Object* o) {
         o->transform_.Unlink();
     else
         RemoveRoot(o);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) FreeObject(*it, freeLater);
 }
 
-void World::FreeObject(Object* o) {
+void World::FreeObject(Object* o, bool later) {
     for (auto& c : o->components_) {
         RemoveFromLists(c.get());
         std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
                      static_cast<Component*>(nullptr));
     }
-    auto it = objectIndex_.find(o);
-    if (it == objectIndex_.end()) return;
-    size_t idx = it->second;
-    objectIndex_.erase(it);
+    const size_t idx = o->worldIndex_;
+    if (idx >= objects_.size() || objects_[idx].get() != o) return;  // freed already
     if (idx != objects_.size() - 1) {
         std::swap(objects_[idx], objects_.back());
-        objectIndex_[objects_[idx].get()] = idx;
+        objects_[idx]->worldIndex_ = idx;
+    }
+    if (later) {
+        // Gone for everyone now (its handles read null); only the memory waits.
+        for (auto& c : o->components_) HandleTable::Release(c->handle_);
+        HandleTable::Release(o->handle_);
+        released_.push_back(std::move(objects_.back()));
     }
     objects_.pop_back();
+}
+
+void World::FreeReleased(size_t count) {
+    // Children went in before their parents: freed in the same order.
+    const size_t n = std::min(count, released_.size() - releasedFreed_);
+    for (size_t i = 0; i < n; ++i) released_[releasedFreed_ + i].reset();
+    releasedFreed_ += n;
+    if (releasedFreed_ == released_.size()) {
+        released_.clear();
+        releasedFreed_ = 0;
+    }
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -645,6 +674,7 @@ void World::EndFrame() {
                 DestroyComponentNow(c);
         }
     }
+    if (!released_.empty()) FreeReleased(kFreedObjectsPerFrame);
     AdvanceLoad();
     PrefsStore::SaveIfDirty();
 }
@@ -764,28 +794,42 @@ void World::AdvanceLoad() {
         Log::Error(err);
         pendingLoad_.reset();
     };
-    // Three frames of loading, each reported: read and parse the scene and its templates,
-    // build its objects aside, read their fields; then it waits at 0.9 until activation is
-    // allowed. Each frame's share stays small, and the frame that swaps the scenes has the
-    // least left to do.
+    // The load's frames, each reported: read and parse the scene and its templates and
+    // start the build aside (0.3), go on with it (0.6), finish it, fields and all (0.9, or
+    // more frames for a scene too big for them); then it waits at 0.9 until activation is
+    // allowed. The frames' shares are about even, and the frame that swaps the scenes has
+    // only the hooks left to run.
     if (op->step == 0) {
         std::string err;
         op->asset = SceneAsset::Load(ScenePath(op->buildIndex), &err);
         if (!op->asset) return fail(err);
-        PreloadTemplates(*op->asset);
+        op->expectedPoints = PreloadTemplates(*op->asset);
+        op->build = std::make_shared<SceneBuild>(*this, *op->asset);
+        if (!op->build->Advance(std::min(op->expectedPoints / 7, kMaxLoadPointsPerFrame)))
+            return fail(op->build->Error());
         op->step = 1;
         op->progress = 0.3f;
         return;
     }
     if (op->step == 1) {
-        op->build = std::make_shared<SceneBuild>(*this, *op->asset);
-        if (!op->build->BuildObjects()) return fail(op->build->Error());
+        const size_t target = op->expectedPoints * 4 / 7;
+        const size_t done = op->build->PointsDone();
+        const size_t share = target > done ? target - done : 0;
+        if (!op->build->Advance(std::min(share, kMaxLoadPointsPerFrame)))
+            return fail(op->build->Error());
         op->step = 2;
         op->progress = 0.6f;
         return;
     }
     if (op->step == 2) {
-        if (!op->build->ReadFields()) return fail(op->build->Error());
+        if (!op->build->Advance(kMaxLoadPointsPerFrame)) return fail(op->build->Error());
+        if (!op->build->Finished()) {
+            // More than the frames were meant to hold: the rest in the next ones.
+            const float done = static_cast<float>(op->build->PointsDone()) /
+                               static_cast<float>(std::max(op->expectedPoints, size_t{1}));
+            op->progress = std::max(op->progress, 0.6f + 0.3f * std::min(done, 0.99f));
+            return;
+        }
         op->built = op->build->Take();
         op->build.reset();
         op->builtAhead = true;
@@ -807,9 +851,14 @@ void World::AdvanceLoad() {
 }
 
 void World::UnloadCurrentScene() {
+    // The old objects' hooks run and their handles go null now. In a frame, their memory is
+    // freed over the next frames (the frame of the swap has the new scene's hooks to run);
+    // what an earlier swap left is freed first, so nothing piles up.
+    const bool freeLater = inFrame_;
+    if (freeLater) FreeReleased(released_.size());
     std::vector<Object*> roots = roots_;
     for (Object* r : roots)
-        if (!r->keepAcrossScenes_) DestroyNow(r);
+        if (!r->keepAcrossScenes_) DestroyNow(r, freeLater);
     ForEachSystem([](WorldSystem& s) { s.OnSceneUnloaded(); });
 }
 

@@ -59,6 +59,7 @@ private:
     std::vector<Object*> built;         // the scene's objects, built aside, waiting to be hooked up
     bool builtAhead = false;
     int step = 0;
+    size_t expectedPoints = 0;  // the build's work, about (SceneBuild::Advance)
 };
 
 // The running game: every scene object, the frame loop, deferred destruction, routines,
@@ -220,9 +221,12 @@ private:
     bool ResumeEntry(size_t index);
     void EndEntry(size_t index);
     void EndFrame();
-    void DestroyNow(Object* o);
+    // With `freeLater`, the tree is gone for everyone but its memory is freed by
+    // FreeReleased in later frames.
+    void DestroyNow(Object* o, bool freeLater = false);
     void DestroyComponentNow(Component* c);
-    void FreeObject(Object* o);
+    void FreeObject(Object* o, bool later = false);
+    void FreeReleased(size_t count);
     bool ActivateScene(const std::shared_ptr<SceneAsset>& asset, int buildIndex, std::string* error,
                        std::vector<Object*>* builtAhead = nullptr);
     // Frees what a load built aside and never hooked up.
@@ -240,12 +244,13 @@ private:
     World* previous_ = nullptr;
 
     std::vector<std::unique_ptr<Object>> objects_;
-    std::unordered_map<const Object*, size_t> objectIndex_;
     std::vector<Object*> roots_;
     std::vector<Component*> hookLists_[3];
     bool hookListsDirty_[3] = {false, false, false};
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::unique_ptr<Object>> released_;  // destroyed, waiting to be freed
+    size_t releasedFreed_ = 0;
 
     std::vector<RoutineEntry> routines_;
     uint64_t nextRoutineId_ = 1;

@@ -203,6 +203,37 @@ TEST_F(QueryTest, QueriesBetweenStepsSeeSmallMovesExactlyAndTheStepsStillFindThe
     EXPECT_EQ(events, (std::vector<std::string>{"Walker enter Zone", "Walker exit Zone"}));
 }
 
+// A collider that jumps out of its broadphase entry between steps (here far outside everything
+// else) is found once, where it is now and no longer where it was, by every kind of query, also
+// after a second jump; the next step finds its pairs there.
+TEST_F(QueryTest, CollidersThatLeftTheirEntriesBetweenStepsAreFoundOnceWhereTheyAre) {
+    BoxCollider* jumper = Box("Jumper", {0, 0, 10}, vec3(1));
+    Listen(jumper->GetObject());
+    Object* zone = Box("Zone", {0, 0, 500}, vec3(4), true)->GetObject();
+    Body(zone, true, false);
+    Box("Wall", {0, 0, 20}, vec3(1));
+    Steps();
+    RaycastHit hit;
+    for (const float z : {300.f, 500.f}) {
+        jumper->transform().SetPosition({0, 0, z});
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
+        EXPECT_EQ(hit.object()->Name(), "Wall") << z;
+        ASSERT_TRUE(Physics::Raycast({0, 0, z - 50}, {0, 0, 1}, &hit)) << z;
+        EXPECT_EQ(hit.collider, jumper) << z;
+        EXPECT_NEAR(hit.distance, 49.5f, kTol);
+        std::vector<RaycastHit> all = Physics::RaycastAll(Ray{{0, 0, 0}, {0, 0, 1}}, 1000.f);
+        ASSERT_EQ(all.size(), 2u) << z;
+        EXPECT_EQ(all[1].collider, jumper);
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 1.f).empty()) << z;
+        std::vector<Collider*> there = Physics::OverlapSphere({0, 0, z}, 0.1f);
+        EXPECT_EQ(std::count(there.begin(), there.end(), jumper), 1) << z;
+    }
+    Steps();
+    EXPECT_EQ(events, (std::vector<std::string>{"Jumper enter Zone"}));
+    std::vector<Collider*> there = Physics::OverlapSphere({0, 0, 500}, 0.1f);
+    EXPECT_EQ(std::count(there.begin(), there.end(), jumper), 1);
+}
+
 TEST_F(QueryTest, DisabledAndInactiveCollidersAreNotHit) {
     BoxCollider* box = Box("Box", {0, 0, 5}, vec3(1));
     box->SetEnabled(false);

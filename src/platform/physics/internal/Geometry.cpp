@@ -183,6 +183,19 @@ bool SweptSphereTouches(const ColliderShape& s, const vec3& a, const vec3& b, fl
     return false;
 }
 
+void Bounds(const ColliderShape& s, vec3* min, vec3* max) {
+    vec3 half(s.radius);
+    if (s.kind == ColliderShape::Kind::Box) {
+        const glm::mat3 r = glm::mat3_cast(s.rotation);
+        half = glm::abs(r[0]) * s.halfExtents.x + glm::abs(r[1]) * s.halfExtents.y +
+               glm::abs(r[2]) * s.halfExtents.z;
+    } else if (s.kind == ColliderShape::Kind::Capsule) {
+        half += glm::abs(s.Axis()) * s.halfSegment;
+    }
+    *min = s.centre - half;
+    *max = s.centre + half;
+}
+
 float BoundingRadius(const ColliderShape& s) {
     switch (s.kind) {
         case ColliderShape::Kind::Box:

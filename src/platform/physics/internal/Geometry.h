@@ -13,6 +13,8 @@ vec3 ClosestPoint(const ColliderShape& s, const vec3& p);
 bool SphereTouches(const ColliderShape& s, const vec3& centre, float radius);
 // Whether a sphere moving from a to b touches the shape on the way.
 bool SweptSphereTouches(const ColliderShape& s, const vec3& a, const vec3& b, float radius);
+// The smallest axis-aligned box that holds the shape.
+void Bounds(const ColliderShape& s, vec3* min, vec3* max);
 // Radius of a sphere around the shape's centre that holds all of it.
 float BoundingRadius(const ColliderShape& s);
 // Nearest point to p on the segment a-b.
