@@ -228,7 +228,8 @@ Object* Resolve(const Scope& scope, std::string_view path) {
 // A step of a build that can stop when the frame's share of work is spent and go on in a
 // later frame where it stopped: a coroutine that others await (the awaiting one goes on when
 // it ends). A build run without a limit never stops, so building a template instance is
-// still one call.
+// still one call. The steps resume each other by plain calls, not by handing the handle back
+// from await_suspend: that form needs tail calls, which the browser build has not.
 template <class T>
 class [[nodiscard]] BuildTask {
 public:
@@ -242,9 +243,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto a = h.promise().awaiting) return a;
-                return std::noop_coroutine();
+            // A step that stopped on the way goes back to the one awaiting it when it ends.
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto a = h.promise().awaiting) a.resume();
             }
             void await_resume() noexcept {}
         };
@@ -266,9 +267,13 @@ public:
     }
 
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    // Runs the step: if it ends at once the awaiting one goes straight on; if it stopped, the
+    // awaiting one waits and is resumed when the step ends (see Final).
+    bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        h_.resume();
+        if (h_.done()) return false;
         h_.promise().awaiting = awaiting;
-        return h_;
+        return true;
     }
     T await_resume() { return Result(); }
 
