@@ -9,6 +9,7 @@
 #include "app/gl/Fonts.h"
 #include "app/gl/Gl.h"
 #include "app/gl/SceneRenderer.h"
+#include "app/gl/ShaderWarmup.h"
 #include "app/gl/UiRenderer.h"
 #include "app/gl/WorldGather.h"
 #include "app/web/WebAudio.h"
@@ -162,6 +163,7 @@ struct WebWindow::Gpu {
     SceneRenderer scene;
     UiRenderer ui;
     Fonts fonts;
+    ShaderWarmup warmup;
     WebAudio audio;
     bool audioConnected = false;
 };
@@ -179,10 +181,13 @@ std::function<bool(const std::string& url)> DesktopUrlOpener() {
 
 // The phone's vibration through the browser (navigator.vibrate: Android browsers; iOS and
 // desktops have none and say so, which leaves the log line alone).
+// (JavaScript: clang-format would take its !== apart.)
+// clang-format off
 EM_JS(int, VibrateFor, (int milliseconds), {
     return (typeof navigator !== 'undefined' && navigator.vibrate &&
             navigator.vibrate(milliseconds)) ? 1 : 0;
 });
+// clang-format on
 
 std::function<bool(float strength, int milliseconds)> DesktopHaptics() {
     return [](float strength, int milliseconds) {
@@ -375,6 +380,9 @@ void WebWindow::RenderFrame(platform::World& world) {
     }
     GatherFrame(world, drawableW_, drawableH_, gpu_->fonts, &frame_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // As in the desktop window: the first frame (and the first in a new fog) makes the driver
+    // ready for every shader it may need, so that no later frame waits for one.
+    gpu_->warmup.Prepare(0, frame_, &gpu_->scene, &gpu_->ui, gpu_->fonts, drawableW_, drawableH_);
     gpu_->scene.Draw(frame_, gpu_->fonts, drawableW_, drawableH_);
     gpu_->ui.Draw(frame_.ui, gpu_->fonts, drawableW_, drawableH_);
     gpu_->fonts.EndFrame();
