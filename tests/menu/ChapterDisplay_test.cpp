@@ -78,6 +78,16 @@ TEST_F(ChapterDisplayTest, PicturesOfTheCurrentAndTheNextChapter) {
     EXPECT_FALSE(bg->transform().GetChild(1)->GetObject()->ActiveSelf());
     EXPECT_TRUE(bg->transform().GetChild(0)->GetObject()->ActiveSelf());
     EXPECT_EQ(frame->transform().GetChild(0)->GetObject()->Name(), "DustyCreekIcon");
+    // The other chapters' pictures wait until shown, in their places.
+    EXPECT_EQ(bg->transform().GetChild(1)->GetObject()->Name(), "Chapter1");
+    current->ShowChapter(1);
+    ASSERT_EQ(static_cast<int>(bg->transform().ChildCount()), LevelData::Load()->GetChapterCount());
+    EXPECT_EQ(bg->transform().GetChild(1)->GetObject()->Name(), "RedRockCanyon");
+    EXPECT_TRUE(bg->transform().GetChild(1)->GetObject()->ActiveSelf());
+    EXPECT_FALSE(bg->transform().GetChild(0)->GetObject()->ActiveSelf());
+    current->ShowChapter(0);
+    EXPECT_EQ(bg->transform().GetChild(1)->GetObject()->Name(), "RedRockCanyon");
+    EXPECT_TRUE(bg->transform().GetChild(0)->GetObject()->ActiveSelf());
 
     struct Case {
         int last, children, next;
