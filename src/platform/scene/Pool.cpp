@@ -22,6 +22,7 @@ constexpr std::size_t kGrain = 16;  // every block is a multiple of this, and al
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kSizes = kLargest / kGrain;
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kLine = 64;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -57,7 +58,9 @@ void* Allocate(std::size_t size) {
         return b;
     }
     if (static_cast<std::size_t>(p.end[c] - p.next[c]) < bytes) {
-        p.next[c] = static_cast<char*>(::operator new(kChunk));
+        // Chunks start on a cache line: blocks whose size is a multiple of one (objects are)
+        // then each start on one too, and the fields a pass reads first share a line.
+        p.next[c] = static_cast<char*>(::operator new(kChunk, std::align_val_t(kLine)));
         p.end[c] = p.next[c] + kChunk;
     }
     void* block = p.next[c];
