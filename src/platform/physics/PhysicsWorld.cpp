@@ -11,6 +11,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/internal/Geometry.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Pool.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "Bullet is expected in single precision");
 
@@ -109,6 +110,7 @@ private:
 // A move of the transform puts the entry on the list of what to sync (the transform keeps
 // the entry's address as its follower's word, so hearing touches nothing but the list).
 struct FollowEntry {
+    RAILSHOT_POOLED_ALLOCATION
     Transform* transform = nullptr;
     BodyState* body = nullptr;
     std::vector<ColliderState*> colliders;
@@ -126,6 +128,7 @@ struct MoveListener final : TransformFollower {
 };
 
 struct ColliderState {
+    RAILSHOT_POOLED_ALLOCATION
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // its object's (never changes)
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -161,6 +164,7 @@ struct ColliderState {
 };
 
 struct BodyState {
+    RAILSHOT_POOLED_ALLOCATION
     Rigidbody* rb = nullptr;
     uint64_t serial = 0;
     std::unique_ptr<btCompoundShape> compound;
