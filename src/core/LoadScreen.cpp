@@ -7,6 +7,16 @@
 #include "platform/scene/World.h"
 #include "platform/storage/Prefs.h"
 
+void LoadScreen::Awake() {
+    _levelData = LevelData::Load();
+    // The first load of a level reads every shared template (the level's whole interface): a
+    // long frame, seen as the cinematic ends, unless it is done here.
+    if (platform::World* w = GetWorld()) {
+        w->PreloadScene(TargetSceneIndex());
+        if (_levelData) w->PreloadScene(_levelData->GetLastSceneIndex());
+    }
+}
+
 void LoadScreen::Start() {
     ShowProgress(0.f);
     // A fresh start is never inside a side mission (the mission end screen's flag).

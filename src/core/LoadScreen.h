@@ -20,6 +20,9 @@ public:
     static constexpr float kStartDelay = 0.5f;
     static constexpr float kHoldSeconds = 3.f;
 
+    // Made with the start-up scene, before the first frame: reads the templates of the scenes
+    // the screen and the cinematic go on to, so that their loads make no long frame.
+    void Awake() override;
     void Start() override;
 
     // The build index the screen loads: 1 until the cinematic level was played, then the

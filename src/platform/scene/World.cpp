@@ -734,6 +734,15 @@ bool World::LoadScene(int buildIndex, std::string* error) {
     return ActivateScene(asset, buildIndex, error);
 }
 
+bool World::PreloadScene(int buildIndex) {
+    const std::string path = ScenePath(buildIndex);
+    if (path.empty()) return false;
+    auto asset = SceneAsset::Load(path, nullptr);
+    if (!asset) return false;
+    PreloadTemplates(*asset);
+    return true;
+}
+
 bool World::LoadSceneFile(const std::string& path, std::string* error) {
     std::string err;
     auto asset = SceneAsset::Load(path, &err);

@@ -142,6 +142,11 @@ public:
     bool LoadSceneFile(const std::string& path, std::string* error = nullptr);
     // Starts an asynchronous load; see SceneLoadOperation.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+    // Reads the scene and every template it uses into the asset caches, so that a later load
+    // of it has only the build left: for a moment when a long frame is not seen (a loading
+    // screen's creation, before the first frame). False (nothing else happens) when the index
+    // or the file is bad: its load will report that.
+    bool PreloadScene(int buildIndex);
     int ActiveSceneIndex() const { return activeSceneIndex_; }
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     // Raised after a scene has been activated (build index, -1 for a scene file).

@@ -205,7 +205,11 @@ protected:
         auto write = [&](const std::string& name, const std::string& text) {
             std::ofstream(dir / "scenes" / name) << text;
         };
-        write("build.json", R"({"scenes": ["Old.json", "New.json", "Big.json"]})");
+        write("build.json", R"({"scenes": ["Old.json", "New.json", "Big.json", "Uses.json"]})");
+        write("Uses.json", R"({"name": "Uses", "objects": [{"template": "Part"}]})");
+        std::filesystem::create_directories(dir / "templates");
+        std::ofstream(dir / "templates" / "Part.json")
+            << R"({"name": "Part", "components": [{"type": "CoreProbe", "label": "part"}]})";
         write("Old.json", R"({"name": "Old", "objects": [
             {"name": "A", "components": [{"type": "CoreProbe", "label": "old-a"}],
              "children": [{"name": "B", "components": [{"type": "CoreProbe", "label": "old-b"}]}]}]})");
@@ -233,6 +237,20 @@ protected:
         std::filesystem::remove_all(platform::Assets::Root(), ec);
     }
 };
+
+// A preloaded scene's templates are read: its load needs their files no more.
+TEST_F(LoadFrames, APreloadedSceneLoadsFromTheTemplatesItRead) {
+    platform::TemplateAsset::ClearCache();
+    EXPECT_FALSE(tw.world.PreloadScene(9));
+    ASSERT_TRUE(tw.world.PreloadScene(3));
+    EXPECT_EQ(tw.world.ActiveSceneName(), "Old");  // nothing else happens
+    std::filesystem::remove(std::filesystem::path(platform::Assets::Root()) / "templates" /
+                            "Part.json");
+    std::string err;
+    ASSERT_TRUE(tw.world.LoadScene(3, &err)) << err;
+    EXPECT_NE(tw.world.Find("Part"), nullptr);
+    platform::TemplateAsset::ClearCache();
+}
 
 TEST_F(LoadFrames, ASceneTooBigForThreeFramesTakesMoreWithRisingProgress) {
     auto op = tw.world.LoadSceneAsync(2);
