@@ -144,6 +144,18 @@ Bench& Setup() {
     return b;
 }
 
+// A muzzle flash's light (a point light near the camera), as a shot makes it.
+platform::Object* AddMuzzleFlash(platform::World& world, platform::Camera& cam) {
+    platform::Object* flash = world.CreateObject("Flash", cam.GetObject());
+    flash->transform().SetLocalPosition({0.3f, -0.2f, 1.2f});
+    auto* light = flash->AddComponent<platform::Light>();
+    light->type = platform::LightType::Point;
+    light->color = {1.f, 0.7f, 0.28f, 1.f};
+    light->intensity = 2.5f;
+    light->range = 3.f;
+    return flash;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     Bench& b = Setup();
     if (!b.window) {
@@ -183,13 +195,7 @@ void BM_RenderFrameCpu(benchmark::State& state) {
     const platform::vec3 start = cam ? cam->transform().Position() : platform::vec3(0);
     platform::Object* flash = nullptr;
     if (state.range(0) > 0 && cam) {
-        flash = b.world->CreateObject("Flash", cam->GetObject());
-        flash->transform().SetLocalPosition({0.3f, -0.2f, 1.2f});
-        auto* light = flash->AddComponent<platform::Light>();
-        light->type = platform::LightType::Point;
-        light->color = {1.f, 0.7f, 0.28f, 1.f};
-        light->intensity = 2.5f;
-        light->range = 3.f;
+        flash = AddMuzzleFlash(*b.world, *cam);
     }
     int frame = 0;
     for (auto _ : state) {
@@ -243,13 +249,8 @@ void BM_FirstFlashFrame(benchmark::State& state) {
         state.SkipWithError("the street has no camera");
         return;
     }
-    platform::Object* flash = b.world->CreateObject("Flash", cam->GetObject());
-    flash->transform().SetLocalPosition({0.3f, -0.2f, 1.2f});
-    auto* light = flash->AddComponent<platform::Light>();
-    light->type = platform::LightType::Point;
-    light->color = {1.f, 0.7f, 0.28f, 1.f};
-    light->intensity = 2.5f;
-    light->range = 3.f;
+    platform::Object* flash = AddMuzzleFlash(*b.world, *cam);
+    auto* light = flash->GetComponent<platform::Light>();
     double first = 0, warmup = 0;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point since) {

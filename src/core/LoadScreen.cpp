@@ -12,8 +12,11 @@ void LoadScreen::Awake() {
     // The first load of a level reads every shared template (the level's whole interface): a
     // long frame, seen as the cinematic ends, unless it is done here.
     if (platform::World* w = GetWorld()) {
-        w->PreloadScene(TargetSceneIndex());
-        if (_levelData) w->PreloadScene(_levelData->GetLastSceneIndex());
+        const int target = TargetSceneIndex();
+        w->PreloadScene(target);
+        // After the cinematic, the saved level (once it was played, the screen loads that one).
+        if (_levelData && _levelData->GetLastSceneIndex() != target)
+            w->PreloadScene(_levelData->GetLastSceneIndex());
     }
 }
 

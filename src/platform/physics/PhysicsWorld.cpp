@@ -424,13 +424,7 @@ struct PhysicsWorld::Impl {
         cs.boundsStale = true;
         if (cs.stray) return;
         auto* proxy = static_cast<btDbvtProxy*>(cs.object->getBroadphaseHandle());
-        if (proxy && proxy->leaf) {
-            vec3 mn, mx;
-            geometry::Bounds(cs.shape, &mn, &mx);
-            const vec3 margin(gContactBreakingThreshold);
-            if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(Bt(mn - margin), Bt(mx + margin))))
-                return;
-        }
+        if (proxy && proxy->leaf && proxy->leaf->volume.Contain(EntryBounds(cs))) return;
         cs.stray = true;
         strays.push_back(&cs);
     }
@@ -441,15 +435,21 @@ struct PhysicsWorld::Impl {
         std::erase(strays, &cs);
     }
 
-    // New bounds for a collider's entry, from the volume as the last sync worked it out (what
-    // Bullet's own pass would ask of the shape object: its exact box, and the contact margin).
-    void SetBoundsFromShape(ColliderState& cs) {
-        btBroadphaseProxy* proxy = cs.object->getBroadphaseHandle();
-        if (!proxy) return;
+    // The bounds a collider's entry must hold, from the volume as the last sync worked it out
+    // (what Bullet's own pass would ask of the shape object: its exact box, and the contact
+    // margin).
+    static btDbvtVolume EntryBounds(const ColliderState& cs) {
         vec3 mn, mx;
         geometry::Bounds(cs.shape, &mn, &mx);
         const vec3 margin(gContactBreakingThreshold);
-        broadphase.setAabb(proxy, Bt(mn - margin), Bt(mx + margin), &dispatcher);
+        return btDbvtVolume::FromMM(Bt(mn - margin), Bt(mx + margin));
+    }
+
+    void SetBoundsFromShape(ColliderState& cs) {
+        btBroadphaseProxy* proxy = cs.object->getBroadphaseHandle();
+        if (!proxy) return;
+        const btDbvtVolume b = EntryBounds(cs);
+        broadphase.setAabb(proxy, b.Mins(), b.Maxs(), &dispatcher);
     }
 
     // The step's pass over bounds: Bullet's object where the collider is, and its entry.
@@ -1141,12 +1141,18 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ queries
 
+    // How far a ray from origin need go to pass everything: the broadphase's bounds, and the
+    // strays outside their entries.
     float FarLimit(const vec3& origin) const {
         btVector3 mn, mx;
         broadphase.getBroadphaseAabb(mn, mx);
         const vec3 c = Glm((mn + mx) * 0.5f);
         const float r = glm::length(Glm(mx - mn)) * 0.5f;
-        return glm::length(origin - c) + r + 1.f;
+        float far = glm::length(origin - c) + r + 1.f;
+        for (const ColliderState* cs : strays)
+            far = std::max(far, glm::length(origin - cs->shape.centre) +
+                                    geometry::BoundingRadius(cs->shape) + 1.f);
+        return far;
     }
 
     // The colliders of one broadphase entry: its own collider, or a body's solid ones. A
@@ -1166,16 +1172,6 @@ struct PhysicsWorld::Impl {
     template <class F>
     void TestStrays(F& fn) {
         for (ColliderState* cs : strays) fn(*cs);
-    }
-
-    // How far a ray from origin need go to pass everything: the broadphase's bounds, and the
-    // strays outside their entries.
-    float FarLimitWithStrays(const vec3& origin) const {
-        float far = FarLimit(origin);
-        for (const ColliderState* cs : strays)
-            far = std::max(far, glm::length(origin - cs->shape.centre) +
-                                    geometry::BoundingRadius(cs->shape) + 1.f);
-        return far;
     }
 
     template <class F>
@@ -1398,7 +1394,7 @@ bool PhysicsWorld::Raycast(const vec3& origin, const vec3& direction, RaycastHit
         bestN = n;
         bestState = &cs;
     };
-    best = std::min(maxDistance, impl_->FarLimitWithStrays(origin));
+    best = std::min(maxDistance, impl_->FarLimit(origin));
     impl_->ForRayNearest(origin, dir, best, test);
     impl_->TestStrays(test);
     if (!bestState) return false;
@@ -1423,7 +1419,7 @@ void PhysicsWorld::RaycastAll(const vec3& origin, const vec3& direction, float m
         Impl::Fill(cs, origin, dir, t, n, &h);
         found.push_back({{t, cs.serial}, h});
     };
-    impl_->ForRay(origin, dir, std::min(maxDistance, impl_->FarLimitWithStrays(origin)), test);
+    impl_->ForRay(origin, dir, std::min(maxDistance, impl_->FarLimit(origin)), test);
     impl_->TestStrays(test);
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
